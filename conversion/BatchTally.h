@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fourmend {
+
+// What one run found and did. Every counter starts at zero and only ever grows by one.
+struct TBatchTally {
+    std::int32_t CapturedBefore = 0;      // files found carrying "DIV3"
+    std::int32_t NewCompressedBefore = 0; // files found carrying "div3"
+    std::int32_t Processed = 0;           // files whose code was rewritten
+    std::int32_t AlreadyRight = 0;        // files that already carried the target code
+    std::int32_t NotOpened = 0;           // files that could not be opened
+    std::int32_t NotValid = 0;            // files carrying neither code, or too short to carry one
+    std::int32_t ReadOnlySkipped = 0;     // read-only files left alone
+
+    friend bool operator==(const TBatchTally&, const TBatchTally&) = default;
+};
+
+} // namespace fourmend

@@ -1,0 +1,33 @@
+#include "FileError.h"
+
+namespace fourmend {
+
+std::string ErrorMessage(int code) {
+    switch (code) {
+    case ecFileNotFound:
+        return "File not found";
+    case ecInvalidFilename:
+        return "Invalid filename";
+    case ecTooManyOpenFiles:
+        return "Too many open files";
+    case ecFileAccessDenied:
+        return "File access denied";
+    case ecReadBeyondEndOfFile:
+        return "Read beyond end of file";
+    case ecDiskFull:
+        return "Disk full";
+    case ecInvalidNumericInput:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+std::string WithFullStop(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        return message + '.';
+    }
+    return message;
+}
+
+} // namespace fourmend

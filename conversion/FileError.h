@@ -1,0 +1,49 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace fourmend {
+
+// Codes of the run-time error table that users see in messages.
+enum TErrorCode : int {
+    ecFileNotFound = 2,
+    ecInvalidFilename = 3,
+    ecTooManyOpenFiles = 4,
+    ecFileAccessDenied = 5,
+    ecReadBeyondEndOfFile = 100,
+    ecDiskFull = 101,
+    ecInvalidNumericInput = 106,
+};
+
+// The message of a code of the run-time error table; any code not in it reads "I/O error N".
+std::string ErrorMessage(int code);
+
+// A failed file operation: its code and the words a user reads.
+struct TFileError {
+    int Code = 0;
+    std::string Message;
+
+    // A code of the run-time error table.
+    static TFileError FromTable(int code) { return {code, ErrorMessage(code)}; }
+    // A platform code that has no entry of its own in the table, shown as "I/O error N" even
+    // where N happens to equal a table code.
+    static TFileError Unlisted(int code) { return {code, "I/O error " + std::to_string(code)}; }
+
+    friend bool operator==(const TFileError&, const TFileError&) = default;
+};
+
+// The error that stops a run.
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(TFileError error)
+        : std::runtime_error(error.Message), ErrorCode(error.Code) {}
+
+    int ErrorCode;
+};
+
+// The message as error boxes show it: a full stop is added when the last character sorts after
+// the full stop, as a letter or a digit does.
+std::string WithFullStop(const std::string& message);
+
+} // namespace fourmend

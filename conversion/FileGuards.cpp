@@ -1,0 +1,30 @@
+#include "FileGuards.h"
+
+#include <utility>
+
+namespace fourmend {
+
+TOpenFile::~TOpenFile() {
+    if (Open) {
+        // A close that fails while another error is on its way cannot be reported as well.
+        (void)Services.Close(Handle);
+    }
+}
+
+TFileStatus TOpenFile::Close() {
+    Open = false;
+    return Services.Close(Handle);
+}
+
+TReadOnlyGuard::TReadOnlyGuard(TFileServices& services, std::string path, TFileAttributes original)
+    : Services(services), Path(std::move(path)), Original(original),
+      ClearStatus(Services.ClearReadOnly(Path, Original)) {}
+
+TReadOnlyGuard::~TReadOnlyGuard() {
+    if (Cleared()) {
+        // Nothing sensible remains to be done when the attribute cannot be put back.
+        (void)Services.SetAttributes(Path, Original);
+    }
+}
+
+} // namespace fourmend

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FileServices.h"
+
+#include <string>
+
+namespace fourmend {
+
+// Owns an open file: whatever ends its scope, the handle is closed exactly once.
+class TOpenFile {
+public:
+    TOpenFile(TFileServices& services, TFileHandle handle) : Services(services), Handle(handle) {}
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    ~TOpenFile();
+
+    TFileHandle Get() const { return Handle; }
+    // Closes now and reports how the close went; the handle is released either way.
+    TFileStatus Close();
+
+private:
+    TFileServices& Services;
+    TFileHandle Handle;
+    bool Open = true;
+};
+
+// Takes the read-only attribute off a file for as long as it lives and then puts the file's
+// whole original attribute word back, however its scope is left.
+class TReadOnlyGuard {
+public:
+    TReadOnlyGuard(TFileServices& services, std::string path, TFileAttributes original);
+    TReadOnlyGuard(const TReadOnlyGuard&) = delete;
+    TReadOnlyGuard& operator=(const TReadOnlyGuard&) = delete;
+    ~TReadOnlyGuard();
+
+    // Whether the attribute was taken off; if not, nothing will be put back.
+    bool Cleared() const { return !ClearStatus; }
+    const TFileStatus& ClearError() const { return ClearStatus; }
+
+private:
+    TFileServices& Services;
+    std::string Path;
+    TFileAttributes Original;
+    TFileStatus ClearStatus;
+};
+
+} // namespace fourmend

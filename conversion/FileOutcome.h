@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FileError.h"
+#include "HandlerCode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace fourmend {
+
+// What a run did with one file.
+enum class TFileOutcomeKind {
+    foRewritten,       // CodeFound was replaced by CodeWritten
+    foAlreadyRight,    // CodeFound is already the target code
+    foNotValid,        // CodeFound is neither code
+    foTooShort,        // Size is too small to hold a code
+    foNotOpened,       // Error says why the file could not be opened or its attributes read
+    foNotRegularFile,  // a directory, device, pipe or socket: never opened
+    foReadOnlySkipped, // read-only and left alone; Error is set when the attribute would not clear
+    foStopped,         // Error stopped the run while this file was worked on
+};
+
+struct TFileOutcome {
+    std::size_t Index = 0;
+    std::string Path;
+    TFileOutcomeKind Kind = TFileOutcomeKind::foNotOpened;
+    std::optional<THandlerCode> CodeFound;
+    std::optional<THandlerCode> CodeWritten;
+    std::optional<std::uint64_t> Size;
+    std::optional<TFileError> Error;
+};
+
+using TFileOutcomeCallback = std::function<void(const TFileOutcome&)>;
+
+} // namespace fourmend

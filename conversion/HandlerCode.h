@@ -1,0 +1,35 @@
+#pragma once
+
+#include "BatchTally.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace fourmend {
+
+// The four bytes of the video handler code, compared byte for byte: case matters.
+using THandlerCode = std::array<std::uint8_t, 4>;
+
+// Where the first stream header keeps its handler code in an AVI file laid out the usual way.
+// The offset is trusted; the RIFF structure is never parsed.
+inline constexpr std::uint64_t HandlerCodeOffset = 112;
+
+// The smallest file that holds all four bytes of the code.
+inline constexpr std::uint64_t MinimumFileSize = HandlerCodeOffset + 4;
+
+inline constexpr THandlerCode CapturedCode = {'D', 'I', 'V', '3'};
+inline constexpr THandlerCode NewCompressedCode = {'d', 'i', 'v', '3'};
+
+enum class TConversionMode {
+    cmCaptured,      // writes "DIV3"
+    cmNewCompressed, // writes "div3"
+};
+
+THandlerCode TargetCode(TConversionMode mode);
+
+// Counts the file by the code found in it and returns the code to write, if any.
+std::optional<THandlerCode> ClassifyCode(TConversionMode mode, const THandlerCode& codeFound,
+                                         TBatchTally& tally);
+
+} // namespace fourmend

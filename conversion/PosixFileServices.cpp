@@ -1,0 +1,162 @@
+#include "PosixFileServices.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fourmend {
+
+namespace {
+
+constexpr std::uint32_t PermissionBits = 07777;
+
+int Descriptor(TFileHandle file) { return static_cast<int>(file.Value); }
+
+TFileError LastError() { return FileErrorFromErrno(errno); }
+
+TFileStatus StatusOf(int result) {
+    if (result != 0) {
+        return LastError();
+    }
+    return std::nullopt;
+}
+
+TFileStatus ChangeMode(const std::string& path, std::uint32_t mode) {
+    return StatusOf(::chmod(path.c_str(), static_cast<mode_t>(mode & PermissionBits)));
+}
+
+} // namespace
+
+TFileError FileErrorFromErrno(int error) {
+    switch (error) {
+    case ENOENT:
+        return TFileError::FromTable(ecFileNotFound);
+    case ENAMETOOLONG:
+        return TFileError::FromTable(ecInvalidFilename);
+    case EMFILE:
+    case ENFILE:
+        return TFileError::FromTable(ecTooManyOpenFiles);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return TFileError::FromTable(ecFileAccessDenied);
+    case ENOSPC:
+    case EDQUOT:
+        return TFileError::FromTable(ecDiskFull);
+    default:
+        return TFileError::Unlisted(error);
+    }
+}
+
+TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return LastError();
+    }
+    return TFileAttributes{
+        .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
+        .ReadOnly = (status.st_mode & S_IWUSR) == 0,
+        .RegularFile = S_ISREG(status.st_mode),
+    };
+}
+
+TFileStatus TPosixFileServices::SetAttributes(const std::string& path,
+                                              const TFileAttributes& attributes) {
+    return ChangeMode(path, attributes.Word);
+}
+
+TFileStatus TPosixFileServices::ClearReadOnly(const std::string& path,
+                                              const TFileAttributes& attributes) {
+    return ChangeMode(path, attributes.Word | S_IWUSR);
+}
+
+TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpenAccess access) {
+    // Non-blocking, so that a path that has become a pipe cannot hang the run; no controlling
+    // terminal; never inherited by a program started later.
+    const int flags = (access == TOpenAccess::oaReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC |
+                      O_NOCTTY | O_NONBLOCK;
+    const int descriptor = ::open(path.c_str(), flags);
+    if (descriptor < 0) {
+        return LastError();
+    }
+    return TFileHandle{descriptor};
+}
+
+TFileResult<std::uint64_t> TPosixFileServices::GetSize(TFileHandle file) {
+    struct stat status {};
+    if (::fstat(Descriptor(file), &status) != 0) {
+        return LastError();
+    }
+    // Only a regular file is ever read or written, even if the path was swapped for something
+    // else after its attributes were checked.
+    if (!S_ISREG(status.st_mode)) {
+        return FileErrorFromErrno(S_ISDIR(status.st_mode) ? EISDIR : ESPIPE);
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+TFileStatus TPosixFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
+                                       std::span<std::uint8_t> buffer) {
+    const ssize_t count =
+        ::pread(Descriptor(file), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+    if (count < 0) {
+        return LastError();
+    }
+    if (static_cast<std::size_t>(count) != buffer.size()) {
+        return TFileError::FromTable(ecReadBeyondEndOfFile);
+    }
+    return std::nullopt;
+}
+
+TFileStatus TPosixFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
+                                        std::span<const std::uint8_t> bytes) {
+    const ssize_t count =
+        ::pwrite(Descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (count < 0) {
+        return LastError();
+    }
+    if (static_cast<std::size_t>(count) != bytes.size()) {
+        return TFileError::FromTable(ecDiskFull);
+    }
+    return std::nullopt;
+}
+
+TFileStatus TPosixFileServices::Close(TFileHandle file) {
+    // Linux releases the descriptor even when close reports an error, so it is never retried.
+    return StatusOf(::close(Descriptor(file)));
+}
+
+TFileResult<TLocalDateTime> TPosixFileServices::GetLastWriteTime(TFileHandle file) {
+    struct stat status {};
+    if (::fstat(Descriptor(file), &status) != 0) {
+        return LastError();
+    }
+    struct tm local {};
+    if (::localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) {
+        return LastError();
+    }
+    return TLocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) {
+    struct tm local {};
+    local.tm_year = time.Year - 1900;
+    local.tm_mon = time.Month - 1;
+    local.tm_mday = time.Day;
+    local.tm_hour = time.Hour;
+    local.tm_min = time.Minute;
+    local.tm_sec = time.Second;
+    local.tm_isdst = -1;
+    const time_t seconds = ::mktime(&local);
+    if (seconds == static_cast<time_t>(-1)) {
+        return FileErrorFromErrno(EOVERFLOW);
+    }
+    const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                      {.tv_sec = seconds, .tv_nsec = 0}};
+    return StatusOf(::futimens(Descriptor(file), times));
+}
+
+} // namespace fourmend

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FileServices.h"
+
+namespace fourmend {
+
+// The platform's own error code turned into the run-time error table: the codes that have an
+// entry of their own map to it, any other errno N reads "I/O error N".
+TFileError FileErrorFromErrno(int error);
+
+// The file services of a POSIX system. A file is read-only when its owner write bit is clear;
+// its attribute word is its whole permission mode.
+class TPosixFileServices final : public TFileServices {
+public:
+    TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
+    TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) override;
+
+    TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
+    TFileResult<std::uint64_t> GetSize(TFileHandle file) override;
+    TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
+                       std::span<std::uint8_t> buffer) override;
+    TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
+                        std::span<const std::uint8_t> bytes) override;
+    TFileStatus Close(TFileHandle file) override;
+
+    TFileResult<TLocalDateTime> GetLastWriteTime(TFileHandle file) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) override;
+};
+
+} // namespace fourmend

@@ -1,0 +1,209 @@
+#include "BatchRun.h"
+#include "PosixFileServices.h"
+#include "Report.h"
+#include "TempDir.h"
+
+#include <ctime>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+using enum TFileOutcomeKind;
+
+std::vector<std::uint8_t> WithCode(std::vector<std::uint8_t> bytes, const std::string& code) {
+    std::copy(code.begin(), code.end(), bytes.begin() + 112);
+    return bytes;
+}
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    // Runs over `selection` with the dates captured now and returns the outcomes in order.
+    std::vector<TFileOutcome> Run(const std::vector<std::string>& selection) {
+        Dates.CaptureDates(Services, selection);
+        return RunCaptured(selection);
+    }
+
+    // Runs with the dates already in the store.
+    std::vector<TFileOutcome> RunCaptured(const std::vector<std::string>& selection) {
+        std::vector<TFileOutcome> outcomes;
+        TBatchContext context{Services, Options, Dates, Tally,
+                              [&](const TFileOutcome& outcome) { outcomes.push_back(outcome); }};
+        RunBatch(selection, context);
+        return outcomes;
+    }
+
+    std::string MakeFile(const std::string& name, const std::string& code, std::size_t size = 512) {
+        const std::string path = Dir.File(name);
+        WriteFile(path, AviBytes(code, size));
+        return path;
+    }
+
+    TTempDir Dir;
+    TPosixFileServices Services;
+    TFileDates Dates;
+    TRunOptions Options;
+    TBatchTally Tally;
+};
+
+TEST_F(BatchRunTest, OneRunTraced) {
+    const std::string a = MakeFile("a.avi", "DIV3");
+    const std::string b = MakeFile("b.avi", "div3");
+    const std::string c = MakeFile("c.avi", "XVID");
+    for (const auto& path : {a, b, c}) {
+        SetModificationTime(path, LocalTime(2020, 3, 14, 21, 5, 40));
+    }
+    const auto aBefore = ReadFile(a);
+    const auto bBefore = ReadFile(b);
+    const auto cBefore = ReadFile(c);
+    Options = {.Mode = TConversionMode::cmCaptured, .KeepFileDate = true};
+
+    const auto outcomes = Run({a, b, c});
+
+    EXPECT_EQ(Tally, (TBatchTally{.CapturedBefore = 1, .NewCompressedBefore = 1, .Processed = 1,
+                                  .AlreadyRight = 1, .NotValid = 1}));
+    EXPECT_EQ(BuildReport(Tally, false),
+              "Before processing there were 1 'captured' files and 1 'new compressed' files.\r\n"
+              "1 files were processed correctly.\r\n1 files already had the right format.\r\n"
+              "1 files were no valid div3-files.\r\n");
+    EXPECT_EQ(ReadFile(a), aBefore);
+    EXPECT_EQ(ReadFile(b), WithCode(bBefore, "DIV3"));
+    EXPECT_EQ(ReadFile(c), cBefore);
+    EXPECT_EQ(StatOf(b).st_mtim.tv_sec, LocalTime(2020, 3, 14, 21, 5, 40));
+
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].Kind, foAlreadyRight);
+    EXPECT_EQ(outcomes[1].Kind, foRewritten);
+    EXPECT_EQ(outcomes[1].CodeFound, NewCompressedCode);
+    EXPECT_EQ(outcomes[1].CodeWritten, CapturedCode);
+    EXPECT_EQ(outcomes[1].Path, b);
+    EXPECT_EQ(outcomes[1].Index, 1u);
+    EXPECT_EQ(outcomes[2].Kind, foNotValid);
+}
+
+TEST_F(BatchRunTest, TheOtherModeAndASecondRunFindEverythingRight) {
+    const std::string a = MakeFile("a.avi", "DIV3");
+    const std::string b = MakeFile("b.avi", "div3");
+    Options.Mode = TConversionMode::cmNewCompressed;
+
+    Run({a, b});
+    EXPECT_EQ(Tally, (TBatchTally{.CapturedBefore = 1, .NewCompressedBefore = 1, .Processed = 1,
+                                  .AlreadyRight = 1}));
+    EXPECT_EQ(CodeAt(a), "div3");
+
+    Tally = {};
+    const auto bytes = ReadFile(a);
+    Run({a, b});
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 2, .AlreadyRight = 2}));
+    EXPECT_EQ(ReadFile(a), bytes);
+}
+
+TEST_F(BatchRunTest, AnEmptySelectionCountsNothing) {
+    EXPECT_TRUE(Run({}).empty());
+    EXPECT_EQ(Tally, TBatchTally{});
+}
+
+TEST_F(BatchRunTest, ReadOnlyFilesAreSkippedUnlessAskedFor) {
+    const std::string path = MakeFile("ro.avi", "div3");
+    const auto before = ReadFile(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0454), 0);
+
+    const auto skipped = Run({path});
+    EXPECT_EQ(Tally, (TBatchTally{.ReadOnlySkipped = 1}));
+    EXPECT_EQ(skipped[0].Kind, foReadOnlySkipped);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(ModeOf(path), 0454u);
+
+    Tally = {};
+    Options.ProcessReadOnly = true;
+    Options.KeepFileDate = true;
+    SetModificationTime(path, LocalTime(2021, 7, 1, 8, 0, 0));
+    const auto processed = Run({path});
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1}));
+    EXPECT_EQ(processed[0].Kind, foRewritten);
+    EXPECT_EQ(ReadFile(path), WithCode(before, "DIV3"));
+    EXPECT_EQ(ModeOf(path), 0454u);
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, LocalTime(2021, 7, 1, 8, 0, 0));
+}
+
+TEST_F(BatchRunTest, AFileMustHoldAllFourBytesOfTheCode) {
+    const std::string tooShort = MakeFile("115.avi", "div3", 115);
+    const std::string justLongEnough = MakeFile("116.avi", "div3", 116);
+    const auto shortBefore = ReadFile(tooShort);
+
+    const auto outcomes = Run({tooShort, justLongEnough});
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotValid = 1}));
+    EXPECT_EQ(outcomes[0].Kind, foTooShort);
+    EXPECT_EQ(outcomes[0].Size, 115u);
+    EXPECT_EQ(ReadFile(tooShort), shortBefore);
+    EXPECT_EQ(CodeAt(justLongEnough), "DIV3");
+}
+
+TEST_F(BatchRunTest, RecordingsOfSeveralGibibytesAreProcessed) {
+    // Sparse files: a size over 4 GiB whose low 32 bits are under 116, and one between 2 and 4
+    // GiB, whose low 32 bits are negative as a signed number.
+    const std::vector<std::pair<std::string, off_t>> files = {
+        {"over4.avi", (off_t{4} << 30) + 50},
+        {"over2.avi", (off_t{3} << 30) + 7},
+    };
+    std::vector<std::string> selection;
+    for (const auto& [name, size] : files) {
+        selection.push_back(MakeFile(name, "div3", 512));
+        ASSERT_EQ(::truncate(selection.back().c_str(), size), 0);
+    }
+
+    const auto outcomes = Run(selection);
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2}));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(CodeAt(selection[i]), "DIV3");
+        EXPECT_EQ(outcomes[i].Size, static_cast<std::uint64_t>(files[i].second));
+        EXPECT_EQ(StatOf(selection[i]).st_size, files[i].second);
+    }
+}
+
+TEST_F(BatchRunTest, KeepFileDateRestoresTheDateInTwoSecondStepsWhenThereIsOne) {
+    const std::string odd = MakeFile("odd.avi", "div3");
+    const std::string old = MakeFile("old.avi", "div3");
+    const std::string undated = Dir.File("undated.avi");
+    SetModificationTime(odd, LocalTime(2018, 11, 5, 10, 15, 37));
+    SetModificationTime(old, LocalTime(1975, 11, 5, 10, 15, 37));
+    Options.KeepFileDate = true;
+    const time_t start = ::time(nullptr);
+
+    // The third file did not exist when the selection was made, so it has no date to get back.
+    Dates.CaptureDates(Services, {odd, old, undated});
+    WriteFile(undated, AviBytes("div3"));
+    RunCaptured({odd, old, undated});
+
+    EXPECT_EQ(Tally.Processed, 3);
+    EXPECT_EQ(StatOf(odd).st_mtim.tv_sec, LocalTime(2018, 11, 5, 10, 15, 36));
+    EXPECT_GE(StatOf(old).st_mtim.tv_sec, start);
+    EXPECT_GE(StatOf(undated).st_mtim.tv_sec, start);
+}
+
+TEST_F(BatchRunTest, PathsThatCannotBeWorkedOnAreCountedAsNotOpened) {
+    const std::string fifo = Dir.File("pipe.avi");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string directory = Dir.File("folder.avi");
+    ASSERT_EQ(::mkdir(directory.c_str(), 0755), 0);
+    const std::string missing = Dir.File("deleted.avi");
+    const std::string last = MakeFile("last.avi", "div3");
+
+    Options.ProcessReadOnly = true;
+    const auto outcomes = Run({fifo, directory, missing, last});
+
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotOpened = 3}));
+    EXPECT_EQ(outcomes[0].Kind, foNotRegularFile);
+    EXPECT_EQ(outcomes[1].Kind, foNotRegularFile);
+    EXPECT_EQ(outcomes[2].Kind, foNotOpened);
+    EXPECT_EQ(outcomes[2].Error->Message, "File not found");
+    EXPECT_EQ(CodeAt(last), "DIV3");
+    EXPECT_EQ(BuildReport(Tally, false),
+              "Before processing there were 0 'captured' files and 1 'new compressed' files.\r\n"
+              "1 files were processed correctly.\r\n3 files could not be opened.\r\n");
+}
+
+} // namespace
+} // namespace fourmend

@@ -1,0 +1,174 @@
+#include "PosixFileServices.h"
+#include "TempDir.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+TEST(FileErrorFromErrno, MapsPlatformErrorsIntoTheTable) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOENT, "File not found"},      {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},  {EPERM, "File access denied"},
+        {EROFS, "File access denied"},   {ENOSPC, "Disk full"},
+        {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
+        {EINTR, "I/O error 4"},          {ESRCH, "I/O error 3"},
+        {ENETDOWN, "I/O error 100"},     {ENETUNREACH, "I/O error 101"},
+        {EISDIR, "I/O error 21"},
+    };
+    for (const auto& [error, message] : cases) {
+        EXPECT_EQ(FileErrorFromErrno(error).Message, message) << error;
+    }
+    EXPECT_EQ(FileErrorFromErrno(ENOSPC).Code, 101);
+    EXPECT_EQ(FileErrorFromErrno(EIO).Code, 5);
+}
+
+class PosixFileServicesTest : public ::testing::Test {
+protected:
+    TTempDir Dir;
+    TPosixFileServices Services;
+};
+
+TEST_F(PosixFileServicesTest, ReadsAndWritesFourBytesInPlace) {
+    const std::string path = Dir.File("a.avi");
+    const auto original = AviBytes("div3");
+    WriteFile(path, original);
+
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(*Services.GetSize(*handle), original.size());
+    std::array<std::uint8_t, 4> code{};
+    EXPECT_FALSE(Services.ReadAt(*handle, 112, code));
+    EXPECT_EQ(std::string(code.begin(), code.end()), "div3");
+    const std::array<std::uint8_t, 4> target = {'D', 'I', 'V', '3'};
+    EXPECT_FALSE(Services.WriteAt(*handle, 112, target));
+    EXPECT_FALSE(Services.Close(*handle));
+
+    auto expected = original;
+    std::copy(target.begin(), target.end(), expected.begin() + 112);
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST_F(PosixFileServicesTest, ReportsWhyAFileCannotBeOpened) {
+    const auto missing = Services.Open(Dir.File("missing.avi"), TOpenAccess::oaReadWrite);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error().Message, "File not found");
+    EXPECT_EQ(Services.GetAttributes(Dir.File("missing.avi")).Error().Code, 2);
+
+    const auto tooLong = Services.Open(Dir.File(std::string(300, 'x')), TOpenAccess::oaReadWrite);
+    EXPECT_EQ(tooLong.Error().Message, "Invalid filename");
+
+    EXPECT_EQ(Services.Open(Dir.Path(), TOpenAccess::oaReadWrite).Error().Message, "I/O error 21");
+}
+
+TEST_F(PosixFileServicesTest, AShortReadIsReadBeyondEndOfFile) {
+    const std::string path = Dir.File("short.avi");
+    WriteFile(path, AviBytes("", 114));
+    const auto handle = Services.Open(path, TOpenAccess::oaRead);
+    ASSERT_TRUE(handle);
+    std::array<std::uint8_t, 4> code{};
+    const auto status = Services.ReadAt(*handle, 112, code);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->Code, 100);
+    EXPECT_EQ(status->Message, "Read beyond end of file");
+    EXPECT_FALSE(Services.Close(*handle));
+}
+
+TEST_F(PosixFileServicesTest, AShortWriteIsDiskFull) {
+    const std::string path = Dir.File("limited.avi");
+    WriteFile(path, AviBytes("", 112));
+    // The file size limit lets only two of the four bytes through; run in a child so the limit
+    // does not outlive the test.
+    const auto writeWithinLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {114, 114};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+        const std::array<std::uint8_t, 4> code = {'D', 'I', 'V', '3'};
+        const auto status = Services.WriteAt(*handle, 112, code);
+        std::_Exit(status && status->Message == "Disk full" ? status->Code : 1);
+    };
+    EXPECT_EXIT(writeWithinLimit(), ::testing::ExitedWithCode(101), "");
+}
+
+TEST_F(PosixFileServicesTest, ReadOnlyIsTheOwnerWriteBitAndTheWholeModeComesBack) {
+    const std::string path = Dir.File("ro.avi");
+    WriteFile(path, AviBytes("div3"));
+    ASSERT_EQ(::chmod(path.c_str(), 04444), 0);
+
+    const auto attributes = Services.GetAttributes(path);
+    ASSERT_TRUE(attributes);
+    EXPECT_TRUE(attributes->ReadOnly);
+    EXPECT_TRUE(attributes->RegularFile);
+    EXPECT_EQ(attributes->Word, 04444u);
+
+    EXPECT_FALSE(Services.ClearReadOnly(path, *attributes));
+    EXPECT_EQ(ModeOf(path), 04644u);
+    EXPECT_FALSE(Services.GetAttributes(path)->ReadOnly);
+
+    EXPECT_FALSE(Services.SetAttributes(path, *attributes));
+    EXPECT_EQ(ModeOf(path), 04444u);
+}
+
+TEST_F(PosixFileServicesTest, TellsRegularFilesFromOtherPaths) {
+    const std::string fifo = Dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socketPath = Dir.File("socket");
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    for (const std::string& path : {fifo, socketPath, Dir.Path(), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Services.GetAttributes(path)->RegularFile);
+    }
+    // A pipe opens without waiting for a writer, and is refused before anything is read.
+    const auto handle = Services.Open(fifo, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_FALSE(Services.GetSize(*handle));
+    EXPECT_FALSE(Services.Close(*handle));
+    ::close(socketFd);
+}
+
+TEST_F(PosixFileServicesTest, DescriptorsAreNotInheritedByOtherPrograms) {
+    const std::string path = Dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(::fcntl(static_cast<int>(handle->Value), F_GETFD) & FD_CLOEXEC);
+    EXPECT_FALSE(Services.Close(*handle));
+}
+
+TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
+    const std::string path = Dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    const struct timespec times[2] = {{.tv_sec = 1'000'000'000, .tv_nsec = 0},
+                                      {.tv_sec = 1'100'000'000, .tv_nsec = 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    const TLocalDateTime time{2019, 6, 3, 10, 15, 36};
+    EXPECT_FALSE(Services.SetLastWriteTime(*handle, time));
+    EXPECT_EQ(*Services.GetLastWriteTime(*handle), time);
+    EXPECT_FALSE(Services.Close(*handle));
+
+    const auto status = StatOf(path);
+    EXPECT_EQ(status.st_mtim.tv_sec, LocalTime(2019, 6, 3, 10, 15, 36));
+    EXPECT_EQ(status.st_atim.tv_sec, 1'000'000'000);
+}
+
+} // namespace
+} // namespace fourmend

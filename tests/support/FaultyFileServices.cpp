@@ -1,0 +1,126 @@
+#include "FaultyFileServices.h"
+
+namespace fourmend::testing {
+
+const char* CallName(TCall call) {
+    switch (call) {
+    case TCall::GetAttributes:
+        return "GetAttributes";
+    case TCall::SetAttributes:
+        return "SetAttributes";
+    case TCall::ClearReadOnly:
+        return "ClearReadOnly";
+    case TCall::Open:
+        return "Open";
+    case TCall::GetSize:
+        return "GetSize";
+    case TCall::ReadAt:
+        return "ReadAt";
+    case TCall::WriteAt:
+        return "WriteAt";
+    case TCall::Close:
+        return "Close";
+    case TCall::GetLastWriteTime:
+        return "GetLastWriteTime";
+    case TCall::SetLastWriteTime:
+        return "SetLastWriteTime";
+    }
+    return "?";
+}
+
+bool TFaultyFileServices::ShouldFail(TCall call) {
+    ++CallsSeen;
+    if (OnlyKind && *OnlyKind != call) {
+        return false;
+    }
+    const int number = OnlyKind ? ++KindCallsSeen : CallsSeen;
+    const bool fail = FailAt > 0 && (number == FailAt || (Persistent && number > FailAt));
+    if (fail) {
+        FailedCalls.push_back(call);
+    }
+    return fail;
+}
+
+TFileResult<TFileAttributes> TFaultyFileServices::GetAttributes(const std::string& path) {
+    if (ShouldFail(TCall::GetAttributes)) {
+        return Fault;
+    }
+    return Real.GetAttributes(path);
+}
+
+TFileStatus TFaultyFileServices::SetAttributes(const std::string& path,
+                                               const TFileAttributes& attributes) {
+    if (ShouldFail(TCall::SetAttributes)) {
+        PathsWhoseAttributesFailed.push_back(path);
+        return Fault;
+    }
+    return Real.SetAttributes(path, attributes);
+}
+
+TFileStatus TFaultyFileServices::ClearReadOnly(const std::string& path,
+                                               const TFileAttributes& attributes) {
+    if (ShouldFail(TCall::ClearReadOnly)) {
+        return Fault;
+    }
+    return Real.ClearReadOnly(path, attributes);
+}
+
+TFileResult<TFileHandle> TFaultyFileServices::Open(const std::string& path, TOpenAccess access) {
+    if (ShouldFail(TCall::Open)) {
+        return Fault;
+    }
+    auto handle = Real.Open(path, access);
+    if (handle) {
+        OpenHandles.insert(handle->Value);
+    }
+    return handle;
+}
+
+TFileResult<std::uint64_t> TFaultyFileServices::GetSize(TFileHandle file) {
+    if (ShouldFail(TCall::GetSize)) {
+        return Fault;
+    }
+    return Real.GetSize(file);
+}
+
+TFileStatus TFaultyFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
+                                        std::span<std::uint8_t> buffer) {
+    if (ShouldFail(TCall::ReadAt)) {
+        return Fault;
+    }
+    return Real.ReadAt(file, offset, buffer);
+}
+
+TFileStatus TFaultyFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
+                                         std::span<const std::uint8_t> bytes) {
+    if (ShouldFail(TCall::WriteAt)) {
+        return Fault;
+    }
+    return Real.WriteAt(file, offset, bytes);
+}
+
+TFileStatus TFaultyFileServices::Close(TFileHandle file) {
+    const bool fail = ShouldFail(TCall::Close);
+    OpenHandles.erase(file.Value);
+    const auto status = Real.Close(file);
+    if (fail) {
+        return Fault;
+    }
+    return status;
+}
+
+TFileResult<TLocalDateTime> TFaultyFileServices::GetLastWriteTime(TFileHandle file) {
+    if (ShouldFail(TCall::GetLastWriteTime)) {
+        return Fault;
+    }
+    return Real.GetLastWriteTime(file);
+}
+
+TFileStatus TFaultyFileServices::SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) {
+    if (ShouldFail(TCall::SetLastWriteTime)) {
+        return Fault;
+    }
+    return Real.SetLastWriteTime(file, time);
+}
+
+} // namespace fourmend::testing

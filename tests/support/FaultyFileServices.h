@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FileServices.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fourmend::testing {
+
+enum class TCall {
+    GetAttributes,
+    SetAttributes,
+    ClearReadOnly,
+    Open,
+    GetSize,
+    ReadAt,
+    WriteAt,
+    Close,
+    GetLastWriteTime,
+    SetLastWriteTime,
+};
+
+const char* CallName(TCall call);
+
+// Passes every call on to the real file services, except the one it is told to fail: the Nth call
+// (counting all calls, or only those of one kind), and with `Persistent` every call after it too.
+// A failed call does nothing, except a failed close, which releases the handle as Linux does.
+class TFaultyFileServices final : public TFileServices {
+public:
+    explicit TFaultyFileServices(TFileServices& real) : Real(real) {}
+
+    // Plan of the fault.
+    int FailAt = 0; // 1-based; 0 fails nothing
+    std::optional<TCall> OnlyKind;
+    bool Persistent = false;
+    TFileError Fault = TFileError::Unlisted(5);
+
+    // What happened.
+    int CallsSeen = 0;
+    std::vector<TCall> FailedCalls;
+    std::vector<std::string> PathsWhoseAttributesFailed;
+    std::set<std::int64_t> OpenHandles;
+
+    TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
+    TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) override;
+    TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
+    TFileResult<std::uint64_t> GetSize(TFileHandle file) override;
+    TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
+                       std::span<std::uint8_t> buffer) override;
+    TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
+                        std::span<const std::uint8_t> bytes) override;
+    TFileStatus Close(TFileHandle file) override;
+    TFileResult<TLocalDateTime> GetLastWriteTime(TFileHandle file) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) override;
+
+private:
+    bool ShouldFail(TCall call);
+
+    TFileServices& Real;
+    int KindCallsSeen = 0;
+};
+
+} // namespace fourmend::testing

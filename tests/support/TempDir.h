@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fourmend::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TTempDir {
+public:
+    TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    ~TTempDir();
+
+    const std::string& Path() const { return Root; }
+    std::string File(const std::string& name) const { return Root + "/" + name; }
+
+private:
+    std::string Root;
+};
+
+// Bytes of a small AVI-like file: a recognisable pattern with `code` at the handler-code offset.
+std::vector<std::uint8_t> AviBytes(const std::string& code, std::size_t size = 512);
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadFile(const std::string& path);
+
+// The four bytes at the handler-code offset, as text.
+std::string CodeAt(const std::string& path);
+
+struct stat StatOf(const std::string& path);
+mode_t ModeOf(const std::string& path);
+
+// Seconds since the epoch of a local time, as the machine's time zone has it.
+time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
+void SetModificationTime(const std::string& path, time_t seconds);
+
+// How many descriptors the process has open.
+int OpenDescriptorCount();
+
+} // namespace fourmend::testing
