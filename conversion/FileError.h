@@ -36,7 +36,7 @@ struct TFileError {
 // The error that stops a run.
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(TFileError error)
+    explicit EInOutError(const TFileError& error)
         : std::runtime_error(error.Message), ErrorCode(error.Code) {}
 
     int ErrorCode;
