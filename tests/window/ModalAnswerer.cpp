@@ -1,0 +1,43 @@
+#include "ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace fourmend::testing {
+
+TModalAnswerer::TModalAnswerer() {
+    connect(&Timer, &QTimer::timeout, this, &TModalAnswerer::Poll);
+    Timer.start(5);
+}
+
+void TModalAnswerer::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (Answers.empty() || modal == nullptr || !modal->isVisible()) {
+        return;
+    }
+    const TAnswer answer = std::move(Answers.front());
+    Answers.pop_front();
+    answer(modal);
+}
+
+TModalAnswerer::TAnswer RecordAndClose(TShownBox& shown) {
+    return [&shown](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr) {
+            shown.Title = QStringLiteral("not a message box");
+            widget->close();
+            return;
+        }
+        shown.Title = box->windowTitle();
+        shown.Text = box->text();
+        shown.Icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) {
+            shown.Buttons.append(button->text());
+        }
+        shown.ParentEnabled = box->parentWidget() == nullptr || box->parentWidget()->isEnabled();
+        box->buttons().front()->click();
+    };
+}
+
+} // namespace fourmend::testing

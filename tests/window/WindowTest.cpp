@@ -1,0 +1,307 @@
+#include "FaultyFileServices.h"
+#include "ModalAnswerer.h"
+#include "PosixFileServices.h"
+#include "TempDir.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+struct TControlCase {
+    const char* Name;
+    const char* Kind;
+    QRect Geometry;
+    QString Caption;
+    QString Hint;
+    bool Enabled;
+    bool Checked;
+};
+
+QString ShownText(const std::string& text) {
+    return QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+template <typename T> T* Control(QWidget& form, const char* name) {
+    T* control = form.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Drags local files over the window and drops them; says whether the window took the drag.
+bool DropFiles(QWidget& window, const std::vector<std::string>& paths) {
+    QMimeData files;
+    QList<QUrl> urls;
+    for (const auto& path : paths) {
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    }
+    files.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return true;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() : Form1(Services) {}
+
+    // Clicks `Button1` and chooses `names` from `directory` in the real file dialog.
+    void ChooseInDialog(const QString& directory, const QStringList& names) {
+        Answerer.Then([=](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(directory);
+            QStringList quoted;
+            for (const QString& name : names) {
+                quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(' '));
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+        });
+        Control<QPushButton>(Form1, "Button1")->click();
+        EXPECT_TRUE(Answerer.AllAnswered());
+    }
+
+    void CancelDialog() {
+        Answerer.Then([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+        Control<QPushButton>(Form1, "Button1")->click();
+        EXPECT_TRUE(Answerer.AllAnswered());
+    }
+
+    // Clicks `Button2` and returns the report box.
+    TShownBox Run() {
+        TShownBox report;
+        Answerer.Then(RecordAndClose(report));
+        Control<QPushButton>(Form1, "Button2")->click();
+        EXPECT_TRUE(Answerer.AllAnswered());
+        return report;
+    }
+
+    TTempDir Dir;
+    TPosixFileServices Services;
+    TForm1 Form1;
+    TModalAnswerer Answerer;
+};
+
+TEST_F(WindowTest, ShowsTheFixedWindowWithItsControls) {
+    const std::vector<TControlCase> cases = {
+        {"Button1", "QPushButton", {8, 8, 153, 25}, "Open DivX-Files",
+         "Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video "
+         "format",
+         true, false},
+        {"Button2", "QPushButton", {8, 40, 153, 25}, "Make DivX-Files equal",
+         "Sets selected files to equal video mode (select mode below)", false, false},
+        {"RadioButton1", "QRadioButton", {8, 72, 153, 17}, "make 'captured' files",
+         "Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one",
+         true, true},
+        {"RadioButton2", "QRadioButton", {8, 88, 153, 17}, "make 'new compressed' files",
+         "Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one",
+         true, false},
+        {"CheckBox1", "QCheckBox", {8, 112, 129, 17}, "keep file date",
+         "Keeps the file date instead of changing it to the actual moment", true, false},
+        {"CheckBox2", "QCheckBox", {8, 128, 129, 17}, "process read-only files",
+         "Allows processing files with attribute 'read-only'", true, false},
+        {"BitBtn1", "QPushButton", {136, 120, 25, 25}, "", "About Fourmend", true, false},
+    };
+    Form1.show();
+    std::vector<QWidget*> tabOrder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* control = Control<QAbstractButton>(Form1, c.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), c.Kind);
+        EXPECT_EQ(control->geometry(), c.Geometry);
+        EXPECT_EQ(control->text(), c.Caption);
+        EXPECT_FALSE(control->text().contains('&'));
+        EXPECT_EQ(control->toolTip(), c.Hint);
+        EXPECT_EQ(control->isEnabled(), c.Enabled);
+        EXPECT_EQ(control->isChecked(), c.Checked);
+        if (!c.Caption.isEmpty()) {
+            EXPECT_LE(control->sizeHint().width(), control->width()) << "the caption is clipped";
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            EXPECT_FALSE(button->isDefault());
+            EXPECT_FALSE(button->autoDefault());
+        }
+        tabOrder.push_back(control);
+    }
+    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i) {
+        QWidget* next = tabOrder[i]->nextInFocusChain();
+        while (std::find(tabOrder.begin(), tabOrder.end(), next) == tabOrder.end()) {
+            next = next->nextInFocusChain();
+        }
+        EXPECT_EQ(next, tabOrder[i + 1]) << i;
+    }
+
+    EXPECT_EQ(Form1.windowTitle(), QStringLiteral("Fourmend"));
+    EXPECT_EQ(Form1.size(), QSize(169, 153));
+    EXPECT_EQ(Form1.minimumSize(), Form1.maximumSize());
+    const Qt::WindowFlags flags = Form1.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(Form1.toolTip().isEmpty());
+    EXPECT_EQ(Form1.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_LE(Form1.font().pixelSize(), 11);
+    EXPECT_FALSE(Form1.windowIcon().pixmap(32, 32).isNull());
+
+    // The About picture: one image when enabled, another when disabled, with see-through corners.
+    const QIcon picture = Control<QPushButton>(Form1, "BitBtn1")->icon();
+    const QImage enabled = picture.pixmap(18, 18, QIcon::Normal).toImage();
+    const QImage disabled = picture.pixmap(18, 18, QIcon::Disabled).toImage();
+    EXPECT_EQ(enabled.size(), QSize(18, 18));
+    EXPECT_NE(enabled, disabled);
+    EXPECT_EQ(qAlpha(enabled.pixel(0, 17)), 0);
+    EXPECT_EQ(qAlpha(disabled.pixel(0, 0)), 0);
+}
+
+TEST_F(WindowTest, AboutBoxShowsTheSevenLines) {
+    TShownBox about;
+    Answerer.Then(RecordAndClose(about));
+    Control<QPushButton>(Form1, "BitBtn1")->click();
+
+    EXPECT_EQ(about.Title, QStringLiteral("Fourmend"));
+    EXPECT_EQ(about.Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(about.Buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(about.Text, ShownText(AboutText()));
+    const QStringList lines = QString::fromLatin1(AboutText()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[0].contains("Fourmend") && lines[0].contains("Version 1.0") &&
+                lines[0].contains("Dec 2000"));
+    EXPECT_EQ(lines[2], "The DivX-Low-Codec uses to write 'DIV3' as video mode in directly "
+                        "captured files, but 'div3' in new compressed ones. So VirtualDub thinks "
+                        "these are two different video formats and won't join them.");
+    EXPECT_TRUE(lines[3].isEmpty());
+    EXPECT_TRUE(lines[4].startsWith("If you still have not understood the sense of this program: "
+                                    "DivX is a high-compressing video-codec which you can use for "
+                                    "'recording' video from a tv-card to your harddisk. "));
+    EXPECT_EQ(lines[6], "And this program enables VirtualDub to join two DivX-files by changing "
+                        "every 'div3' into 'DIV3' or the other way round.");
+}
+
+TEST_F(WindowTest, AWholeSessionOnRealFiles) {
+    const std::vector<std::pair<QString, std::string>> files = {
+        {"a.avi", "DIV3"}, {"b.avi", "div3"}, {"c.avi", "XVID"}};
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const auto& [name, code] : files) {
+        before.push_back(AviBytes(code));
+        WriteFile(Dir.File(name.toStdString()), before.back());
+        SetModificationTime(Dir.File(name.toStdString()), LocalTime(2020, 3, 14, 21, 5, 41));
+    }
+
+    ChooseInDialog(QString::fromStdString(Dir.Path()), {"a.avi", "b.avi", "c.avi"});
+    EXPECT_EQ(Form1.Selection(), (std::vector<std::string>{Dir.File("a.avi"), Dir.File("b.avi"),
+                                                           Dir.File("c.avi")}));
+    EXPECT_EQ(Form1.Dates().Entries().size(), 3u);
+    EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
+    EXPECT_TRUE(Form1.isEnabled());
+
+    Control<QCheckBox>(Form1, "CheckBox1")->setChecked(true);
+    const TShownBox report = Run();
+    EXPECT_EQ(report.Title, QStringLiteral("Fourmend"));
+    EXPECT_EQ(report.Icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(report.ParentEnabled);
+    EXPECT_EQ(report.Text,
+              "Before processing there were 1 'captured' files and 1 'new compressed' files.\n"
+              "1 files were processed correctly.\n1 files already had the right format.\n"
+              "1 files were no valid div3-files.\n");
+    std::copy_n("DIV3", 4, before[1].begin() + 112);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(ReadFile(Dir.File(files[i].first.toStdString())), before[i]) << i;
+    }
+    EXPECT_EQ(StatOf(Dir.File("b.avi")).st_mtim.tv_sec, LocalTime(2020, 3, 14, 21, 5, 40));
+
+    EXPECT_EQ(Run().Text,
+              "Before processing there were 2 'captured' files and 0 'new compressed' files.\n"
+              "0 files were processed correctly.\n2 files already had the right format.\n"
+              "1 files were no valid div3-files.\n");
+    EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
+
+    CancelDialog();
+    EXPECT_FALSE(Control<QPushButton>(Form1, "Button2")->isEnabled());
+    EXPECT_TRUE(Form1.Selection().empty());
+    EXPECT_EQ(Form1.Dates().Entries().size(), 3u);
+}
+
+TEST(WindowRunStopped, ShowsTheReportThenTheErrorBox) {
+    TTempDir dir;
+    WriteFile(dir.File("a.avi"), AviBytes("div3"));
+    WriteFile(dir.File("b.avi"), AviBytes("div3"));
+    TPosixFileServices real;
+    TFaultyFileServices faulty(real);
+    faulty.OnlyKind = TCall::WriteAt;
+    faulty.FailAt = 2;
+    faulty.Fault = TFileError::FromTable(ecDiskFull);
+    TForm1 form(faulty);
+    TModalAnswerer answerer;
+
+    ASSERT_TRUE(DropFiles(form, {dir.File("a.avi"), dir.File("b.avi")}));
+
+    TShownBox report;
+    TShownBox error;
+    answerer.Then(RecordAndClose(report));
+    answerer.Then(RecordAndClose(error));
+    form.findChild<QPushButton*>("Button2")->click();
+
+    EXPECT_EQ(report.Text, "An unexpected error occurred while processing.Till this error there "
+                           "was the following progress:\n1 files were processed correctly.\n");
+    EXPECT_TRUE(report.ParentEnabled);
+    EXPECT_EQ(error.Title, QStringLiteral("Fourmend"));
+    EXPECT_EQ(error.Icon, QMessageBox::Critical);
+    EXPECT_EQ(error.Text, QStringLiteral("Disk full."));
+    EXPECT_TRUE(error.ParentEnabled);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_TRUE(form.findChild<QPushButton*>("Button2")->isEnabled());
+    EXPECT_EQ(CodeAt(dir.File("a.avi")), "DIV3");
+    EXPECT_EQ(CodeAt(dir.File("b.avi")), "div3");
+}
+
+TEST_F(WindowTest, DroppedFilesBecomeTheSelection) {
+    WriteFile(Dir.File("dropped.avi"), AviBytes("div3"));
+    SetModificationTime(Dir.File("dropped.avi"), LocalTime(2022, 5, 6, 7, 8, 10));
+    ASSERT_TRUE(DropFiles(Form1, {Dir.File("dropped.avi")}));
+
+    EXPECT_EQ(Form1.Selection(), std::vector<std::string>{Dir.File("dropped.avi")});
+    EXPECT_EQ(Form1.Dates().Entries(),
+              std::vector<TDosDateTime>{*PackDosDateTime({2022, 5, 6, 7, 8, 10})});
+    EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
+
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/a.avi"))});
+    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(&Form1, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+} // namespace
+} // namespace fourmend
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Fourmend"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace fourmend {
+
+// A modal box captioned with the application's title: the text, one "OK" button and no icon.
+// Line ends of "\r\n" are shown as plain line breaks.
+void ShowMessage(QWidget* parent, const std::string& text);
+
+// The box for an error that ended a command: a stop icon and the error's message, with the full
+// stop that error boxes add.
+void ShowErrorBox(QWidget* parent, const std::string& message);
+
+} // namespace fourmend

@@ -1,0 +1,213 @@
+#include "Unit1.h"
+
+#include "BatchRun.h"
+#include "MessageBoxes.h"
+#include "Report.h"
+#include "ui_Unit1.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QScreen>
+
+namespace fourmend {
+
+namespace {
+
+// Disables the window for as long as it lives, so that no command can start while another works.
+class TDisabledWindow {
+public:
+    explicit TDisabledWindow(QWidget& window) : Window(window) { Window.setEnabled(false); }
+    TDisabledWindow(const TDisabledWindow&) = delete;
+    TDisabledWindow& operator=(const TDisabledWindow&) = delete;
+    ~TDisabledWindow() { Window.setEnabled(true); }
+
+private:
+    QWidget& Window;
+};
+
+// The About button's picture holds the enabled and the disabled image side by side; the colour of
+// its bottom-left pixel is drawn transparent.
+QIcon AboutIcon() {
+    const QImage picture(QStringLiteral(":/about.png"));
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setMask(QBitmap::fromImage(
+        picture.createMaskFromColor(picture.pixel(0, picture.height() - 1), Qt::MaskInColor)));
+    const int side = picture.height();
+    QIcon icon;
+    icon.addPixmap(pixmap.copy(0, 0, side, side), QIcon::Normal);
+    icon.addPixmap(pixmap.copy(side, 0, side, side), QIcon::Disabled);
+    return icon;
+}
+
+// "MS Sans Serif" at 11 pixels, or the closest face this machine has. A fallback face that is
+// wider is set smaller until every caption fits its control.
+void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    for (int pixels = 11; pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        window.setFont(font);
+        const bool fits = std::all_of(captioned.begin(), captioned.end(), [](QAbstractButton* b) {
+            return b->sizeHint().width() <= b->width();
+        });
+        if (fits) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::string AboutText() {
+    const char* const lines[] = {
+        "Fourmend, Version 1.0, Dec 2000",
+        "Fourmend is used to make the video format of DivXMPG4 (DivX-Low/DIV3) files ('directly "
+        "captured' and 'new compressed') compatible so that they can be joined ('appended') by "
+        "VirtualDub.",
+        "The DivX-Low-Codec uses to write 'DIV3' as video mode in directly captured files, but "
+        "'div3' in new compressed ones. So VirtualDub thinks these are two different video "
+        "formats and won't join them.",
+        "",
+        "If you still have not understood the sense of this program: DivX is a high-compressing "
+        "video-codec which you can use for 'recording' video from a tv-card to your harddisk. "
+        "Commercial breaks and trailers then have to be cut off the recording, for example with "
+        "the free video editor VirtualDub.",
+        "You can save much time when cutting DivX-video with VirtualDub: For video-sequences which "
+        "begin with a 'keyframe' you can use 'direct-stream-copy' and so don't have to "
+        "re-compress video. Just recompress sequences which don't begin with a keyframe, and this "
+        "just till the frame before the next keyframe. Then you just have to 'open' the first "
+        "sequence and 'append' all the following sequences in the right order. Now use "
+        "'direct-stream-copy' and 'save avi' to save all to a single file.",
+        "And this program enables VirtualDub to join two DivX-files by changing every 'div3' into "
+        "'DIV3' or the other way round.",
+    };
+    std::string text = lines[0];
+    for (std::size_t i = 1; i < std::size(lines); ++i) {
+        text += std::string("\r\n") + lines[i];
+    }
+    return text;
+}
+
+TForm1::TForm1(TFileServices& services, QWidget* parent)
+    : QWidget(parent), Ui(std::make_unique<Ui::TForm1>()), Services(services) {
+    Ui->setupUi(this);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    FileDates = TFileDates();
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(169, 153);
+    setAcceptDrops(true);
+    setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
+    Ui->BitBtn1->setIcon(AboutIcon());
+    ApplyWindowFont(*this, {Ui->Button1, Ui->Button2, Ui->RadioButton1, Ui->RadioButton2,
+                            Ui->CheckBox1, Ui->CheckBox2});
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+    OpenDialog1->setNameFilters({QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
+                                 QStringLiteral("All files (*)")});
+    OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog1->setSizeGripEnabled(true);
+
+    connect(Ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!Centred) {
+        Centred = true;
+        if (const QScreen* desktop = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::Button1Click() {
+    Files.clear();
+    if (OpenDialog1->exec() != QDialog::Accepted) {
+        Ui->Button2->setEnabled(false);
+        return;
+    }
+    ConfirmSelection(OpenDialog1->selectedFiles());
+}
+
+void TForm1::ConfirmSelection(const QStringList& paths) {
+    TDisabledWindow disabled(*this);
+    Files.clear();
+    for (const QString& path : paths) {
+        Files.push_back(QFile::encodeName(path).toStdString());
+    }
+    FileDates.CaptureDates(Services, Files);
+    Ui->Button2->setEnabled(true);
+}
+
+TRunOptions TForm1::OptionsFromWindow() const {
+    return TRunOptions{
+        .Mode = Ui->RadioButton1->isChecked() ? TConversionMode::cmCaptured
+                                              : TConversionMode::cmNewCompressed,
+        .KeepFileDate = Ui->CheckBox1->isChecked(),
+        .ProcessReadOnly = Ui->CheckBox2->isChecked(),
+    };
+}
+
+void TForm1::Button2Click() {
+    TBatchTally tally;
+    std::optional<std::string> error;
+    {
+        TDisabledWindow disabled(*this);
+        const TRunOptions options = OptionsFromWindow();
+        TBatchContext context{Services, options, FileDates, tally};
+        try {
+            RunBatch(Files, context);
+        } catch (const std::exception& stop) {
+            error = stop.what();
+        }
+    }
+    ShowMessage(this, BuildReport(tally, error.has_value()));
+    if (error) {
+        ShowErrorBox(this, *error);
+    }
+}
+
+void TForm1::BitBtn1Click() { ShowMessage(this, AboutText()); }
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const bool localFiles = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(),
+                                                           [](const QUrl& url) {
+                                                               return url.isLocalFile();
+                                                           });
+    if (localFiles) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        paths.append(url.toLocalFile());
+    }
+    ConfirmSelection(paths);
+    event->acceptProposedAction();
+}
+
+} // namespace fourmend
