@@ -62,56 +62,46 @@ TFileOutcome ProcessFile(const std::string& path, std::size_t index, TBatchConte
     TFileServices& services = context.Services;
     TBatchTally& tally = context.Tally;
     TFileOutcome outcome{.Index = index, .Path = path};
+    const auto counted = [&](std::int32_t& counter, TFileOutcomeKind kind,
+                             std::optional<TFileError> error = std::nullopt) {
+        ++counter;
+        outcome.Kind = kind;
+        outcome.Error = std::move(error);
+        return outcome;
+    };
 
     const auto attributes = services.GetAttributes(path);
     if (!attributes) {
-        ++tally.NotOpened;
-        outcome.Kind = TFileOutcomeKind::foNotOpened;
-        outcome.Error = attributes.Error();
-        return outcome;
+        return counted(tally.NotOpened, TFileOutcomeKind::foNotOpened, attributes.Error());
     }
 
     std::optional<TReadOnlyGuard> readOnly;
+    TFileAttributes current = *attributes;
     if (attributes->ReadOnly) {
         if (context.Options.ProcessReadOnly) {
             readOnly.emplace(services, path, *attributes);
         }
         if (!readOnly || !readOnly->Cleared()) {
-            ++tally.ReadOnlySkipped;
-            outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
-            if (readOnly) {
-                outcome.Error = readOnly->ClearError();
-            }
-            return outcome;
+            return counted(tally.ReadOnlySkipped, TFileOutcomeKind::foReadOnlySkipped,
+                           readOnly ? readOnly->ClearError() : std::nullopt);
         }
+        // Asked again now that the attribute was taken off, as the file may have changed too.
+        const auto again = services.GetAttributes(path);
+        if (!again) {
+            return counted(tally.NotOpened, TFileOutcomeKind::foNotOpened, again.Error());
+        }
+        if (again->ReadOnly) {
+            return counted(tally.ReadOnlySkipped, TFileOutcomeKind::foReadOnlySkipped);
+        }
+        current = *again;
     }
-
-    // Asked again, as the file may have changed since it was selected or since the attribute
-    // was taken off.
-    const auto current = services.GetAttributes(path);
-    if (!current) {
-        ++tally.NotOpened;
-        outcome.Kind = TFileOutcomeKind::foNotOpened;
-        outcome.Error = current.Error();
-        return outcome;
-    }
-    if (current->ReadOnly) {
-        ++tally.ReadOnlySkipped;
-        outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
-        return outcome;
-    }
-    if (!current->RegularFile) {
-        ++tally.NotOpened;
-        outcome.Kind = TFileOutcomeKind::foNotRegularFile;
-        return outcome;
+    if (!current.RegularFile) {
+        return counted(tally.NotOpened, TFileOutcomeKind::foNotRegularFile);
     }
 
     const auto handle = services.Open(path, TOpenAccess::oaReadWrite);
     if (!handle) {
-        ++tally.NotOpened;
-        outcome.Kind = TFileOutcomeKind::foNotOpened;
-        outcome.Error = handle.Error();
-        return outcome;
+        return counted(tally.NotOpened, TFileOutcomeKind::foNotOpened, handle.Error());
     }
     ConvertOpenFile(path, index, context, *handle, outcome);
     return outcome;

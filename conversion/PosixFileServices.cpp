@@ -27,6 +27,33 @@ TFileStatus ChangeMode(const std::string& path, std::uint32_t mode) {
     return StatusOf(::chmod(path.c_str(), static_cast<mode_t>(mode & PermissionBits)));
 }
 
+// The moment that a local time names, found through the UTC offset that localtime_r reports
+// rather than through mktime, which reads the time-zone file again on every call.
+std::optional<time_t> LocalToEpoch(const TLocalDateTime& time) {
+    struct tm fields {};
+    fields.tm_year = time.Year - 1900;
+    fields.tm_mon = time.Month - 1;
+    fields.tm_mday = time.Day;
+    fields.tm_hour = time.Hour;
+    fields.tm_min = time.Minute;
+    fields.tm_sec = time.Second;
+    const time_t asIfUniversal = ::timegm(&fields);
+    time_t moment = asIfUniversal;
+    // Two corrections settle every offset change but a local time that a clock change skips.
+    for (int step = 0; step < 3; ++step) {
+        struct tm local {};
+        if (::localtime_r(&moment, &local) == nullptr) {
+            return std::nullopt;
+        }
+        const time_t corrected = asIfUniversal - local.tm_gmtoff;
+        if (corrected == moment) {
+            break;
+        }
+        moment = corrected;
+    }
+    return moment;
+}
+
 } // namespace
 
 TFileError FileErrorFromErrno(int error) {
@@ -142,20 +169,12 @@ TFileResult<TLocalDateTime> TPosixFileServices::GetLastWriteTime(TFileHandle fil
 }
 
 TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) {
-    struct tm local {};
-    local.tm_year = time.Year - 1900;
-    local.tm_mon = time.Month - 1;
-    local.tm_mday = time.Day;
-    local.tm_hour = time.Hour;
-    local.tm_min = time.Minute;
-    local.tm_sec = time.Second;
-    local.tm_isdst = -1;
-    const time_t seconds = ::mktime(&local);
-    if (seconds == static_cast<time_t>(-1)) {
+    const auto seconds = LocalToEpoch(time);
+    if (!seconds) {
         return FileErrorFromErrno(EOVERFLOW);
     }
     const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-                                      {.tv_sec = seconds, .tv_nsec = 0}};
+                                      {.tv_sec = *seconds, .tv_nsec = 0}};
     return StatusOf(::futimens(Descriptor(file), times));
 }
 

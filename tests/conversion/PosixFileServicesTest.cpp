@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -168,6 +169,36 @@ TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
     const auto status = StatOf(path);
     EXPECT_EQ(status.st_mtim.tv_sec, LocalTime(2019, 6, 3, 10, 15, 36));
     EXPECT_EQ(status.st_atim.tv_sec, 1'000'000'000);
+}
+
+TEST_F(PosixFileServicesTest, LastWriteTimesFollowTheClockChangesOfTheTimeZone) {
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone != nullptr ? zone : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    const std::string path = Dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    const std::vector<std::pair<TLocalDateTime, time_t>> cases = {
+        {{2019, 1, 15, 12, 0, 0}, 1547550000},  // winter, UTC+1
+        {{2019, 7, 15, 12, 0, 0}, 1563184800},  // summer, UTC+2
+        {{2019, 3, 31, 1, 59, 58}, 1553993998}, // the last moment before the clocks go forward
+        {{2019, 3, 31, 3, 0, 0}, 1553994000},   // the first moment after
+    };
+    for (const auto& [time, expected] : cases) {
+        SCOPED_TRACE(expected);
+        const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+        ASSERT_TRUE(handle);
+        EXPECT_FALSE(Services.SetLastWriteTime(*handle, time));
+        EXPECT_EQ(StatOf(path).st_mtim.tv_sec, expected);
+        EXPECT_EQ(*Services.GetLastWriteTime(*handle), time);
+        EXPECT_FALSE(Services.Close(*handle));
+    }
+    if (zone != nullptr) {
+        ::setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 } // namespace
