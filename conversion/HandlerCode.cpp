@@ -1,5 +1,7 @@
 #include "HandlerCode.h"
 
+#include <algorithm>
+
 namespace fourmend {
 
 THandlerCode TargetCode(TConversionMode mode) {
@@ -26,6 +28,21 @@ std::optional<THandlerCode> ClassifyCode(TConversionMode mode, const THandlerCod
     }
     ++tally.NotValid;
     return std::nullopt;
+}
+
+std::string DescribeCode(const THandlerCode& code) {
+    const bool printable =
+        std::all_of(code.begin(), code.end(), [](std::uint8_t c) { return c >= 0x20 && c < 0x7f; });
+    if (printable) {
+        return std::string(code.begin(), code.end());
+    }
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex = "0x";
+    for (std::uint8_t c : code) {
+        hex += Digits[c >> 4];
+        hex += Digits[c & 0x0F];
+    }
+    return hex;
 }
 
 } // namespace fourmend

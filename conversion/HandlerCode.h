@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace fourmend {
 
@@ -31,5 +32,8 @@ THandlerCode TargetCode(TConversionMode mode);
 // Counts the file by the code found in it and returns the code to write, if any.
 std::optional<THandlerCode> ClassifyCode(TConversionMode mode, const THandlerCode& codeFound,
                                          TBatchTally& tally);
+
+// The code as text: its four characters when all are printable ASCII, else its bytes in hex.
+std::string DescribeCode(const THandlerCode& code);
 
 } // namespace fourmend

@@ -40,9 +40,13 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     }
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
+std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes;
+    for (std::istreambuf_iterator<char> it(in), end; it != end && bytes.size() < limit; ++it) {
+        bytes.push_back(static_cast<std::uint8_t>(*it));
+    }
+    return bytes;
 }
 
 std::string CodeAt(const std::string& path) {

@@ -26,7 +26,8 @@ private:
 std::vector<std::uint8_t> AviBytes(const std::string& code, std::size_t size = 512);
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> ReadFile(const std::string& path);
+// The file's bytes, or its first `limit` bytes.
+std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit = SIZE_MAX);
 
 // The four bytes at the handler-code offset, as text.
 std::string CodeAt(const std::string& path);

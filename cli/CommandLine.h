@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FileServices.h"
+
+#include <iosfwd>
+
+namespace fourmend {
+
+// How a command ended, as its exit code.
+enum TExitCode : int {
+    ecAllRight = 0,       // the run ended normally and every file carries the target code
+    ecStopped = 1,        // an error stopped the run
+    ecUsage = 2,          // the command line was wrong
+    ecNotAllDone = 3,     // the run ended normally, but some files were not processed
+};
+
+// The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                   TFileServices& services);
+
+} // namespace fourmend

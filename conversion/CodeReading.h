@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FileError.h"
+#include "FileServices.h"
+#include "HandlerCode.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fourmend {
+
+enum class TCodeReadingKind {
+    crCode,           // Code holds the four bytes at the handler-code offset
+    crTooShort,       // Size is too small to hold a code
+    crNotRegularFile, // a directory, device, pipe or socket: never opened
+    crNotOpened,      // Error says why the file or its attributes could not be had
+    crFailed,         // Error says why the size or the code could not be read
+};
+
+struct TCodeReading {
+    TCodeReadingKind Kind = TCodeReadingKind::crNotOpened;
+    std::optional<THandlerCode> Code;
+    std::optional<std::uint64_t> Size;
+    std::optional<TFileError> Error;
+};
+
+// Reads the handler code of one file, opened for reading only: nothing is written or changed.
+TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path);
+
+} // namespace fourmend

@@ -1,0 +1,224 @@
+#include "Process.h"
+#include "TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+const std::string Cli = FOURMEND_CLI_PATH;
+
+// AVI files written by ffmpeg's muxer, made once for all tests.
+class EndToEndTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!HasProgram("ffmpeg")) {
+            return;
+        }
+        Fixtures = std::make_unique<TTempDir>();
+        const std::vector<std::string> video = {"-f", "lavfi", "-i",
+                                                "testsrc=size=176x144:rate=25"};
+        const std::vector<std::string> audio = {"-f", "lavfi", "-i", "sine=frequency=440",
+                                                "-c:a", "pcm_s16le"};
+        const std::map<std::string, std::pair<std::vector<std::string>, bool>> recipes = {
+            {"captured.avi", {{"-c:v", "msmpeg4", "-vtag", "DIV3"}, false}},
+            {"captured-sound.avi", {{"-c:v", "msmpeg4", "-vtag", "DIV3"}, true}},
+            {"new.avi", {{"-c:v", "msmpeg4", "-vtag", "div3"}, false}},
+            {"new-sound.avi", {{"-c:v", "msmpeg4", "-vtag", "div3"}, true}},
+            {"xvid.avi", {{"-c:v", "mpeg4", "-vtag", "XVID"}, true}},
+        };
+        for (const auto& [name, recipe] : recipes) {
+            std::vector<std::string> command = {"ffmpeg", "-v", "error", "-y"};
+            command.insert(command.end(), video.begin(), video.end());
+            if (recipe.second) {
+                command.insert(command.end(), audio.begin(), audio.end());
+            }
+            command.insert(command.end(), recipe.first.begin(), recipe.first.end());
+            command.insert(command.end(), {"-t", "1", Fixtures->File(name)});
+            const auto made = RunProcess(command);
+            ASSERT_EQ(made.ExitCode, 0) << made.Err;
+        }
+    }
+
+    static void TearDownTestSuite() { Fixtures.reset(); }
+
+    void SetUp() override {
+        if (!Fixtures) {
+            GTEST_SKIP() << "ffmpeg is not installed; the test command installs it";
+        }
+    }
+
+    // A copy of a fixture in this test's own directory.
+    std::string Copy(const std::string& fixture, const std::string& name) {
+        const std::string path = Dir.File(name);
+        std::filesystem::copy_file(Fixtures->File(fixture), path);
+        Before[path] = ReadFile(path);
+        return path;
+    }
+
+    // The file is as it was, but for the code at offset 112, which is now `code`.
+    void ExpectOnlyCodeChanged(const std::string& path, const std::string& code) {
+        auto expected = Before.at(path);
+        std::copy(code.begin(), code.end(), expected.begin() + 112);
+        EXPECT_EQ(ReadFile(path), expected) << path;
+        EXPECT_EQ(CodeAt(path), code);
+    }
+
+    static void ExpectDecodes(const std::string& path) {
+        const auto decoded = RunProcess({"ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"});
+        EXPECT_EQ(decoded.ExitCode, 0);
+        EXPECT_EQ(decoded.Out + decoded.Err, "") << path;
+    }
+
+    static TProcessResult RunCli(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), Cli);
+        return RunProcess(arguments);
+    }
+
+    static inline std::unique_ptr<TTempDir> Fixtures;
+    TTempDir Dir;
+    std::map<std::string, std::vector<std::uint8_t>> Before;
+};
+
+TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
+    const std::vector<std::string> files = {
+        Copy("captured.avi", "a.avi"), Copy("new.avi", "b.avi"),
+        Copy("captured-sound.avi", "c.avi"), Copy("new-sound.avi", "d.avi")};
+
+    auto result = RunCli({"-m", "captured", files[0], files[1], files[2], files[3]});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out,
+              "Before processing there were 2 'captured' files and 2 'new compressed' files.\n"
+              "2 files were processed correctly.\n2 files already had the right format.\n");
+    EXPECT_EQ(result.Err, "");
+    for (const auto& file : files) {
+        ExpectOnlyCodeChanged(file, "DIV3");
+        ExpectDecodes(file);
+    }
+
+    result = RunCli({"--mode", "new-compressed", files[0], files[1], files[2], files[3]});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out,
+              "Before processing there were 4 'captured' files and 0 'new compressed' files.\n"
+              "4 files were processed correctly.\n");
+    for (const auto& file : files) {
+        ExpectOnlyCodeChanged(file, "div3");
+        ExpectDecodes(file);
+    }
+}
+
+TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
+    const std::string captured = Copy("captured.avi", "a.avi");
+    const std::string fresh = Copy("new-sound.avi", "caf\xe9.avi");
+    const std::string xvid = Copy("xvid.avi", "x.avi");
+    const std::string readOnly = Copy("new.avi", "ro.avi");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const std::string dashed = Copy("new.avi", "-v.avi");
+    const std::string fifo = Dir.File("pipe.avi");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string missing = Dir.File("missing.avi");
+
+    const auto result = RunCli({"--verbose", "--", captured, fresh, xvid, readOnly, fifo,
+                                Dir.Path(), missing, dashed});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Out,
+              captured + ": DIV3, already right\n" +     //
+                  fresh + ": div3 -> DIV3\n" +           //
+                  xvid + ": XVID, not a DIV3/div3 file\n" + //
+                  readOnly + ": read-only, skipped\n" +  //
+                  fifo + ": not a regular file, skipped\n" + //
+                  Dir.Path() + ": not a regular file, skipped\n" + //
+                  missing + ": cannot open: File not found\n" + //
+                  dashed + ": div3 -> DIV3\n"
+                           "Before processing there were 1 'captured' files and 2 'new compressed' "
+                           "files.\n2 files were processed correctly.\n1 files already had the "
+                           "right format.\n3 files could not be opened.\n1 files were no valid "
+                           "div3-files.\n1 files were of read-only and have not been processed.\n");
+    ExpectOnlyCodeChanged(captured, "DIV3");
+    ExpectOnlyCodeChanged(fresh, "DIV3");
+    ExpectOnlyCodeChanged(xvid, "XVID");
+    ExpectOnlyCodeChanged(readOnly, "div3");
+    ExpectOnlyCodeChanged(dashed, "DIV3");
+    ExpectDecodes(fresh);
+    EXPECT_EQ(ModeOf(readOnly), 0444u);
+}
+
+TEST_F(EndToEndTest, ReadOnlyFilesAreProcessedWhenAskedAndStayReadOnly) {
+    const std::string file = Copy("new-sound.avi", "ro.avi");
+    ASSERT_EQ(::chmod(file.c_str(), 0440), 0);
+
+    auto result = RunCli({file});
+    EXPECT_EQ(result.ExitCode, 3);
+    ExpectOnlyCodeChanged(file, "div3");
+
+    result = RunCli({"-r", file});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out,
+              "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+              "1 files were processed correctly.\n");
+    ExpectOnlyCodeChanged(file, "DIV3");
+    EXPECT_EQ(ModeOf(file), 0440u);
+    ExpectDecodes(file);
+}
+
+TEST_F(EndToEndTest, KeepDateGivesTheDateBackInTwoSecondSteps) {
+    const std::string kept = Copy("new.avi", "kept.avi");
+    const std::string stamped = Copy("new.avi", "stamped.avi");
+    for (const auto& file : {kept, stamped}) {
+        SetModificationTime(file, LocalTime(2011, 9, 23, 22, 47, 13));
+    }
+
+    EXPECT_EQ(RunCli({"-k", kept}).ExitCode, 0);
+    EXPECT_EQ(RunCli({stamped}).ExitCode, 0);
+    EXPECT_EQ(StatOf(kept).st_mtim.tv_sec, LocalTime(2011, 9, 23, 22, 47, 12));
+    EXPECT_GT(StatOf(stamped).st_mtim.tv_sec, LocalTime(2020, 1, 1, 0, 0, 0));
+    ExpectOnlyCodeChanged(kept, "DIV3");
+}
+
+TEST_F(EndToEndTest, ListWritesNothing) {
+    const std::string captured = Copy("captured.avi", "a.avi");
+    const std::string fresh = Copy("new.avi", "b.avi");
+    const std::string xvid = Copy("xvid.avi", "c.avi");
+    const std::string tiny = Dir.File("tiny.avi");
+    WriteFile(tiny, AviBytes("", 100));
+    for (const auto& file : {captured, fresh, xvid}) {
+        SetModificationTime(file, LocalTime(2011, 9, 23, 22, 47, 13));
+    }
+
+    auto result = RunCli({"--list", captured, fresh, xvid});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, captured + ": DIV3\n" + fresh + ": div3\n" + xvid + ": XVID\n");
+
+    result = RunCli({"--list", tiny, Dir.File("missing.avi"), Dir.Path()});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Out, tiny + ": too short to hold a code (100 bytes)\n" +
+                              Dir.File("missing.avi") + ": cannot open: File not found\n" +
+                              Dir.Path() + ": not a regular file\n");
+    for (const auto& file : {captured, fresh, xvid}) {
+        EXPECT_EQ(ReadFile(file), Before.at(file));
+        EXPECT_EQ(StatOf(file).st_mtim.tv_sec, LocalTime(2011, 9, 23, 22, 47, 13));
+    }
+}
+
+TEST_F(EndToEndTest, ARecordingPastFourGibibytesIsProcessed) {
+    const std::string file = Copy("new-sound.avi", "long.avi");
+    const auto size = static_cast<off_t>((std::uint64_t{4} << 30) + 20);
+    ASSERT_EQ(::truncate(file.c_str(), size), 0);
+
+    const auto result = RunCli({"-v", file});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out.substr(0, result.Out.find('\n')), file + ": div3 -> DIV3");
+    EXPECT_EQ(CodeAt(file), "DIV3");
+    EXPECT_EQ(StatOf(file).st_size, size);
+    auto expected = Before.at(file);
+    std::copy_n("DIV3", 4, expected.begin() + 112);
+    EXPECT_EQ(ReadFile(file, expected.size()), expected);
+}
+
+} // namespace
+} // namespace fourmend
