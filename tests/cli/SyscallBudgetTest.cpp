@@ -1,0 +1,105 @@
+#include "Process.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+using TSyscallCounts = std::map<std::string, int>;
+
+// The system calls of one command, counted by `strace -c -f`, leaving out memory management,
+// which depends on the allocator rather than on the work per file.
+TSyscallCounts CountSyscalls(const std::vector<std::string>& command) {
+    TTempDir scratch;
+    const std::string summary = scratch.File("summary");
+    std::vector<std::string> traced = {"strace", "-f", "-c", "-o", summary};
+    traced.insert(traced.end(), command.begin(), command.end());
+    RunProcess(traced);
+
+    const std::set<std::string> memory = {"mmap", "munmap", "brk", "mprotect", "madvise",
+                                          "mremap"};
+    TSyscallCounts counts;
+    const auto bytes = ReadFile(summary);
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) {
+            words.push_back(word);
+        }
+        if (words.size() < 5 || words[0].front() == '%' || words[0].front() == '-' ||
+            words.back() == "total" || memory.count(words.back()) > 0) {
+            continue;
+        }
+        counts[words.back()] += std::stoi(words[3]);
+    }
+    return counts;
+}
+
+struct TBudgetCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    mode_t Mode;
+    int Budget;
+};
+
+TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
+    if (!HasProgram("strace")) {
+        GTEST_SKIP() << "strace is not installed; the test command installs it";
+    }
+    // Two attribute queries, one open, one size query, one read and one write at the offset and
+    // one close; keep-date adds an open, a time change and a close, and three calls to capture
+    // the date first; a read-only file adds clearing and restoring its attribute.
+    const std::vector<TBudgetCase> cases = {
+        {"plain rewrite", {}, 0644, 7},
+        {"keep date", {"-k"}, 0644, 7 + 3 + 3},
+        {"read-only", {"-r"}, 0444, 7 + 2},
+    };
+    constexpr int Extra = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        std::vector<std::string> files;
+        for (int i = 0; i <= Extra; ++i) {
+            files.push_back(dir.File(std::to_string(i) + ".avi"));
+            WriteFile(files.back(), AviBytes("div3"));
+            ASSERT_EQ(::chmod(files.back().c_str(), c.Mode), 0);
+        }
+        std::vector<std::string> one = {FOURMEND_CLI_PATH};
+        one.insert(one.end(), c.Options.begin(), c.Options.end());
+        std::vector<std::string> all = one;
+        one.push_back(files.front());
+        all.insert(all.end(), files.begin(), files.end());
+
+        const TSyscallCounts single = CountSyscalls(one);
+        for (const auto& file : files) {
+            ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+            WriteFile(file, AviBytes("div3"));
+            ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
+        }
+        const TSyscallCounts many = CountSyscalls(all);
+
+        int total = 0;
+        TSyscallCounts added;
+        std::string breakdown;
+        for (const auto& [name, count] : many) {
+            added[name] = count - (single.count(name) ? single.at(name) : 0);
+            total += added[name];
+            breakdown += " " + name + "=" + std::to_string(added[name]);
+        }
+        EXPECT_LE(total, c.Budget * Extra) << "calls for " << Extra << " more files:" << breakdown;
+        EXPECT_EQ(added["pread64"], Extra) << breakdown;
+        EXPECT_EQ(added["pwrite64"], Extra) << breakdown;
+        EXPECT_EQ(added["lseek"] + added["read"] + added["write"], 0) << breakdown;
+        EXPECT_EQ(CodeAt(files.back()), "DIV3");
+    }
+}
+
+} // namespace
+} // namespace fourmend
