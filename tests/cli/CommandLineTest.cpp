@@ -72,10 +72,7 @@ TEST(CommandLine, ARunStoppedByAnErrorPrintsTheReportThenTheMessage) {
     WriteFile(dir.File("a.avi"), AviBytes("div3"));
     WriteFile(dir.File("b.avi"), AviBytes("div3"));
     TPosixFileServices real;
-    TFaultyFileServices faulty(real);
-    faulty.OnlyKind = TCall::WriteAt;
-    faulty.FailAt = 2;
-    faulty.Fault = TFileError::FromTable(ecDiskFull);
+    TFaultyFileServices faulty(real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
 
     const auto result = Command({"-v", dir.File("a.avi"), dir.File("b.avi")}, faulty);
     EXPECT_EQ(result.ExitCode, 1);

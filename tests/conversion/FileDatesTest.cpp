@@ -98,9 +98,7 @@ TEST_F(FileDatesTest, FailuresAreSwallowedAndLeaveNoHandleOpen) {
 
     for (const TCall call : {TCall::Open, TCall::GetLastWriteTime, TCall::Close}) {
         SCOPED_TRACE(CallName(call));
-        TFaultyFileServices faulty(Services);
-        faulty.OnlyKind = call;
-        faulty.FailAt = 1;
+        TFaultyFileServices faulty(Services, call, 1);
         Dates.CaptureDates(faulty, {path});
         EXPECT_EQ(Dates.Entries()[0], call == TCall::Close
                                           ? *PackDosDateTime({2019, 6, 3, 10, 15, 37})
@@ -112,9 +110,7 @@ TEST_F(FileDatesTest, FailuresAreSwallowedAndLeaveNoHandleOpen) {
         SetModificationTime(path, LocalTime(2019, 6, 3, 10, 15, 37));
         Dates.CaptureDates(Services, {path});
         SetModificationTime(path, LocalTime(2024, 1, 1, 0, 0, 0));
-        TFaultyFileServices faulty(Services);
-        faulty.OnlyKind = call;
-        faulty.FailAt = 1;
+        TFaultyFileServices faulty(Services, call, 1);
         Dates.RestoreDate(faulty, path, 0);
         EXPECT_EQ(StatOf(path).st_mtim.tv_sec, LocalTime(2024, 1, 1, 0, 0, 0));
         EXPECT_TRUE(faulty.OpenHandles.empty());

@@ -106,10 +106,7 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
         const auto selection = fixture.Make();
         const auto before = ReadFile(selection[1]);
         TPosixFileServices real;
-        TFaultyFileServices faulty(real);
-        faulty.OnlyKind = c.Call;
-        faulty.FailAt = c.Occurrence;
-        faulty.Fault = c.Fault;
+        TFaultyFileServices faulty(real, c.Call, c.Occurrence, c.Fault);
         TFileDates dates;
         dates.CaptureDates(real, selection);
         const TRunOptions options{.KeepFileDate = true, .ProcessReadOnly = true};

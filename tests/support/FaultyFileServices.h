@@ -30,6 +30,10 @@ const char* CallName(TCall call);
 class TFaultyFileServices final : public TFileServices {
 public:
     explicit TFaultyFileServices(TFileServices& real) : Real(real) {}
+    // Fails the `occurrence`th call of one kind with `fault`.
+    TFaultyFileServices(TFileServices& real, TCall kind, int occurrence,
+                        TFileError fault = TFileError::Unlisted(5))
+        : FailAt(occurrence), OnlyKind(kind), Fault(std::move(fault)), Real(real) {}
 
     // Plan of the fault.
     int FailAt = 0; // 1-based; 0 fails nothing

@@ -249,10 +249,7 @@ TEST(WindowRunStopped, ShowsTheReportThenTheErrorBox) {
     WriteFile(dir.File("a.avi"), AviBytes("div3"));
     WriteFile(dir.File("b.avi"), AviBytes("div3"));
     TPosixFileServices real;
-    TFaultyFileServices faulty(real);
-    faulty.OnlyKind = TCall::WriteAt;
-    faulty.FailAt = 2;
-    faulty.Fault = TFileError::FromTable(ecDiskFull);
+    TFaultyFileServices faulty(real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
     TForm1 form(faulty);
     TModalAnswerer answerer;
 
