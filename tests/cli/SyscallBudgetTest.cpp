@@ -13,8 +13,9 @@ using namespace fourmend::testing;
 
 using TSyscallCounts = std::map<std::string, int>;
 
-// The system calls of one command, counted by `strace -c -f`, leaving out memory management,
-// which depends on the allocator rather than on the work per file.
+// The system calls of one command, counted by `strace -c -f`, leaving out memory management and
+// the waiting of threads, which depend on the allocator and on the sanitizers' run-time rather
+// than on the work per file.
 TSyscallCounts CountSyscalls(const std::vector<std::string>& command) {
     TTempDir scratch;
     const std::string summary = scratch.File("summary");
@@ -22,8 +23,8 @@ TSyscallCounts CountSyscalls(const std::vector<std::string>& command) {
     traced.insert(traced.end(), command.begin(), command.end());
     RunProcess(traced);
 
-    const std::set<std::string> memory = {"mmap", "munmap", "brk", "mprotect", "madvise",
-                                          "mremap"};
+    const std::set<std::string> ignored = {"mmap",   "munmap",      "brk",  "mprotect",
+                                           "madvise", "mremap", "sched_yield", "futex"};
     TSyscallCounts counts;
     const auto bytes = ReadFile(summary);
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
@@ -34,7 +35,7 @@ TSyscallCounts CountSyscalls(const std::vector<std::string>& command) {
             words.push_back(word);
         }
         if (words.size() < 5 || words[0].front() == '%' || words[0].front() == '-' ||
-            words.back() == "total" || memory.count(words.back()) > 0) {
+            words.back() == "total" || ignored.count(words.back()) > 0) {
             continue;
         }
         counts[words.back()] += std::stoi(words[3]);
