@@ -43,7 +43,7 @@ int List(const TRequest& request, std::ostream& out, TFileServices& services) {
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
         out << DescribeReading(path, reading) << '\n';
     }
-    return allRead ? ecAllRight : ecNotAllDone;
+    return allRead ? xcAllRight : xcNotAllDone;
 }
 
 int Convert(const TRequest& request, std::ostream& out, std::ostream& err,
@@ -64,11 +64,11 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err,
     } catch (const EInOutError& error) {
         out << ReportForTerminal(tally, true) << std::flush;
         err << CommandName << ": " << WithFullStop(error.what()) << '\n';
-        return ecStopped;
+        return xcStopped;
     }
     out << ReportForTerminal(tally, false);
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
-    return allDone ? ecAllRight : ecNotAllDone;
+    return allDone ? xcAllRight : xcNotAllDone;
 }
 
 } // namespace
@@ -113,7 +113,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
-        return code == static_cast<int>(CLI::ExitCodes::Success) ? ecAllRight : ecUsage;
+        return code == static_cast<int>(CLI::ExitCodes::Success) ? xcAllRight : xcUsage;
     }
     request.Options.Mode = modeName == "captured" ? TConversionMode::cmCaptured
                                                   : TConversionMode::cmNewCompressed;
