@@ -115,8 +115,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         const int code = app.exit(error, out, err);
         return code == static_cast<int>(CLI::ExitCodes::Success) ? xcAllRight : xcUsage;
     }
-    request.Options.Mode = modeName == "captured" ? TConversionMode::cmCaptured
-                                                  : TConversionMode::cmNewCompressed;
+    request.Options.Mode =
+        modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
     return request.List ? List(request, out, services) : Convert(request, out, err, services);
 }
 

@@ -8,10 +8,10 @@ namespace fourmend {
 
 // How a command ended, as its exit code.
 enum TExitCode : int {
-    xcAllRight = 0,       // the run ended normally and every file carries the target code
-    xcStopped = 1,        // an error stopped the run
-    xcUsage = 2,          // the command line was wrong
-    xcNotAllDone = 3,     // the run ended normally, but some files were not processed
+    xcAllRight = 0,   // the run ended normally and every file carries the target code
+    xcStopped = 1,    // an error stopped the run
+    xcUsage = 2,      // the command line was wrong
+    xcNotAllDone = 3, // the run ended normally, but some files were not processed
 };
 
 // The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.

@@ -49,9 +49,9 @@ std::string DescribeOutcome(const TFileOutcome& outcome) {
         what = "not a regular file, skipped";
         break;
     case foReadOnlySkipped:
-        what = outcome.Error ? "read-only, skipped (cannot clear read-only: " +
-                                   outcome.Error->Message + ")"
-                             : "read-only, skipped";
+        what = outcome.Error
+                   ? "read-only, skipped (cannot clear read-only: " + outcome.Error->Message + ")"
+                   : "read-only, skipped";
         break;
     case foStopped:
         what = "stopped: " + outcome.Error->Message;

@@ -7,7 +7,9 @@ namespace {
 constexpr int FirstYear = 1980;
 constexpr int LastYear = FirstYear + 127;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -27,8 +29,8 @@ std::optional<TDosDateTime> PackDosDateTime(const TLocalDateTime& time) {
     if (!IsValid(time)) {
         return std::nullopt;
     }
-    const auto date = static_cast<std::uint32_t>(((time.Year - FirstYear) << 9) |
-                                                 (time.Month << 5) | time.Day);
+    const auto date =
+        static_cast<std::uint32_t>(((time.Year - FirstYear) << 9) | (time.Month << 5) | time.Day);
     const auto clock =
         static_cast<std::uint32_t>((time.Hour << 11) | (time.Minute << 5) | (time.Second / 2));
     return static_cast<TDosDateTime>((date << 16) | clock);

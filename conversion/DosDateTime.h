@@ -12,7 +12,8 @@ namespace fourmend {
 // two-second steps and covers the years 1980 to 2107.
 using TDosDateTime = std::int32_t;
 
-// nullopt when the time cannot be packed (a year before 1980 or after 2107, or fields out of range).
+// nullopt when the time cannot be packed (a year before 1980 or after 2107, or fields out of
+// range).
 std::optional<TDosDateTime> PackDosDateTime(const TLocalDateTime& time);
 
 // nullopt when the value holds no valid date and time.

@@ -47,7 +47,7 @@ enum class TOpenAccess { oaRead, oaReadWrite };
 
 // A moment in the local time of the machine, to the second.
 struct TLocalDateTime {
-    int Year = 0; // for example 2026
+    int Year = 0;  // for example 2026
     int Month = 0; // 1 to 12
     int Day = 0;   // 1 to 31
     int Hour = 0;
@@ -65,9 +65,11 @@ public:
     virtual ~TFileServices() = default;
 
     virtual TFileResult<TFileAttributes> GetAttributes(const std::string& path) = 0;
-    virtual TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) = 0;
+    virtual TFileStatus SetAttributes(const std::string& path,
+                                      const TFileAttributes& attributes) = 0;
     // Sets the attributes to `attributes` with the read-only attribute taken away.
-    virtual TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) = 0;
+    virtual TFileStatus ClearReadOnly(const std::string& path,
+                                      const TFileAttributes& attributes) = 0;
 
     // Opens an existing file, shared with other programs.
     virtual TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) = 0;

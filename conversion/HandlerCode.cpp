@@ -11,7 +11,8 @@ THandlerCode TargetCode(TConversionMode mode) {
 std::optional<THandlerCode> ClassifyCode(TConversionMode mode, const THandlerCode& codeFound,
                                          TBatchTally& tally) {
     const THandlerCode target = TargetCode(mode);
-    const THandlerCode other = mode == TConversionMode::cmCaptured ? NewCompressedCode : CapturedCode;
+    const THandlerCode other =
+        mode == TConversionMode::cmCaptured ? NewCompressedCode : CapturedCode;
     auto& targetCounter =
         mode == TConversionMode::cmCaptured ? tally.CapturedBefore : tally.NewCompressedBefore;
     auto& otherCounter =

@@ -12,9 +12,13 @@ namespace {
 
 constexpr std::uint32_t PermissionBits = 07777;
 
-int Descriptor(TFileHandle file) { return static_cast<int>(file.Value); }
+int Descriptor(TFileHandle file) {
+    return static_cast<int>(file.Value);
+}
 
-TFileError LastError() { return FileErrorFromErrno(errno); }
+TFileError LastError() {
+    return FileErrorFromErrno(errno);
+}
 
 TFileStatus StatusOf(int result) {
     if (result != 0) {

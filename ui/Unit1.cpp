@@ -188,14 +188,15 @@ void TForm1::Button2Click() {
     }
 }
 
-void TForm1::BitBtn1Click() { ShowMessage(this, AboutText()); }
+void TForm1::BitBtn1Click() {
+    ShowMessage(this, AboutText());
+}
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    const bool localFiles = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(),
-                                                           [](const QUrl& url) {
-                                                               return url.isLocalFile();
-                                                           });
+    const bool localFiles =
+        !urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
     if (localFiles) {
         event->acceptProposedAction();
     }

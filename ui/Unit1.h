@@ -12,7 +12,6 @@
 
 class QFileDialog;
 
-
 namespace Ui {
 class TForm1;
 }

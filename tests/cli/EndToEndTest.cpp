@@ -23,7 +23,7 @@ protected:
         Fixtures = std::make_unique<TTempDir>();
         const std::vector<std::string> video = {"-f", "lavfi", "-i",
                                                 "testsrc=size=176x144:rate=25"};
-        const std::vector<std::string> audio = {"-f", "lavfi", "-i", "sine=frequency=440",
+        const std::vector<std::string> audio = {"-f",   "lavfi",    "-i", "sine=frequency=440",
                                                 "-c:a", "pcm_s16le"};
         const std::map<std::string, std::pair<std::vector<std::string>, bool>> recipes = {
             {"captured.avi", {{"-c:v", "msmpeg4", "-vtag", "DIV3"}, false}},
@@ -86,9 +86,9 @@ protected:
 };
 
 TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
-    const std::vector<std::string> files = {
-        Copy("captured.avi", "a.avi"), Copy("new.avi", "b.avi"),
-        Copy("captured-sound.avi", "c.avi"), Copy("new-sound.avi", "d.avi")};
+    const std::vector<std::string> files = {Copy("captured.avi", "a.avi"), Copy("new.avi", "b.avi"),
+                                            Copy("captured-sound.avi", "c.avi"),
+                                            Copy("new-sound.avi", "d.avi")};
 
     auto result = RunCli({"-m", "captured", files[0], files[1], files[2], files[3]});
     EXPECT_EQ(result.ExitCode, 0);
@@ -123,22 +123,23 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string missing = Dir.File("missing.avi");
 
-    const auto result = RunCli({"--verbose", "--", captured, fresh, xvid, readOnly, fifo,
-                                Dir.Path(), missing, dashed});
+    const auto result = RunCli(
+        {"--verbose", "--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out,
-              captured + ": DIV3, already right\n" +     //
-                  fresh + ": div3 -> DIV3\n" +           //
-                  xvid + ": XVID, not a DIV3/div3 file\n" + //
-                  readOnly + ": read-only, skipped\n" +  //
-                  fifo + ": not a regular file, skipped\n" + //
+              captured + ": DIV3, already right\n" +               //
+                  fresh + ": div3 -> DIV3\n" +                     //
+                  xvid + ": XVID, not a DIV3/div3 file\n" +        //
+                  readOnly + ": read-only, skipped\n" +            //
+                  fifo + ": not a regular file, skipped\n" +       //
                   Dir.Path() + ": not a regular file, skipped\n" + //
-                  missing + ": cannot open: File not found\n" + //
-                  dashed + ": div3 -> DIV3\n"
-                           "Before processing there were 1 'captured' files and 2 'new compressed' "
-                           "files.\n2 files were processed correctly.\n1 files already had the "
-                           "right format.\n3 files could not be opened.\n1 files were no valid "
-                           "div3-files.\n1 files were of read-only and have not been processed.\n");
+                  missing + ": cannot open: File not found\n" +    //
+                  dashed +
+                  ": div3 -> DIV3\n"
+                  "Before processing there were 1 'captured' files and 2 'new compressed' "
+                  "files.\n2 files were processed correctly.\n1 files already had the "
+                  "right format.\n3 files could not be opened.\n1 files were no valid "
+                  "div3-files.\n1 files were of read-only and have not been processed.\n");
     ExpectOnlyCodeChanged(captured, "DIV3");
     ExpectOnlyCodeChanged(fresh, "DIV3");
     ExpectOnlyCodeChanged(xvid, "XVID");

@@ -23,7 +23,7 @@ TSyscallCounts CountSyscalls(const std::vector<std::string>& command) {
     traced.insert(traced.end(), command.begin(), command.end());
     RunProcess(traced);
 
-    const std::set<std::string> ignored = {"mmap",   "munmap",      "brk",  "mprotect",
+    const std::set<std::string> ignored = {"mmap",    "munmap", "brk",         "mprotect",
                                            "madvise", "mremap", "sched_yield", "futex"};
     TSyscallCounts counts;
     const auto bytes = ReadFile(summary);

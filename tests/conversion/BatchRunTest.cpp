@@ -62,8 +62,11 @@ TEST_F(BatchRunTest, OneRunTraced) {
 
     const auto outcomes = Run({a, b, c});
 
-    EXPECT_EQ(Tally, (TBatchTally{.CapturedBefore = 1, .NewCompressedBefore = 1, .Processed = 1,
-                                  .AlreadyRight = 1, .NotValid = 1}));
+    EXPECT_EQ(Tally, (TBatchTally{.CapturedBefore = 1,
+                                  .NewCompressedBefore = 1,
+                                  .Processed = 1,
+                                  .AlreadyRight = 1,
+                                  .NotValid = 1}));
     EXPECT_EQ(BuildReport(Tally, false),
               "Before processing there were 1 'captured' files and 1 'new compressed' files.\r\n"
               "1 files were processed correctly.\r\n1 files already had the right format.\r\n"
@@ -89,8 +92,10 @@ TEST_F(BatchRunTest, TheOtherModeAndASecondRunFindEverythingRight) {
     Options.Mode = TConversionMode::cmNewCompressed;
 
     Run({a, b});
-    EXPECT_EQ(Tally, (TBatchTally{.CapturedBefore = 1, .NewCompressedBefore = 1, .Processed = 1,
-                                  .AlreadyRight = 1}));
+    EXPECT_EQ(
+        Tally,
+        (TBatchTally{
+            .CapturedBefore = 1, .NewCompressedBefore = 1, .Processed = 1, .AlreadyRight = 1}));
     EXPECT_EQ(CodeAt(a), "div3");
 
     Tally = {};

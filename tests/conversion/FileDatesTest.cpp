@@ -1,5 +1,5 @@
-#include "FaultyFileServices.h"
 #include "FileDates.h"
+#include "FaultyFileServices.h"
 #include "PosixFileServices.h"
 #include "TempDir.h"
 
@@ -70,9 +70,8 @@ TEST_F(FileDatesTest, CapturesEachDateOrNoDate) {
     SetModificationTime(old, LocalTime(1979, 6, 3, 10, 15, 37));
 
     Dates.CaptureDates(Services, {recent, Dir.File("missing.avi"), old});
-    EXPECT_EQ(Dates.Entries(),
-              (std::vector<TDosDateTime>{*PackDosDateTime({2019, 6, 3, 10, 15, 37}), NoDate,
-                                         NoDate}));
+    EXPECT_EQ(Dates.Entries(), (std::vector<TDosDateTime>{
+                                   *PackDosDateTime({2019, 6, 3, 10, 15, 37}), NoDate, NoDate}));
 }
 
 TEST_F(FileDatesTest, RestoresTheCapturedDateAndNothingElse) {
@@ -100,9 +99,8 @@ TEST_F(FileDatesTest, FailuresAreSwallowedAndLeaveNoHandleOpen) {
         SCOPED_TRACE(CallName(call));
         TFaultyFileServices faulty(Services, call, 1);
         Dates.CaptureDates(faulty, {path});
-        EXPECT_EQ(Dates.Entries()[0], call == TCall::Close
-                                          ? *PackDosDateTime({2019, 6, 3, 10, 15, 37})
-                                          : NoDate);
+        EXPECT_EQ(Dates.Entries()[0],
+                  call == TCall::Close ? *PackDosDateTime({2019, 6, 3, 10, 15, 37}) : NoDate);
         EXPECT_TRUE(faulty.OpenHandles.empty());
     }
     for (const TCall call : {TCall::Open, TCall::SetLastWriteTime}) {

@@ -1,5 +1,5 @@
-#include "FileError.h"
 #include "Report.h"
+#include "FileError.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,18 @@ TEST(BuildReport, ComposesTheLinesThatApply) {
                               "there was the following progress:\r\n";
     const std::vector<TReportCase> cases = {
         {"mixed run",
-         {.CapturedBefore = 1, .NewCompressedBefore = 1, .Processed = 1, .AlreadyRight = 1,
+         {.CapturedBefore = 1,
+          .NewCompressedBefore = 1,
+          .Processed = 1,
+          .AlreadyRight = 1,
           .NotValid = 1},
          false,
          "Before processing there were 1 'captured' files and 1 'new compressed' files.\r\n"
          "1 files were processed correctly.\r\n1 files already had the right format.\r\n"
          "1 files were no valid div3-files.\r\n"},
-        {"no recognised code", {.NotValid = 2}, false,
+        {"no recognised code",
+         {.NotValid = 2},
+         false,
          "0 files were processed correctly.\r\n2 files were no valid div3-files.\r\n"},
         {"empty run", {}, false, "0 files were processed correctly.\r\n"},
         {"all already right",
@@ -33,18 +38,28 @@ TEST(BuildReport, ComposesTheLinesThatApply) {
          "Before processing there were 0 'captured' files and 3 'new compressed' files.\r\n"
          "0 files were processed correctly.\r\n3 files already had the right format.\r\n"},
         {"stopped after two rewrites",
-         {.CapturedBefore = 1, .NewCompressedBefore = 2, .Processed = 2, .AlreadyRight = 1,
+         {.CapturedBefore = 1,
+          .NewCompressedBefore = 2,
+          .Processed = 2,
+          .AlreadyRight = 1,
           .NotOpened = 1},
          true,
          start + "2 files were processed correctly.\r\n1 files already had the right format.\r\n"
                  "1 files could not be opened.\r\n"},
         {"stopped at once", {}, true, start + "0 files were processed correctly.\r\n"},
-        {"only read-only skipped", {.ReadOnlySkipped = 3}, false,
+        {"only read-only skipped",
+         {.ReadOnlySkipped = 3},
+         false,
          "0 files were processed correctly.\r\n3 files were of read-only and have not been "
          "processed."},
         {"every line, large counts",
-         {.CapturedBefore = 1234567, .NewCompressedBefore = 10, .Processed = 10,
-          .AlreadyRight = 1234567, .NotOpened = 2, .NotValid = 3, .ReadOnlySkipped = 4},
+         {.CapturedBefore = 1234567,
+          .NewCompressedBefore = 10,
+          .Processed = 10,
+          .AlreadyRight = 1234567,
+          .NotOpened = 2,
+          .NotValid = 3,
+          .ReadOnlySkipped = 4},
          false,
          "Before processing there were 1234567 'captured' files and 10 'new compressed' "
          "files.\r\n10 files were processed correctly.\r\n1234567 files already had the right "
@@ -59,11 +74,16 @@ TEST(BuildReport, ComposesTheLinesThatApply) {
 
 TEST(ErrorMessage, FollowsTheRunTimeErrorTable) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {2, "File not found"},         {3, "Invalid filename"},
-        {4, "Too many open files"},    {5, "File access denied"},
-        {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {23, "I/O error 23"},
-        {0, "I/O error 0"},            {1117, "I/O error 1117"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {23, "I/O error 23"},
+        {0, "I/O error 0"},
+        {1117, "I/O error 1117"},
     };
     for (const auto& [code, message] : cases) {
         EXPECT_EQ(ErrorMessage(code), message) << code;

@@ -76,31 +76,61 @@ struct TStopCase {
 // The second file is read-only and carries "div3"; the first already carries "DIV3".
 TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
     const std::vector<TStopCase> cases = {
-        {"size", TCall::GetSize, 2, TFileError::Unlisted(5),
-         {.CapturedBefore = 1, .AlreadyRight = 1}, false},
-        {"read", TCall::ReadAt, 2, TFileError::Unlisted(23),
-         {.CapturedBefore = 1, .AlreadyRight = 1}, false},
-        {"short read", TCall::ReadAt, 2, TFileError::FromTable(ecReadBeyondEndOfFile),
-         {.CapturedBefore = 1, .AlreadyRight = 1}, false},
-        {"write", TCall::WriteAt, 1, TFileError::FromTable(ecFileAccessDenied),
-         {.CapturedBefore = 1, .NewCompressedBefore = 1, .AlreadyRight = 1}, false},
-        {"short write", TCall::WriteAt, 1, TFileError::FromTable(ecDiskFull),
-         {.CapturedBefore = 1, .NewCompressedBefore = 1, .AlreadyRight = 1}, false},
-        {"close after reading", TCall::Close, 1, TFileError::Unlisted(5),
-         {.CapturedBefore = 1, .AlreadyRight = 1}, false},
-        {"close after writing", TCall::Close, 2, TFileError::Unlisted(5),
+        {"size",
+         TCall::GetSize,
+         2,
+         TFileError::Unlisted(5),
+         {.CapturedBefore = 1, .AlreadyRight = 1},
+         false},
+        {"read",
+         TCall::ReadAt,
+         2,
+         TFileError::Unlisted(23),
+         {.CapturedBefore = 1, .AlreadyRight = 1},
+         false},
+        {"short read",
+         TCall::ReadAt,
+         2,
+         TFileError::FromTable(ecReadBeyondEndOfFile),
+         {.CapturedBefore = 1, .AlreadyRight = 1},
+         false},
+        {"write",
+         TCall::WriteAt,
+         1,
+         TFileError::FromTable(ecFileAccessDenied),
+         {.CapturedBefore = 1, .NewCompressedBefore = 1, .AlreadyRight = 1},
+         false},
+        {"short write",
+         TCall::WriteAt,
+         1,
+         TFileError::FromTable(ecDiskFull),
+         {.CapturedBefore = 1, .NewCompressedBefore = 1, .AlreadyRight = 1},
+         false},
+        {"close after reading",
+         TCall::Close,
+         1,
+         TFileError::Unlisted(5),
+         {.CapturedBefore = 1, .AlreadyRight = 1},
+         false},
+        {"close after writing",
+         TCall::Close,
+         2,
+         TFileError::Unlisted(5),
          {.CapturedBefore = 1, .NewCompressedBefore = 1, .Processed = 1, .AlreadyRight = 1},
          true},
     };
     const std::map<std::string, std::string> messages = {
-        {"size", "I/O error 5"},           {"read", "I/O error 23"},
-        {"short read", "Read beyond end of file"}, {"write", "File access denied"},
-        {"short write", "Disk full"},      {"close after reading", "I/O error 5"},
+        {"size", "I/O error 5"},
+        {"read", "I/O error 23"},
+        {"short read", "Read beyond end of file"},
+        {"write", "File access denied"},
+        {"short write", "Disk full"},
+        {"close after reading", "I/O error 5"},
         {"close after writing", "I/O error 5"},
     };
 
-    TFixture fixture({{"a.avi", "DIV3", 512, 0644}, {"b.avi", "div3", 512, 0444},
-                      {"c.avi", "div3", 512, 0644}});
+    TFixture fixture(
+        {{"a.avi", "DIV3", 512, 0644}, {"b.avi", "div3", 512, 0444}, {"c.avi", "div3", 512, 0644}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const auto selection = fixture.Make();
@@ -235,7 +265,8 @@ void SweepFaults(bool persistent) {
                 break;
             }
         }
-        EXPECT_EQ(stopped, !outcomes.empty() && outcomes.back().Kind == TFileOutcomeKind::foStopped);
+        EXPECT_EQ(stopped,
+                  !outcomes.empty() && outcomes.back().Kind == TFileOutcomeKind::foStopped);
         if (stopped) {
             const auto& file = fixture.Files[outcomes.back().Index];
             const auto rest = tally - expected;
@@ -258,17 +289,24 @@ void SweepFaults(bool persistent) {
                   std::string::npos);
 
         if (faulty.FailedCalls.empty()) {
-            EXPECT_EQ(tally, (TBatchTally{.CapturedBefore = 2, .NewCompressedBefore = 2,
-                                          .Processed = 2, .AlreadyRight = 2, .NotValid = 2}));
+            EXPECT_EQ(tally, (TBatchTally{.CapturedBefore = 2,
+                                          .NewCompressedBefore = 2,
+                                          .Processed = 2,
+                                          .AlreadyRight = 2,
+                                          .NotValid = 2}));
             break;
         }
         ASSERT_LT(failAt, 200) << "the sweep does not end";
     }
 }
 
-TEST(RunBatchFaultSweep, AFaultThatHappensOnce) { SweepFaults(false); }
+TEST(RunBatchFaultSweep, AFaultThatHappensOnce) {
+    SweepFaults(false);
+}
 
-TEST(RunBatchFaultSweep, AFaultThatPersists) { SweepFaults(true); }
+TEST(RunBatchFaultSweep, AFaultThatPersists) {
+    SweepFaults(true);
+}
 
 } // namespace
 } // namespace fourmend

@@ -34,7 +34,8 @@ std::vector<std::uint8_t> AviBytes(const std::string& code, std::size_t size) {
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }
@@ -65,7 +66,9 @@ struct stat StatOf(const std::string& path) {
     return status;
 }
 
-mode_t ModeOf(const std::string& path) { return StatOf(path).st_mode & 07777; }
+mode_t ModeOf(const std::string& path) {
+    return StatOf(path).st_mode & 07777;
+}
 
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
     struct tm local {};
@@ -89,7 +92,8 @@ void SetModificationTime(const std::string& path, time_t seconds) {
 
 int OpenDescriptorCount() {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
         ++count;
     }
     return count;

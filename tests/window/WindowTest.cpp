@@ -75,7 +75,8 @@ protected:
             for (const QString& name : names) {
                 quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
             }
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(' '));
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(quoted.join(' '));
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
         });
         Control<QPushButton>(Form1, "Button1")->click();
@@ -105,22 +106,49 @@ protected:
 
 TEST_F(WindowTest, ShowsTheFixedWindowWithItsControls) {
     const std::vector<TControlCase> cases = {
-        {"Button1", "QPushButton", {8, 8, 153, 25}, "Open DivX-Files",
+        {"Button1",
+         "QPushButton",
+         {8, 8, 153, 25},
+         "Open DivX-Files",
          "Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video "
          "format",
-         true, false},
-        {"Button2", "QPushButton", {8, 40, 153, 25}, "Make DivX-Files equal",
-         "Sets selected files to equal video mode (select mode below)", false, false},
-        {"RadioButton1", "QRadioButton", {8, 72, 153, 17}, "make 'captured' files",
+         true,
+         false},
+        {"Button2",
+         "QPushButton",
+         {8, 40, 153, 25},
+         "Make DivX-Files equal",
+         "Sets selected files to equal video mode (select mode below)",
+         false,
+         false},
+        {"RadioButton1",
+         "QRadioButton",
+         {8, 72, 153, 17},
+         "make 'captured' files",
          "Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one",
-         true, true},
-        {"RadioButton2", "QRadioButton", {8, 88, 153, 17}, "make 'new compressed' files",
+         true,
+         true},
+        {"RadioButton2",
+         "QRadioButton",
+         {8, 88, 153, 17},
+         "make 'new compressed' files",
          "Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one",
-         true, false},
-        {"CheckBox1", "QCheckBox", {8, 112, 129, 17}, "keep file date",
-         "Keeps the file date instead of changing it to the actual moment", true, false},
-        {"CheckBox2", "QCheckBox", {8, 128, 129, 17}, "process read-only files",
-         "Allows processing files with attribute 'read-only'", true, false},
+         true,
+         false},
+        {"CheckBox1",
+         "QCheckBox",
+         {8, 112, 129, 17},
+         "keep file date",
+         "Keeps the file date instead of changing it to the actual moment",
+         true,
+         false},
+        {"CheckBox2",
+         "QCheckBox",
+         {8, 128, 129, 17},
+         "process read-only files",
+         "Allows processing files with attribute 'read-only'",
+         true,
+         false},
         {"BitBtn1", "QPushButton", {136, 120, 25, 25}, "", "About Fourmend", true, false},
     };
     Form1.show();
@@ -211,8 +239,8 @@ TEST_F(WindowTest, AWholeSessionOnRealFiles) {
     }
 
     ChooseInDialog(QString::fromStdString(Dir.Path()), {"a.avi", "b.avi", "c.avi"});
-    EXPECT_EQ(Form1.Selection(), (std::vector<std::string>{Dir.File("a.avi"), Dir.File("b.avi"),
-                                                           Dir.File("c.avi")}));
+    EXPECT_EQ(Form1.Selection(),
+              (std::vector<std::string>{Dir.File("a.avi"), Dir.File("b.avi"), Dir.File("c.avi")}));
     EXPECT_EQ(Form1.Dates().Entries().size(), 3u);
     EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
     EXPECT_TRUE(Form1.isEnabled());
