@@ -10,8 +10,7 @@ namespace fourmend {
 // Line ends of "\r\n" are shown as plain line breaks.
 void ShowMessage(QWidget* parent, const std::string& text);
 
-// The box for an error that ended a command: a stop icon and the error's message, with the full
-// stop that error boxes add.
+// The box for an error that ended a command: a stop icon and the message as given.
 void ShowErrorBox(QWidget* parent, const std::string& message);
 
 } // namespace fourmend

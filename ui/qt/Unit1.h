@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileDates.h"
 #include "FileServices.h"
 #include "RunOptions.h"
+#include "WindowCommands.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -18,9 +18,6 @@ class TForm1;
 
 namespace fourmend {
 
-// The About box's text: seven lines joined by "\r\n".
-std::string AboutText();
-
 // The program's one window: choose files, pick the code and the options, run, read the report.
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -32,8 +29,8 @@ public:
     QFileDialog* OpenDialog1 = nullptr;
 
     // The files of the next run, as the platform's bytes, in the order they were chosen.
-    const std::vector<std::string>& Selection() const { return Files; }
-    const TFileDates& Dates() const { return FileDates; }
+    const std::vector<std::string>& Selection() const { return Commands.Selection(); }
+    const TFileDates& Dates() const { return Commands.Dates(); }
 
 public slots:
     void Button1Click();
@@ -52,9 +49,7 @@ private:
     TRunOptions OptionsFromWindow() const;
 
     std::unique_ptr<Ui::TForm1> Ui;
-    TFileServices& Services;
-    TFileDates FileDates;
-    std::vector<std::string> Files;
+    TWindowCommands Commands;
     bool Centred = false;
 };
 

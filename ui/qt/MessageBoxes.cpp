@@ -1,7 +1,5 @@
 #include "MessageBoxes.h"
 
-#include "FileError.h"
-
 #include <QApplication>
 #include <QMessageBox>
 
@@ -24,7 +22,7 @@ void ShowMessage(QWidget* parent, const std::string& text) {
 }
 
 void ShowErrorBox(QWidget* parent, const std::string& message) {
-    ShowBox(parent, QMessageBox::Critical, WithFullStop(message));
+    ShowBox(parent, QMessageBox::Critical, message);
 }
 
 } // namespace fourmend

@@ -1,8 +1,6 @@
 #include "Unit1.h"
 
-#include "BatchRun.h"
 #include "MessageBoxes.h"
-#include "Report.h"
 #include "ui_Unit1.h"
 
 #include <QDragEnterEvent>
@@ -64,38 +62,8 @@ void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) 
 
 } // namespace
 
-std::string AboutText() {
-    const char* const lines[] = {
-        "Fourmend, Version 1.0, Dec 2000",
-        "Fourmend is used to make the video format of DivXMPG4 (DivX-Low/DIV3) files ('directly "
-        "captured' and 'new compressed') compatible so that they can be joined ('appended') by "
-        "VirtualDub.",
-        "The DivX-Low-Codec uses to write 'DIV3' as video mode in directly captured files, but "
-        "'div3' in new compressed ones. So VirtualDub thinks these are two different video "
-        "formats and won't join them.",
-        "",
-        "If you still have not understood the sense of this program: DivX is a high-compressing "
-        "video-codec which you can use for 'recording' video from a tv-card to your harddisk. "
-        "Commercial breaks and trailers then have to be cut off the recording, for example with "
-        "the free video editor VirtualDub.",
-        "You can save much time when cutting DivX-video with VirtualDub: For video-sequences which "
-        "begin with a 'keyframe' you can use 'direct-stream-copy' and so don't have to "
-        "re-compress video. Just recompress sequences which don't begin with a keyframe, and this "
-        "just till the frame before the next keyframe. Then you just have to 'open' the first "
-        "sequence and 'append' all the following sequences in the right order. Now use "
-        "'direct-stream-copy' and 'save avi' to save all to a single file.",
-        "And this program enables VirtualDub to join two DivX-files by changing every 'div3' into "
-        "'DIV3' or the other way round.",
-    };
-    std::string text = lines[0];
-    for (std::size_t i = 1; i < std::size(lines); ++i) {
-        text += std::string("\r\n") + lines[i];
-    }
-    return text;
-}
-
 TForm1::TForm1(TFileServices& services, QWidget* parent)
-    : QWidget(parent), Ui(std::make_unique<Ui::TForm1>()), Services(services) {
+    : QWidget(parent), Ui(std::make_unique<Ui::TForm1>()), Commands(services) {
     Ui->setupUi(this);
     FormCreate();
 }
@@ -103,8 +71,6 @@ TForm1::TForm1(TFileServices& services, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-    FileDates = TFileDates();
-
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -142,7 +108,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::Button1Click() {
-    Files.clear();
+    Commands.ClearSelection();
     if (OpenDialog1->exec() != QDialog::Accepted) {
         Ui->Button2->setEnabled(false);
         return;
@@ -152,11 +118,11 @@ void TForm1::Button1Click() {
 
 void TForm1::ConfirmSelection(const QStringList& paths) {
     TDisabledWindow disabled(*this);
-    Files.clear();
+    std::vector<std::string> files;
     for (const QString& path : paths) {
-        Files.push_back(QFile::encodeName(path).toStdString());
+        files.push_back(QFile::encodeName(path).toStdString());
     }
-    FileDates.CaptureDates(Services, Files);
+    Commands.ConfirmSelection(std::move(files));
     Ui->Button2->setEnabled(true);
 }
 
@@ -170,21 +136,14 @@ TRunOptions TForm1::OptionsFromWindow() const {
 }
 
 void TForm1::Button2Click() {
-    TBatchTally tally;
-    std::optional<std::string> error;
+    TRunResult result;
     {
         TDisabledWindow disabled(*this);
-        const TRunOptions options = OptionsFromWindow();
-        TBatchContext context{Services, options, FileDates, tally};
-        try {
-            RunBatch(Files, context);
-        } catch (const std::exception& stop) {
-            error = stop.what();
-        }
+        result = Commands.Run(OptionsFromWindow());
     }
-    ShowMessage(this, BuildReport(tally, error.has_value()));
-    if (error) {
-        ShowErrorBox(this, *error);
+    ShowMessage(this, result.Report);
+    if (result.ErrorBoxText) {
+        ShowErrorBox(this, *result.ErrorBoxText);
     }
 }
 

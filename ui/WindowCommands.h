@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FileDates.h"
+#include "FileOutcome.h"
+#include "FileServices.h"
+#include "RunOptions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fourmend {
+
+// The About box's text: seven lines joined by "\r\n".
+std::string AboutText();
+
+// What one run of the window's run command produced, for the window to show.
+struct TRunResult {
+    // The report box's text, headed by the error start when an error stopped the run.
+    std::string Report;
+    // The error box's text, with its full stop, when an error stopped the run.
+    std::optional<std::string> ErrorBoxText;
+    // One entry per file dealt with, in the selection's order.
+    std::vector<TFileOutcome> Outcomes;
+};
+
+// What every window does behind its buttons, free of any toolkit: it keeps the selection and its
+// date store, and runs the batch over them. Each window owns one and only shows what it returns.
+class TWindowCommands {
+public:
+    explicit TWindowCommands(TFileServices& services) : Services(services) {}
+
+    // Makes `paths` (the platform's bytes, in the order chosen) the selection and notes their
+    // dates, as a confirmed open-file dialog or a drop does.
+    void ConfirmSelection(std::vector<std::string> paths);
+    // Empties the selection, as opening the dialog does; the date store keeps its entries.
+    void ClearSelection() { Files.clear(); }
+
+    // Runs the batch over the selection and composes what the window shows afterwards.
+    TRunResult Run(const TRunOptions& options) const;
+
+    const std::vector<std::string>& Selection() const { return Files; }
+    const TFileDates& Dates() const { return FileDates; }
+
+private:
+    TFileServices& Services;
+    std::vector<std::string> Files;
+    TFileDates FileDates;
+};
+
+} // namespace fourmend
