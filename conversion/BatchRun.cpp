@@ -52,7 +52,7 @@ void ConvertOpenFile(const std::string& path, std::size_t index, TBatchContext& 
     ThrowIfFailed(file.Close());
     // The date goes back while the file is still writable, before its read-only attribute does.
     if (context.Options.KeepFileDate) {
-        context.FileDates.RestoreDate(services, path, index);
+        outcome.DateError = context.FileDates.RestoreDate(services, path, index);
     }
 }
 

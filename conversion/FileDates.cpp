@@ -1,48 +1,29 @@
 #include "FileDates.h"
 
-#include "FileGuards.h"
-
 namespace fourmend {
 
-namespace {
-
-TDosDateTime ReadDate(TFileServices& services, const std::string& path) {
-    const auto handle = services.Open(path, TOpenAccess::oaRead);
-    if (!handle) {
-        return NoDate;
-    }
-    TOpenFile file(services, *handle);
-    const auto time = services.GetLastWriteTime(file.Get());
-    if (!time) {
-        return NoDate;
-    }
-    return PackDosDateTime(*time).value_or(NoDate);
-}
-
-} // namespace
-
 void TFileDates::CaptureDates(TFileServices& services, const std::vector<std::string>& selection) {
-    Dates.resize(selection.size());
+    Dates.assign(selection.size(), NoDate);
     for (std::size_t index = 0; index < selection.size(); ++index) {
-        Dates[index] = ReadDate(services, selection[index]);
+        const auto time = services.GetLastWriteTime(selection[index]);
+        if (time) {
+            Dates[index].Time = *time;
+        } else {
+            Dates[index].ReadError = time.Error();
+        }
     }
 }
 
-void TFileDates::RestoreDate(TFileServices& services, const std::string& path,
-                             std::size_t index) const {
+TFileStatus TFileDates::RestoreDate(TFileServices& services, const std::string& path,
+                                    std::size_t index) const {
     if (index >= Dates.size()) {
-        return;
+        return std::nullopt;
     }
-    const auto time = UnpackDosDateTime(Dates[index]);
-    if (!time) {
-        return;
+    const TStoredDate& date = Dates[index];
+    if (!date.Time) {
+        return date.ReadError;
     }
-    const auto handle = services.Open(path, TOpenAccess::oaReadWrite);
-    if (!handle) {
-        return;
-    }
-    TOpenFile file(services, *handle);
-    (void)services.SetLastWriteTime(file.Get(), *time);
+    return services.SetLastWriteTime(path, *date.Time);
 }
 
 } // namespace fourmend

@@ -1,19 +1,26 @@
 #pragma once
 
-#include "DosDateTime.h"
 #include "FileServices.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace fourmend {
 
-// The entry of a file whose date could not be read. Its month, 15, makes it no valid date, so
-// restoring it changes nothing.
-inline constexpr TDosDateTime NoDate = -1;
+// The date noted for one file: its last-write moment, or why it could not be read.
+struct TStoredDate {
+    std::optional<TFileTime> Time;
+    std::optional<TFileError> ReadError;
+
+    friend bool operator==(const TStoredDate&, const TStoredDate&) = default;
+};
+
+// The entry of a file whose date could not be read: restoring it changes nothing.
+inline const TStoredDate NoDate{};
 
 // The last-write dates of the selected files, taken when the selection is confirmed, so that a
-// rewritten file can get its date back. Entry i belongs to the file at position i.
+// rewritten file can get its date back exactly. Entry i belongs to the file at position i.
 class TFileDates {
 public:
     TFileDates() = default;
@@ -21,14 +28,16 @@ public:
     // Makes the store exactly as long as the selection and fills it in the selection's order.
     void CaptureDates(TFileServices& services, const std::vector<std::string>& selection);
 
-    // Writes the entry at `index` back as the last-write time of `path`. A date that cannot be
-    // written, or an index the store does not hold, changes nothing.
-    void RestoreDate(TFileServices& services, const std::string& path, std::size_t index) const;
+    // Writes the entry at `index` back as the last-write time of `path`. Says why the file could
+    // not get its date back: the date was not read at selection, or it could not be set. An index
+    // the store does not hold, or an entry that never held a date, changes nothing.
+    TFileStatus RestoreDate(TFileServices& services, const std::string& path,
+                            std::size_t index) const;
 
-    const std::vector<TDosDateTime>& Entries() const { return Dates; }
+    const std::vector<TStoredDate>& Entries() const { return Dates; }
 
 private:
-    std::vector<TDosDateTime> Dates = std::vector<TDosDateTime>(2, 0);
+    std::vector<TStoredDate> Dates = std::vector<TStoredDate>(2, NoDate);
 };
 
 } // namespace fourmend

@@ -31,6 +31,8 @@ struct TFileOutcome {
     std::optional<THandlerCode> CodeWritten;
     std::optional<std::uint64_t> Size;
     std::optional<TFileError> Error;
+    // Why a rewritten file could not get its noted date back.
+    std::optional<TFileError> DateError;
 };
 
 using TFileOutcomeCallback = std::function<void(const TFileOutcome&)>;

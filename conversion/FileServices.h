@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,12 +29,23 @@ private:
 // Success, or the error of a failed call.
 using TFileStatus = std::optional<TFileError>;
 
+// What tells one file from another, whatever name it is reached by: the device or volume it
+// lies on and its number there (a POSIX inode, a Windows file index).
+struct TFileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Index = 0;
+
+    friend auto operator<=>(const TFileIdentity&, const TFileIdentity&) = default;
+};
+
 // A file's attributes as the platform keeps them. Word is restored whole; the flags are what the
 // run decides by.
 struct TFileAttributes {
     std::uint32_t Word = 0;
     bool ReadOnly = false;
     bool RegularFile = true;
+    // Set where the attribute query tells it without further calls.
+    std::optional<TFileIdentity> Identity;
 
     friend bool operator==(const TFileAttributes&, const TFileAttributes&) = default;
 };
@@ -45,16 +57,14 @@ struct TFileHandle {
 
 enum class TOpenAccess { oaRead, oaReadWrite };
 
-// A moment in the local time of the machine, to the second.
-struct TLocalDateTime {
-    int Year = 0;  // for example 2026
-    int Month = 0; // 1 to 12
-    int Day = 0;   // 1 to 31
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
+// A last-write moment in the platform's own precision, counted from 1970-01-01 00:00 UTC. It is
+// handed back exactly as it was read, never through local time, so no clock change, year range
+// or rounding can move it.
+struct TFileTime {
+    std::int64_t Seconds = 0;
+    std::uint32_t Nanoseconds = 0; // 0 to 999,999,999
 
-    friend bool operator==(const TLocalDateTime&, const TLocalDateTime&) = default;
+    friend bool operator==(const TFileTime&, const TFileTime&) = default;
 };
 
 // The few file calls the conversion needs. Reads and writes are positional and move all bytes
@@ -81,9 +91,9 @@ public:
     // Releases the handle whether or not the close reports an error.
     virtual TFileStatus Close(TFileHandle file) = 0;
 
-    virtual TFileResult<TLocalDateTime> GetLastWriteTime(TFileHandle file) = 0;
-    // Sets the last-write time only; other times stay as they are.
-    virtual TFileStatus SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) = 0;
+    virtual TFileResult<TFileTime> GetLastWriteTime(const std::string& path) = 0;
+    // Sets the last-write time only, in one call; other times stay as they are.
+    virtual TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) = 0;
 };
 
 } // namespace fourmend

@@ -1,7 +1,6 @@
 #include "PosixFileServices.h"
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,33 +28,6 @@ TFileStatus StatusOf(int result) {
 
 TFileStatus ChangeMode(const std::string& path, std::uint32_t mode) {
     return StatusOf(::chmod(path.c_str(), static_cast<mode_t>(mode & PermissionBits)));
-}
-
-// The moment that a local time names, found through the UTC offset that localtime_r reports
-// rather than through mktime, which reads the time-zone file again on every call.
-std::optional<time_t> LocalToEpoch(const TLocalDateTime& time) {
-    struct tm fields {};
-    fields.tm_year = time.Year - 1900;
-    fields.tm_mon = time.Month - 1;
-    fields.tm_mday = time.Day;
-    fields.tm_hour = time.Hour;
-    fields.tm_min = time.Minute;
-    fields.tm_sec = time.Second;
-    const time_t asIfUniversal = ::timegm(&fields);
-    time_t moment = asIfUniversal;
-    // Two corrections settle every offset change but a local time that a clock change skips.
-    for (int step = 0; step < 3; ++step) {
-        struct tm local {};
-        if (::localtime_r(&moment, &local) == nullptr) {
-            return std::nullopt;
-        }
-        const time_t corrected = asIfUniversal - local.tm_gmtoff;
-        if (corrected == moment) {
-            break;
-        }
-        moment = corrected;
-    }
-    return moment;
 }
 
 } // namespace
@@ -90,6 +62,7 @@ TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string
         .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
         .ReadOnly = (status.st_mode & S_IWUSR) == 0,
         .RegularFile = S_ISREG(status.st_mode),
+        .Identity = TFileIdentity{.Device = status.st_dev, .Index = status.st_ino},
     };
 }
 
@@ -159,27 +132,20 @@ TFileStatus TPosixFileServices::Close(TFileHandle file) {
     return StatusOf(::close(Descriptor(file)));
 }
 
-TFileResult<TLocalDateTime> TPosixFileServices::GetLastWriteTime(TFileHandle file) {
+TFileResult<TFileTime> TPosixFileServices::GetLastWriteTime(const std::string& path) {
     struct stat status {};
-    if (::fstat(Descriptor(file), &status) != 0) {
+    if (::stat(path.c_str(), &status) != 0) {
         return LastError();
     }
-    struct tm local {};
-    if (::localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) {
-        return LastError();
-    }
-    return TLocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                          local.tm_hour,        local.tm_min,     local.tm_sec};
+    return TFileTime{.Seconds = status.st_mtim.tv_sec,
+                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
 }
 
-TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) {
-    const auto seconds = LocalToEpoch(time);
-    if (!seconds) {
-        return FileErrorFromErrno(EOVERFLOW);
-    }
-    const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-                                      {.tv_sec = *seconds, .tv_nsec = 0}};
-    return StatusOf(::futimens(Descriptor(file), times));
+TFileStatus TPosixFileServices::SetLastWriteTime(const std::string& path, const TFileTime& time) {
+    const struct timespec times[2] = {
+        {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+        {.tv_sec = static_cast<time_t>(time.Seconds), .tv_nsec = time.Nanoseconds}};
+    return StatusOf(::utimensat(AT_FDCWD, path.c_str(), times, 0));
 }
 
 } // namespace fourmend

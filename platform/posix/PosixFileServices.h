@@ -24,8 +24,9 @@ public:
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus Close(TFileHandle file) override;
 
-    TFileResult<TLocalDateTime> GetLastWriteTime(TFileHandle file) override;
-    TFileStatus SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) override;
+    // The date comes from the attribute query: the file is not opened for it.
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) override;
 };
 
 } // namespace fourmend

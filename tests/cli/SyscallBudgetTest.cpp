@@ -54,12 +54,13 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
     if (!HasProgram("strace")) {
         GTEST_SKIP() << "strace is not installed; the test command installs it";
     }
-    // Two attribute queries, one open, one size query, one read and one write at the offset and
-    // one close; keep-date adds an open, a time change and a close, and three calls to capture
-    // the date first; a read-only file adds clearing and restoring its attribute.
+    // An attribute query, one open, one size query, one read and one write at the offset and one
+    // close (a second attribute query is allowed); keep-date adds one query to note the date and
+    // one call to give it back; a read-only file adds a second attribute query, clearing and
+    // restoring its attribute.
     const std::vector<TBudgetCase> cases = {
         {"plain rewrite", {}, 0644, 7},
-        {"keep date", {"-k"}, 0644, 7 + 3 + 3},
+        {"keep date", {"-k"}, 0644, 6 + 2},
         {"read-only", {"-r"}, 0444, 7 + 2},
     };
     constexpr int Extra = 20;

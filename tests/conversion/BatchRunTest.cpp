@@ -168,24 +168,29 @@ TEST_F(BatchRunTest, RecordingsOfSeveralGibibytesAreProcessed) {
     }
 }
 
-TEST_F(BatchRunTest, KeepFileDateRestoresTheDateInTwoSecondStepsWhenThereIsOne) {
+TEST_F(BatchRunTest, KeepFileDateGivesBackTheExactDateOrSaysWhyNot) {
     const std::string odd = MakeFile("odd.avi", "div3");
     const std::string old = MakeFile("old.avi", "div3");
     const std::string undated = Dir.File("undated.avi");
-    SetModificationTime(odd, LocalTime(2018, 11, 5, 10, 15, 37));
-    SetModificationTime(old, LocalTime(1975, 11, 5, 10, 15, 37));
+    SetModificationTime(odd, LocalTime(2018, 11, 5, 10, 15, 37), 123'456'789);
+    SetModificationTime(old, 0);
     Options.KeepFileDate = true;
     const time_t start = ::time(nullptr);
 
     // The third file did not exist when the selection was made, so it has no date to get back.
     Dates.CaptureDates(Services, {odd, old, undated});
     WriteFile(undated, AviBytes("div3"));
-    RunCaptured({odd, old, undated});
+    const auto outcomes = RunCaptured({odd, old, undated});
 
     EXPECT_EQ(Tally.Processed, 3);
-    EXPECT_EQ(StatOf(odd).st_mtim.tv_sec, LocalTime(2018, 11, 5, 10, 15, 36));
-    EXPECT_GE(StatOf(old).st_mtim.tv_sec, start);
+    EXPECT_EQ(StatOf(odd).st_mtim.tv_sec, LocalTime(2018, 11, 5, 10, 15, 37));
+    EXPECT_EQ(StatOf(odd).st_mtim.tv_nsec, 123'456'789);
+    EXPECT_EQ(StatOf(old).st_mtim.tv_sec, 0);
     EXPECT_GE(StatOf(undated).st_mtim.tv_sec, start);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_FALSE(outcomes[0].DateError);
+    EXPECT_FALSE(outcomes[1].DateError);
+    EXPECT_EQ(outcomes[2].DateError, TFileError::FromTable(ecFileNotFound));
 }
 
 TEST_F(BatchRunTest, PathsThatCannotBeWorkedOnAreCountedAsNotOpened) {

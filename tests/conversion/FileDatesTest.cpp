@@ -3,6 +3,8 @@
 #include "PosixFileServices.h"
 #include "TempDir.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace fourmend {
@@ -10,50 +12,49 @@ namespace {
 
 using namespace fourmend::testing;
 
-TEST(DosDateTime, PacksLocalTimeInTwoSecondSteps) {
-    const auto packed = PackDosDateTime({2019, 6, 3, 10, 15, 37});
-    ASSERT_TRUE(packed);
-    EXPECT_EQ(*packed, static_cast<TDosDateTime>((39u << 25 | 6u << 21 | 3u << 16) |
-                                                 (10u << 11 | 15u << 5 | 18u)));
-    EXPECT_EQ(UnpackDosDateTime(*packed), (TLocalDateTime{2019, 6, 3, 10, 15, 36}));
+// Sets the process's time zone for as long as it lives.
+class TTimeZone {
+public:
+    explicit TTimeZone(const char* zone) {
+        const char* saved = std::getenv("TZ");
+        Saved = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    TTimeZone(const TTimeZone&) = delete;
+    TTimeZone& operator=(const TTimeZone&) = delete;
+    ~TTimeZone() {
+        if (Saved) {
+            ::setenv("TZ", Saved->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
 
-    // The last moment the packing holds is a negative 32-bit value, and still a date.
-    const auto last = PackDosDateTime({2107, 12, 31, 23, 59, 59});
-    ASSERT_TRUE(last);
-    EXPECT_LT(*last, 0);
-    EXPECT_EQ(UnpackDosDateTime(*last), (TLocalDateTime{2107, 12, 31, 23, 59, 58}));
-}
-
-TEST(DosDateTime, RefusesWhatItCannotHold) {
-    EXPECT_FALSE(PackDosDateTime({1979, 12, 31, 23, 59, 59}));
-    EXPECT_FALSE(PackDosDateTime({2108, 1, 1, 0, 0, 0}));
-    EXPECT_TRUE(PackDosDateTime({1980, 1, 1, 0, 0, 0}));
-
-    EXPECT_FALSE(UnpackDosDateTime(NoDate));
-    EXPECT_FALSE(UnpackDosDateTime(0)); // month 0, day 0
-    const auto packedDate = [](unsigned year, unsigned month, unsigned day) {
-        return static_cast<TDosDateTime>(((year - 1980) << 9 | month << 5 | day) << 16);
-    };
-    EXPECT_FALSE(UnpackDosDateTime(packedDate(2021, 2, 29)));
-    EXPECT_TRUE(UnpackDosDateTime(packedDate(2020, 2, 29)));
-    EXPECT_FALSE(UnpackDosDateTime(packedDate(2020, 13, 1)));
-    EXPECT_FALSE(UnpackDosDateTime(packedDate(2020, 1, 1) | (24 << 11)));
-}
+private:
+    std::optional<std::string> Saved;
+};
 
 class FileDatesTest : public ::testing::Test {
 protected:
+    std::string MakeFile(const std::string& name) {
+        const std::string path = Dir.File(name);
+        WriteFile(path, AviBytes("div3"));
+        return path;
+    }
+
     TTempDir Dir;
     TPosixFileServices Services;
     TFileDates Dates;
 };
 
 TEST_F(FileDatesTest, StartsWithTwoEmptyEntriesAndTakesTheSelectionsLength) {
-    EXPECT_EQ(Dates.Entries(), (std::vector<TDosDateTime>{0, 0}));
+    EXPECT_EQ(Dates.Entries(), (std::vector<TStoredDate>{NoDate, NoDate}));
 
     std::vector<std::string> five;
     for (int i = 0; i < 5; ++i) {
-        five.push_back(Dir.File(std::to_string(i) + ".avi"));
-        WriteFile(five.back(), AviBytes("div3"));
+        five.push_back(MakeFile(std::to_string(i) + ".avi"));
     }
     Dates.CaptureDates(Services, {five[0]});
     EXPECT_EQ(Dates.Entries().size(), 1u);
@@ -61,58 +62,77 @@ TEST_F(FileDatesTest, StartsWithTwoEmptyEntriesAndTakesTheSelectionsLength) {
     EXPECT_EQ(Dates.Entries().size(), 5u);
 }
 
-TEST_F(FileDatesTest, CapturesEachDateOrNoDate) {
-    const std::string recent = Dir.File("recent.avi");
-    const std::string old = Dir.File("old.avi");
-    WriteFile(recent, AviBytes("div3"));
-    WriteFile(old, AviBytes("div3"));
-    SetModificationTime(recent, LocalTime(2019, 6, 3, 10, 15, 37));
-    SetModificationTime(old, LocalTime(1979, 6, 3, 10, 15, 37));
+struct TMomentCase {
+    const char* What;
+    const char* Zone;
+    time_t Seconds;
+    long Nanoseconds;
+};
 
-    Dates.CaptureDates(Services, {recent, Dir.File("missing.avi"), old});
-    EXPECT_EQ(Dates.Entries(), (std::vector<TDosDateTime>{
-                                   *PackDosDateTime({2019, 6, 3, 10, 15, 37}), NoDate, NoDate}));
+TEST_F(FileDatesTest, GivesBackExactlyTheMomentTheFileHad) {
+    const std::vector<TMomentCase> cases = {
+        // 2023-10-29 02:30 in Berlin happens twice; this is the first pass, in summer time.
+        {"first pass of a repeated hour", "Europe/Berlin", 1698539400, 0},
+        // 2018-02-17 23:30 in Sao Paulo happens twice; this is the second pass, in winter time.
+        {"second pass of a repeated hour", "America/Sao_Paulo", 1518921000, 0},
+        {"an odd second with nanoseconds", "Europe/Berlin", 1600000001, 123'456'789},
+        {"the first moment of 1970, as devices without a clock write it", "UTC", 0, 0},
+        {"before 1970", "Europe/Berlin", -86400L * 365 * 10, 500},
+        {"after 2107", "Europe/Berlin", 4'500'000'001, 999'999'999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TTimeZone zone(c.Zone);
+        const std::string path = MakeFile("a.avi");
+        SetModificationTime(path, c.Seconds, c.Nanoseconds);
+        Dates.CaptureDates(Services, {path});
+        SetModificationTime(path, 1'700'000'000);
+
+        EXPECT_FALSE(Dates.RestoreDate(Services, path, 0));
+        EXPECT_EQ(StatOf(path).st_mtim.tv_sec, c.Seconds);
+        EXPECT_EQ(StatOf(path).st_mtim.tv_nsec, c.Nanoseconds);
+    }
 }
 
-TEST_F(FileDatesTest, RestoresTheCapturedDateAndNothingElse) {
-    const std::string path = Dir.File("a.avi");
-    WriteFile(path, AviBytes("div3"));
-    SetModificationTime(path, LocalTime(2019, 6, 3, 10, 15, 37));
-    Dates.CaptureDates(Services, {path});
-    SetModificationTime(path, LocalTime(2024, 1, 1, 0, 0, 0));
+TEST_F(FileDatesTest, ADateThatCannotBeReadIsNoDateAndSaysWhy) {
+    const std::string dated = MakeFile("dated.avi");
+    SetModificationTime(dated, 1'600'000'000);
+    const std::string missing = Dir.File("missing.avi");
 
-    Dates.RestoreDate(Services, path, 0);
-    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, LocalTime(2019, 6, 3, 10, 15, 36));
+    Dates.CaptureDates(Services, {dated, missing});
+    const std::vector<TStoredDate> expected = {
+        {.Time = TFileTime{1'600'000'000, 0}},
+        {.ReadError = TFileError::FromTable(ecFileNotFound)},
+    };
+    EXPECT_EQ(Dates.Entries(), expected);
+
+    // Restoring NoDate changes nothing and reports why the file keeps the date it has now.
+    WriteFile(missing, AviBytes("div3"));
+    SetModificationTime(missing, 1'700'000'000);
+    EXPECT_EQ(Dates.RestoreDate(Services, missing, 1), TFileError::FromTable(ecFileNotFound));
+    EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'700'000'000);
 
     // An index the store does not hold changes nothing.
-    SetModificationTime(path, LocalTime(2024, 1, 1, 0, 0, 0));
-    Dates.RestoreDate(Services, path, 7);
-    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, LocalTime(2024, 1, 1, 0, 0, 0));
+    EXPECT_FALSE(Dates.RestoreDate(Services, missing, 7));
+    EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'700'000'000);
 }
 
-TEST_F(FileDatesTest, FailuresAreSwallowedAndLeaveNoHandleOpen) {
-    const std::string path = Dir.File("a.avi");
-    WriteFile(path, AviBytes("div3"));
-    SetModificationTime(path, LocalTime(2019, 6, 3, 10, 15, 37));
+TEST_F(FileDatesTest, NotingDatesOpensNothingAndGivingOneBackIsOneCall) {
+    const std::string path = MakeFile("a.avi");
+    const std::string fifo = Dir.File("pipe.avi");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
 
-    for (const TCall call : {TCall::Open, TCall::GetLastWriteTime, TCall::Close}) {
-        SCOPED_TRACE(CallName(call));
-        TFaultyFileServices faulty(Services, call, 1);
-        Dates.CaptureDates(faulty, {path});
-        EXPECT_EQ(Dates.Entries()[0],
-                  call == TCall::Close ? *PackDosDateTime({2019, 6, 3, 10, 15, 37}) : NoDate);
-        EXPECT_TRUE(faulty.OpenHandles.empty());
-    }
-    for (const TCall call : {TCall::Open, TCall::SetLastWriteTime}) {
-        SCOPED_TRACE(CallName(call));
-        SetModificationTime(path, LocalTime(2019, 6, 3, 10, 15, 37));
-        Dates.CaptureDates(Services, {path});
-        SetModificationTime(path, LocalTime(2024, 1, 1, 0, 0, 0));
-        TFaultyFileServices faulty(Services, call, 1);
-        Dates.RestoreDate(faulty, path, 0);
-        EXPECT_EQ(StatOf(path).st_mtim.tv_sec, LocalTime(2024, 1, 1, 0, 0, 0));
-        EXPECT_TRUE(faulty.OpenHandles.empty());
-    }
+    // Opening a pipe to read its date would release a writer waiting on it, and lose its data.
+    TFaultyFileServices counting(Services);
+    Dates.CaptureDates(counting, {path, fifo});
+    EXPECT_EQ(counting.CallsSeen, 2);
+    EXPECT_TRUE(counting.FailedCalls.empty());
+    EXPECT_TRUE(Dates.Entries()[1].Time);
+
+    TFaultyFileServices failing(Services, TCall::SetLastWriteTime, 1);
+    const TFileError fault = failing.Fault;
+    EXPECT_EQ(Dates.RestoreDate(failing, path, 0), fault);
+    EXPECT_EQ(failing.CallsSeen, 1);
 }
 
 } // namespace

@@ -159,46 +159,18 @@ TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
                                       {.tv_sec = 1'100'000'000, .tv_nsec = 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 
-    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
-    ASSERT_TRUE(handle);
-    const TLocalDateTime time{2019, 6, 3, 10, 15, 36};
-    EXPECT_FALSE(Services.SetLastWriteTime(*handle, time));
-    EXPECT_EQ(*Services.GetLastWriteTime(*handle), time);
-    EXPECT_FALSE(Services.Close(*handle));
+    const TFileTime time{.Seconds = 1'559'549'737, .Nanoseconds = 987'654'321};
+    EXPECT_FALSE(Services.SetLastWriteTime(path, time));
+    EXPECT_EQ(*Services.GetLastWriteTime(path), time);
 
     const auto status = StatOf(path);
-    EXPECT_EQ(status.st_mtim.tv_sec, LocalTime(2019, 6, 3, 10, 15, 36));
+    EXPECT_EQ(status.st_mtim.tv_sec, 1'559'549'737);
+    EXPECT_EQ(status.st_mtim.tv_nsec, 987'654'321);
     EXPECT_EQ(status.st_atim.tv_sec, 1'000'000'000);
-}
 
-TEST_F(PosixFileServicesTest, LastWriteTimesFollowTheClockChangesOfTheTimeZone) {
-    const char* zone = std::getenv("TZ");
-    const std::string savedZone = zone != nullptr ? zone : "";
-    ::setenv("TZ", "Europe/Berlin", 1);
-    ::tzset();
-    const std::string path = Dir.File("a.avi");
-    WriteFile(path, AviBytes("div3"));
-    const std::vector<std::pair<TLocalDateTime, time_t>> cases = {
-        {{2019, 1, 15, 12, 0, 0}, 1547550000},  // winter, UTC+1
-        {{2019, 7, 15, 12, 0, 0}, 1563184800},  // summer, UTC+2
-        {{2019, 3, 31, 1, 59, 58}, 1553993998}, // the last moment before the clocks go forward
-        {{2019, 3, 31, 3, 0, 0}, 1553994000},   // the first moment after
-    };
-    for (const auto& [time, expected] : cases) {
-        SCOPED_TRACE(expected);
-        const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
-        ASSERT_TRUE(handle);
-        EXPECT_FALSE(Services.SetLastWriteTime(*handle, time));
-        EXPECT_EQ(StatOf(path).st_mtim.tv_sec, expected);
-        EXPECT_EQ(*Services.GetLastWriteTime(*handle), time);
-        EXPECT_FALSE(Services.Close(*handle));
-    }
-    if (zone != nullptr) {
-        ::setenv("TZ", savedZone.c_str(), 1);
-    } else {
-        ::unsetenv("TZ");
-    }
-    ::tzset();
+    EXPECT_EQ(Services.GetLastWriteTime(Dir.File("missing.avi")).Error().Code, ecFileNotFound);
+    EXPECT_EQ(Services.SetLastWriteTime(Dir.File("missing.avi"), time),
+              TFileError::FromTable(ecFileNotFound));
 }
 
 } // namespace

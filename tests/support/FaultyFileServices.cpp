@@ -109,18 +109,18 @@ TFileStatus TFaultyFileServices::Close(TFileHandle file) {
     return status;
 }
 
-TFileResult<TLocalDateTime> TFaultyFileServices::GetLastWriteTime(TFileHandle file) {
+TFileResult<TFileTime> TFaultyFileServices::GetLastWriteTime(const std::string& path) {
     if (ShouldFail(TCall::GetLastWriteTime)) {
         return Fault;
     }
-    return Real.GetLastWriteTime(file);
+    return Real.GetLastWriteTime(path);
 }
 
-TFileStatus TFaultyFileServices::SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) {
+TFileStatus TFaultyFileServices::SetLastWriteTime(const std::string& path, const TFileTime& time) {
     if (ShouldFail(TCall::SetLastWriteTime)) {
         return Fault;
     }
-    return Real.SetLastWriteTime(file, time);
+    return Real.SetLastWriteTime(path, time);
 }
 
 } // namespace fourmend::testing

@@ -57,8 +57,8 @@ public:
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus Close(TFileHandle file) override;
-    TFileResult<TLocalDateTime> GetLastWriteTime(TFileHandle file) override;
-    TFileStatus SetLastWriteTime(TFileHandle file, const TLocalDateTime& time) override;
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) override;
 
 private:
     bool ShouldFail(TCall call);

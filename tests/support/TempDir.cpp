@@ -82,9 +82,9 @@ time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
     return ::mktime(&local);
 }
 
-void SetModificationTime(const std::string& path, time_t seconds) {
-    const struct timespec times[2] = {{.tv_sec = seconds, .tv_nsec = 0},
-                                      {.tv_sec = seconds, .tv_nsec = 0}};
+void SetModificationTime(const std::string& path, time_t seconds, long nanoseconds) {
+    const struct timespec times[2] = {{.tv_sec = seconds, .tv_nsec = nanoseconds},
+                                      {.tv_sec = seconds, .tv_nsec = nanoseconds}};
     if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
         throw std::runtime_error("cannot set the time of " + path);
     }

@@ -37,7 +37,7 @@ mode_t ModeOf(const std::string& path);
 
 // Seconds since the epoch of a local time, as the machine's time zone has it.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
-void SetModificationTime(const std::string& path, time_t seconds);
+void SetModificationTime(const std::string& path, time_t seconds, long nanoseconds = 0);
 
 // How many descriptors the process has open.
 int OpenDescriptorCount();

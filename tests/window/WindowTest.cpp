@@ -258,7 +258,7 @@ TEST_F(WindowTest, AWholeSessionOnRealFiles) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(ReadFile(Dir.File(files[i].first.toStdString())), before[i]) << i;
     }
-    EXPECT_EQ(StatOf(Dir.File("b.avi")).st_mtim.tv_sec, LocalTime(2020, 3, 14, 21, 5, 40));
+    EXPECT_EQ(StatOf(Dir.File("b.avi")).st_mtim.tv_sec, LocalTime(2020, 3, 14, 21, 5, 41));
 
     EXPECT_EQ(Run().Text,
               "Before processing there were 2 'captured' files and 0 'new compressed' files.\n"
@@ -308,8 +308,8 @@ TEST_F(WindowTest, DroppedFilesBecomeTheSelection) {
     ASSERT_TRUE(DropFiles(Form1, {Dir.File("dropped.avi")}));
 
     EXPECT_EQ(Form1.Selection(), std::vector<std::string>{Dir.File("dropped.avi")});
-    EXPECT_EQ(Form1.Dates().Entries(),
-              std::vector<TDosDateTime>{*PackDosDateTime({2022, 5, 6, 7, 8, 10})});
+    const TStoredDate dropped{.Time = TFileTime{LocalTime(2022, 5, 6, 7, 8, 10), 0}};
+    EXPECT_EQ(Form1.Dates().Entries(), std::vector<TStoredDate>{dropped});
     EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
 
     QMimeData web;
