@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+namespace fourmend {
+
+// Whether the program was asked to stop from outside (a signal, a console being closed), and by
+// which signal number, which the command line adds to 128 for its exit code. A run asks only
+// between files, so that the file being worked on is finished and has its date and attribute
+// back before the run stops.
+class TInterruption {
+public:
+    virtual ~TInterruption() = default;
+    virtual std::optional<int> Requested() const = 0;
+};
+
+} // namespace fourmend
