@@ -47,10 +47,30 @@ TFileError FileErrorFromErrno(int error) {
         return TFileError::FromTable(ecFileAccessDenied);
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // the file may grow no further, as under a file size limit
         return TFileError::FromTable(ecDiskFull);
     default:
         return TFileError::Unlisted(error);
     }
+}
+
+TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
+                       const TWriteSome& writeSome) {
+    while (!bytes.empty()) {
+        const ssize_t count = writeSome(offset, bytes);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return LastError();
+        }
+        if (count == 0) {
+            return TFileError::FromTable(ecDiskFull);
+        }
+        offset += static_cast<std::uint64_t>(count);
+        bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+    return std::nullopt;
 }
 
 TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string& path) {
@@ -116,15 +136,9 @@ TFileStatus TPosixFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
 
 TFileStatus TPosixFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                         std::span<const std::uint8_t> bytes) {
-    const ssize_t count =
-        ::pwrite(Descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (count < 0) {
-        return LastError();
-    }
-    if (static_cast<std::size_t>(count) != bytes.size()) {
-        return TFileError::FromTable(ecDiskFull);
-    }
-    return std::nullopt;
+    return WriteAllAt(offset, bytes, [&](std::uint64_t at, std::span<const std::uint8_t> rest) {
+        return ::pwrite(Descriptor(file), rest.data(), rest.size(), static_cast<off_t>(at));
+    });
 }
 
 TFileStatus TPosixFileServices::Close(TFileHandle file) {

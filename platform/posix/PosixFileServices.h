@@ -2,11 +2,25 @@
 
 #include "FileServices.h"
 
+#include <functional>
+#include <sys/types.h>
+
 namespace fourmend {
 
 // The platform's own error code turned into the run-time error table: the codes that have an
 // entry of their own map to it, any other errno N reads "I/O error N".
 TFileError FileErrorFromErrno(int error);
+
+// One write call at an offset, as pwrite makes it: the count of bytes moved, or -1 and errno.
+using TWriteSome =
+    std::function<ssize_t(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
+
+// Writes all of `bytes` at `offset` through `writeSome`. A file system may move fewer bytes than
+// asked (under a file size limit, on FUSE and network file systems), so the rest is written on
+// from where the last call stopped; a call interrupted by a signal is made again. A call that
+// moves nothing fails with "Disk full".
+TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
+                       const TWriteSome& writeSome);
 
 // The file services of a POSIX system. A file is read-only when its owner write bit is clear;
 // its attribute word is its whole permission mode.

@@ -18,13 +18,21 @@ using namespace fourmend::testing;
 
 TEST(FileErrorFromErrno, MapsPlatformErrorsIntoTheTable) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {ENOENT, "File not found"},      {ENAMETOOLONG, "Invalid filename"},
-        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-        {EACCES, "File access denied"},  {EPERM, "File access denied"},
-        {EROFS, "File access denied"},   {ENOSPC, "Disk full"},
-        {EDQUOT, "Disk full"},           {EIO, "I/O error 5"},
-        {EINTR, "I/O error 4"},          {ESRCH, "I/O error 3"},
-        {ENETDOWN, "I/O error 100"},     {ENETUNREACH, "I/O error 101"},
+        {ENOENT, "File not found"},
+        {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},
+        {EPERM, "File access denied"},
+        {EROFS, "File access denied"},
+        {ENOSPC, "Disk full"},
+        {EDQUOT, "Disk full"},
+        {EFBIG, "Disk full"},
+        {EIO, "I/O error 5"},
+        {EINTR, "I/O error 4"},
+        {ESRCH, "I/O error 3"},
+        {ENETDOWN, "I/O error 100"},
+        {ENETUNREACH, "I/O error 101"},
         {EISDIR, "I/O error 21"},
     };
     for (const auto& [error, message] : cases) {
@@ -85,11 +93,11 @@ TEST_F(PosixFileServicesTest, AShortReadIsReadBeyondEndOfFile) {
     EXPECT_FALSE(Services.Close(*handle));
 }
 
-TEST_F(PosixFileServicesTest, AShortWriteIsDiskFull) {
+TEST_F(PosixFileServicesTest, AWritePastTheFileSizeLimitIsDiskFull) {
     const std::string path = Dir.File("limited.avi");
     WriteFile(path, AviBytes("", 112));
-    // The file size limit lets only two of the four bytes through; run in a child so the limit
-    // does not outlive the test.
+    // The file size limit lets only two of the four bytes through and refuses the rest; run in a
+    // child so the limit does not outlive the test.
     const auto writeWithinLimit = [&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {114, 114};
@@ -100,6 +108,55 @@ TEST_F(PosixFileServicesTest, AShortWriteIsDiskFull) {
         std::_Exit(status && status->Message == "Disk full" ? status->Code : 1);
     };
     EXPECT_EXIT(writeWithinLimit(), ::testing::ExitedWithCode(101), "");
+    EXPECT_EQ(StatOf(path).st_size, 114);
+}
+
+// One call of a fake pwrite: the bytes it moves, or -1 and the errno it sets.
+struct TWriteStep {
+    ssize_t Moves;
+    int Error = 0;
+};
+
+struct TWriteAllCase {
+    const char* Name;
+    std::vector<TWriteStep> Steps;
+    TFileStatus Status;
+    std::string Code; // what stands at the offset afterwards
+};
+
+TEST(WriteAllAt, GoesOnAfterAShortWriteUntilEveryByteIsWritten) {
+    const std::vector<TWriteAllCase> cases = {
+        {"all at once", {{4}}, std::nullopt, "DIV3"},
+        {"a byte at a time", {{1}, {1}, {1}, {1}}, std::nullopt, "DIV3"},
+        {"three, then one", {{3}, {1}}, std::nullopt, "DIV3"},
+        {"interrupted, then all", {{-1, EINTR}, {4}}, std::nullopt, "DIV3"},
+        {"half, then nothing", {{2}, {0}}, TFileError::FromTable(ecDiskFull), "DI.."},
+        {"half, then past the limit",
+         {{2}, {-1, EFBIG}},
+         TFileError::FromTable(ecDiskFull),
+         "DI.."},
+        {"half, then a disk error", {{2}, {-1, EIO}}, TFileError::Unlisted(EIO), "DI.."},
+    };
+    const std::array<std::uint8_t, 4> code = {'D', 'I', 'V', '3'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string file(120, '.');
+        std::size_t calls = 0;
+        const auto writeSome = [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+            const TWriteStep step = c.Steps.at(calls++);
+            if (step.Moves < 0) {
+                errno = step.Error;
+                return ssize_t{-1};
+            }
+            const auto moved = std::min(bytes.size(), static_cast<std::size_t>(step.Moves));
+            std::copy_n(bytes.begin(), moved, file.begin() + static_cast<std::ptrdiff_t>(offset));
+            return static_cast<ssize_t>(moved);
+        };
+        EXPECT_EQ(WriteAllAt(112, code, writeSome), c.Status);
+        EXPECT_EQ(calls, c.Steps.size());
+        EXPECT_EQ(file.substr(112, 4), c.Code);
+        EXPECT_EQ(file.substr(0, 112) + file.substr(116), std::string(116, '.'));
+    }
 }
 
 TEST_F(PosixFileServicesTest, ReadOnlyIsTheOwnerWriteBitAndTheWholeModeComesBack) {

@@ -1,0 +1,52 @@
+#include "SignalInterruption.h"
+
+namespace fourmend {
+
+namespace {
+
+// The first signal caught, or 0; a handler may only store into such a variable.
+volatile sig_atomic_t ReceivedSignal = 0;
+
+extern "C" void NoteSignal(int signal) {
+    if (ReceivedSignal == 0) {
+        ReceivedSignal = signal;
+    }
+}
+
+} // namespace
+
+TSignalInterruption::TSignalInterruption() {
+    ReceivedSignal = 0;
+    struct sigaction catching {};
+    catching.sa_handler = NoteSignal;
+    // Interrupted calls resume, so that no file operation fails for the signal's sake.
+    catching.sa_flags = SA_RESTART;
+    sigemptyset(&catching.sa_mask);
+    for (const int signal : Signals) {
+        sigaddset(&catching.sa_mask, signal);
+    }
+    for (std::size_t i = 0; i < Signals.size(); ++i) {
+        if (::sigaction(Signals[i], nullptr, &Previous[i]) == 0 &&
+            Previous[i].sa_handler != SIG_IGN) {
+            Caught[i] = ::sigaction(Signals[i], &catching, nullptr) == 0;
+        }
+    }
+}
+
+TSignalInterruption::~TSignalInterruption() {
+    for (std::size_t i = 0; i < Signals.size(); ++i) {
+        if (Caught[i]) {
+            ::sigaction(Signals[i], &Previous[i], nullptr);
+        }
+    }
+}
+
+std::optional<int> TSignalInterruption::Requested() const {
+    const int signal = ReceivedSignal;
+    if (signal == 0) {
+        return std::nullopt;
+    }
+    return signal;
+}
+
+} // namespace fourmend

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Interruption.h"
+
+#include <array>
+#include <signal.h>
+
+namespace fourmend {
+
+// Catches SIGINT, SIGTERM and SIGHUP for as long as it lives and notes the first that arrives,
+// so that a run can finish the file at hand before it stops; afterwards each signal is handled
+// as before. A signal that was ignored when it was made stays ignored, as nohup and background
+// jobs want. Only one may live at a time.
+class TSignalInterruption final : public TInterruption {
+public:
+    TSignalInterruption();
+    TSignalInterruption(const TSignalInterruption&) = delete;
+    TSignalInterruption& operator=(const TSignalInterruption&) = delete;
+    ~TSignalInterruption() override;
+
+    std::optional<int> Requested() const override;
+
+    static constexpr std::array<int, 3> Signals = {SIGINT, SIGTERM, SIGHUP};
+
+private:
+    std::array<struct sigaction, Signals.size()> Previous{};
+    std::array<bool, Signals.size()> Caught{};
+};
+
+} // namespace fourmend
