@@ -46,35 +46,55 @@ int List(const TRequest& request, std::ostream& out, TFileServices& services) {
     return allRead ? xcAllRight : xcNotAllDone;
 }
 
-int Convert(const TRequest& request, std::ostream& out, std::ostream& err,
-            TFileServices& services) {
+int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
+            const TInterruption* interruption) {
     TFileDates dates;
     if (request.Options.KeepFileDate) {
         dates.CaptureDates(services, request.Files);
     }
     TBatchTally tally;
     TBatchContext context{services, request.Options, dates, tally};
-    if (request.Verbose) {
-        context.OnOutcome = [&out](const TFileOutcome& outcome) {
+    context.Interruption = interruption;
+    bool allRestored = true;
+    context.OnOutcome = [&](const TFileOutcome& outcome) {
+        if (request.Verbose) {
             out << DescribeOutcome(outcome) << '\n';
-        };
-    }
+        }
+        for (const auto& line : DescribeRestoreFailures(outcome)) {
+            allRestored = false;
+            err << CommandName << ": " << line << '\n';
+        }
+    };
     try {
         RunBatch(request.Files, context);
     } catch (const EInOutError& error) {
         out << ReportForTerminal(tally, true) << std::flush;
         err << CommandName << ": " << WithFullStop(error.what()) << '\n';
         return xcStopped;
+    } catch (const EInterrupted& interrupted) {
+        out << ReportForTerminal(tally, true) << std::flush;
+        err << CommandName << ": " << WithFullStop(interrupted.what()) << '\n';
+        return xcInterrupted + interrupted.Signal;
     }
     out << ReportForTerminal(tally, false);
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
-    return allDone ? xcAllRight : xcNotAllDone;
+    return allDone && allRestored ? xcAllRight : xcNotAllDone;
+}
+
+// A command whose output could not be written has failed, whatever it did besides.
+int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << CommandName << ": could not write to standard output\n";
+        return xcStopped;
+    }
+    return exitCode;
 }
 
 } // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   TFileServices& services) {
+                   TFileServices& services, const TInterruption* interruption) {
     TRequest request;
     CLI::App app(
         "Rewrites the video handler code at byte offset 112 of DivX-Low AVI files in place, so "
@@ -104,20 +124,26 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     app.footer("Exit codes:\n"
                "  0  the run ended normally and every file carries the target code\n"
                "     (with --list: every file's code was read)\n"
-               "  1  the run was stopped by an error\n"
+               "  1  the run was stopped by an error, or the output could not be written\n"
                "  2  the command line was wrong\n"
                "  3  the run ended normally, but some files were not processed (could not be\n"
-               "     opened, carried neither code, or were read-only and skipped)");
+               "     opened, carried neither code, or were read-only and skipped), or a file\n"
+               "     could not keep its date or be made read-only again\n"
+               "  128+N  the run was interrupted by signal N (130: SIGINT, 143: SIGTERM,\n"
+               "     129: SIGHUP) and stopped after finishing the file at hand");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
-        return code == static_cast<int>(CLI::ExitCodes::Success) ? xcAllRight : xcUsage;
+        return CheckedOutput(
+            code == static_cast<int>(CLI::ExitCodes::Success) ? xcAllRight : xcUsage, out, err);
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    return request.List ? List(request, out, services) : Convert(request, out, err, services);
+    return CheckedOutput(request.List ? List(request, out, services)
+                                      : Convert(request, out, err, services, interruption),
+                         out, err);
 }
 
 } // namespace fourmend

@@ -4,8 +4,10 @@
 #include "FileDates.h"
 #include "FileOutcome.h"
 #include "FileServices.h"
+#include "Interruption.h"
 #include "RunOptions.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,14 +20,26 @@ struct TBatchContext {
     const TFileDates& FileDates;
     TBatchTally& Tally;
     TFileOutcomeCallback OnOutcome = {};
+    // Asked before each file and after the last one; none means the run is never interrupted.
+    const TInterruption* Interruption = nullptr;
 };
 
-// Processes the files of the selection in order. A failed size query, read, write or close stops
-// the run with an EInOutError; the tally then holds what was counted up to that point, and the
-// file that was open has been closed and its read-only attribute put back.
-void RunBatch(const std::vector<std::string>& selection, TBatchContext& context);
+// The stop of a run that was asked to stop from outside, between two files.
+class EInterrupted : public std::runtime_error {
+public:
+    explicit EInterrupted(int signal)
+        : std::runtime_error("Interrupted by signal " + std::to_string(signal)), Signal(signal) {}
 
-// Deals with the file at `index` of the selection and says what was done with it.
-TFileOutcome ProcessFile(const std::string& path, std::size_t index, TBatchContext& context);
+    int Signal;
+};
+
+// Processes the files of the selection in order, each file once: a name that reaches a file met
+// earlier in the run (the same name again, a hard or symbolic link) is reported as a duplicate
+// and left alone. A failed size query, read, write or close stops the run with an EInOutError
+// after the file has been reported as stopped; a requested interruption stops it with an
+// EInterrupted once the file at hand is done. Either way the tally holds what was counted up to
+// that point, and the file worked on last has been closed, carries the code it had or the new
+// one, and has its date and read-only attribute back.
+void RunBatch(const std::vector<std::string>& selection, TBatchContext& context);
 
 } // namespace fourmend

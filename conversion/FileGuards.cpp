@@ -21,10 +21,16 @@ TReadOnlyGuard::TReadOnlyGuard(TFileServices& services, std::string path, TFileA
       ClearStatus(Services.ClearReadOnly(Path, Original)) {}
 
 TReadOnlyGuard::~TReadOnlyGuard() {
-    if (Cleared()) {
-        // Nothing sensible remains to be done when the attribute cannot be put back.
-        (void)Services.SetAttributes(Path, Original);
+    // Reached only when another error is on its way, which a failure here cannot replace.
+    (void)Restore();
+}
+
+TFileStatus TReadOnlyGuard::Restore() {
+    if (!Cleared() || Restored) {
+        return std::nullopt;
     }
+    Restored = true;
+    return Services.SetAttributes(Path, Original);
 }
 
 } // namespace fourmend

@@ -25,7 +25,8 @@ private:
 };
 
 // Takes the read-only attribute off a file for as long as it lives and then puts the file's
-// whole original attribute word back, however its scope is left.
+// whole original attribute word back: by Restore, which says how that went, or else, when its
+// scope is left on the way of another error, by the destructor.
 class TReadOnlyGuard {
 public:
     TReadOnlyGuard(TFileServices& services, std::string path, TFileAttributes original);
@@ -37,11 +38,15 @@ public:
     bool Cleared() const { return !ClearStatus; }
     const TFileStatus& ClearError() const { return ClearStatus; }
 
+    // Puts the original attribute word back now; later calls and the destructor do nothing.
+    TFileStatus Restore();
+
 private:
     TFileServices& Services;
     std::string Path;
     TFileAttributes Original;
     TFileStatus ClearStatus;
+    bool Restored = false;
 };
 
 } // namespace fourmend

@@ -20,7 +20,9 @@ enum class TFileOutcomeKind {
     foNotOpened,       // Error says why the file could not be opened or its attributes read
     foNotRegularFile,  // a directory, device, pipe or socket: never opened
     foReadOnlySkipped, // read-only and left alone; Error is set when the attribute would not clear
-    foStopped,         // Error stopped the run while this file was worked on
+    foDuplicate,       // the same file as SameFileAs, met earlier in the selection: left alone
+    foStopped,         // Error stopped the run while this file was worked on; CodeWritten is set
+                       // when the new code had been written before
 };
 
 struct TFileOutcome {
@@ -33,6 +35,10 @@ struct TFileOutcome {
     std::optional<TFileError> Error;
     // Why a rewritten file could not get its noted date back.
     std::optional<TFileError> DateError;
+    // Why a file whose read-only attribute was taken off could not be made read-only again.
+    std::optional<TFileError> AttributeError;
+    // The name under which a repeated file was met first.
+    std::optional<std::string> SameFileAs;
 };
 
 using TFileOutcomeCallback = std::function<void(const TFileOutcome&)>;

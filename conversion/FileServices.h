@@ -68,8 +68,9 @@ struct TFileTime {
 };
 
 // The few file calls the conversion needs. Reads and writes are positional and move all bytes
-// asked for or fail: a short read fails with "Read beyond end of file", a short write with
-// "Disk full".
+// asked for or fail: a short read fails with "Read beyond end of file"; a write that the platform
+// takes only in part goes on with the rest, and fails ("Disk full" when the platform takes no
+// more bytes without saying why) once no more can be written, having written part of them.
 class TFileServices {
 public:
     virtual ~TFileServices() = default;

@@ -8,19 +8,77 @@ std::string TooShort(std::uint64_t size) {
     return "too short to hold a code (" + std::to_string(size) + " bytes)";
 }
 
+std::string Escaped(unsigned char byte) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    return {'\\', 'x', Digits[byte >> 4], Digits[byte & 0x0F]};
+}
+
+// The length of the well-formed UTF-8 sequence that starts at `at`, or 0 where none does: a
+// stray continuation byte, a sequence cut short, an overlong form, a surrogate or a code point
+// beyond U+10FFFF.
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range the second byte must lie in
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// Whether the sequence at `at` is a C0 control, DEL or a C1 control (U+0080 to U+009F).
+bool IsControl(const std::string& text, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1) {
+        return lead < 0x20 || lead == 0x7F;
+    }
+    return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
 } // namespace
 
 std::string PrintablePath(const std::string& path) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string printable;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            printable += "\\x";
-            printable += Digits[byte >> 4];
-            printable += Digits[byte & 0x0F];
+    std::size_t at = 0;
+    while (at < path.size()) {
+        const std::size_t length = Utf8SequenceLength(path, at);
+        const auto first = static_cast<unsigned char>(path[at]);
+        if (length == 0) {
+            printable += Escaped(first);
+            ++at;
+        } else if (IsControl(path, at, length)) {
+            for (std::size_t i = 0; i < length; ++i) {
+                printable += Escaped(static_cast<unsigned char>(path[at + i]));
+            }
+            at += length;
+        } else if (first == '\\') {
+            printable += "\\\\";
+            ++at;
         } else {
-            printable += c;
+            printable.append(path, at, length);
+            at += length;
         }
     }
     return printable;
@@ -53,11 +111,31 @@ std::string DescribeOutcome(const TFileOutcome& outcome) {
                    ? "read-only, skipped (cannot clear read-only: " + outcome.Error->Message + ")"
                    : "read-only, skipped";
         break;
+    case foDuplicate:
+        what = "same file as " + PrintablePath(*outcome.SameFileAs) + ", skipped";
+        break;
     case foStopped:
         what = "stopped: " + outcome.Error->Message;
+        if (outcome.CodeWritten) {
+            what = DescribeCode(*outcome.CodeFound) + " -> " + DescribeCode(*outcome.CodeWritten) +
+                   ", then " + what;
+        }
         break;
     }
     return PrintablePath(outcome.Path) + ": " + what;
+}
+
+std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome) {
+    std::vector<std::string> lines;
+    if (outcome.DateError) {
+        lines.push_back(PrintablePath(outcome.Path) +
+                        ": could not keep its date: " + outcome.DateError->Message);
+    }
+    if (outcome.AttributeError) {
+        lines.push_back(PrintablePath(outcome.Path) +
+                        ": could not be made read-only again: " + outcome.AttributeError->Message);
+    }
+    return lines;
 }
 
 std::string DescribeReading(const std::string& path, const TCodeReading& reading) {

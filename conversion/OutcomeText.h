@@ -4,15 +4,21 @@
 #include "FileOutcome.h"
 
 #include <string>
+#include <vector>
 
 namespace fourmend {
 
-// A path as printed: its bytes as they are, except control characters, which are written as
-// \xNN so that a file name cannot steer the terminal.
+// A path as printed, so that a file name can neither steer the terminal nor pass for another:
+// valid printable UTF-8 stays as it is; control characters (C0, DEL and C1) and bytes that are
+// not valid UTF-8 are written as \xNN, byte by byte, and the backslash itself as \\.
 std::string PrintablePath(const std::string& path);
 
 // One line, without line end, saying what a run did with a file.
 std::string DescribeOutcome(const TFileOutcome& outcome);
+
+// One line, without line end, for each thing that could not be given back to the file: its
+// date, its read-only attribute.
+std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome);
 
 // One line, without line end, saying which code a file carries or why none could be read.
 std::string DescribeReading(const std::string& path, const TCodeReading& reading);

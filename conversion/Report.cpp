@@ -27,4 +27,19 @@ std::string BuildReport(const TBatchTally& tally, bool stoppedByError) {
     return text;
 }
 
+std::string WithRestoreFailures(std::string report, const TRestoreFailures& failures) {
+    const auto addLine = [&report](std::int32_t count, const char* what) {
+        if (count <= 0) {
+            return;
+        }
+        if (!report.empty() && !report.ends_with("\r\n")) {
+            report += "\r\n";
+        }
+        report += std::to_string(count) + what + "\r\n";
+    };
+    addLine(failures.Dates, " files could not keep their date.");
+    addLine(failures.Attributes, " files could not be made read-only again.");
+    return report;
+}
+
 } // namespace fourmend

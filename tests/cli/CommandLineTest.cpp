@@ -18,7 +18,8 @@ struct TCommandResult {
     std::string Err;
 };
 
-TCommandResult Command(std::vector<std::string> arguments, TFileServices& services) {
+TCommandResult Command(std::vector<std::string> arguments, TFileServices& services,
+                       const TInterruption* interruption = nullptr) {
     arguments.insert(arguments.begin(), "fourmend-cli");
     std::vector<const char*> argv;
     for (const auto& argument : arguments) {
@@ -26,9 +27,16 @@ TCommandResult Command(std::vector<std::string> arguments, TFileServices& servic
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services);
+    const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services,
+                                    interruption);
     return {code, out.str(), err.str()};
 }
+
+// An output that takes no bytes, as a full disk does.
+class TFullBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
 
 TEST(CommandLine, UsageErrorsExitWithTwoAndPrintOnlyToStandardError) {
     TPosixFileServices services;
@@ -55,7 +63,9 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     const auto help = Command({"--help"}, services);
     EXPECT_EQ(help.ExitCode, 0);
     for (const char* part : {"--mode", "--keep-date", "--read-only", "--verbose", "--list",
-                             "Exit codes", "3  the run ended normally"}) {
+                             "Exit codes", "3  the run ended normally",
+                             "128+N  the run was "
+                             "interrupted"}) {
         EXPECT_NE(help.Out.find(part), std::string::npos) << part;
     }
     const auto version = Command({"--version"}, services);
@@ -83,6 +93,82 @@ TEST(CommandLine, ARunStoppedByAnErrorPrintsTheReportThenTheMessage) {
     EXPECT_EQ(result.Err, "fourmend-cli: Disk full.\n");
 }
 
+// A rewritten file that did not get its date or read-only attribute back is named on standard
+// error, and the run, though it ended normally, exits with 3.
+TEST(CommandLine, FilesThatCouldNotGetTheirDateOrAttributeBackAreNamed) {
+    struct TCase {
+        const char* Name;
+        TCall Call;
+        std::string Complaint;
+    };
+    const std::vector<TCase> cases = {
+        {"date not set", TCall::SetLastWriteTime, "could not keep its date: File access denied"},
+        {"date not read", TCall::GetLastWriteTime, "could not keep its date: File access denied"},
+        {"attribute not set back", TCall::SetAttributes,
+         "could not be made read-only again: File access denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        const std::string path = dir.File("b.avi");
+        WriteFile(path, AviBytes("div3"));
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        TPosixFileServices real;
+        TFaultyFileServices faulty(real, c.Call, 1, TFileError::FromTable(ecFileAccessDenied));
+
+        const auto result = Command({"-k", "-r", path}, faulty);
+        EXPECT_EQ(result.ExitCode, 3);
+        EXPECT_EQ(result.Out,
+                  "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+                  "1 files were processed correctly.\n");
+        EXPECT_EQ(result.Err, "fourmend-cli: " + path + ": " + c.Complaint + "\n");
+        EXPECT_EQ(CodeAt(path), "DIV3");
+        ::chmod(path.c_str(), 0644);
+    }
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenIsAnError) {
+    TTempDir dir;
+    const std::string path = dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    TPosixFileServices services;
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"-v", path}, {path}, {"--list", path}, {"--help"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        std::vector<const char*> argv = {"fourmend-cli"};
+        for (const auto& argument : arguments) {
+            argv.push_back(argument.c_str());
+        }
+        TFullBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services),
+                  1);
+        EXPECT_EQ(err.str(), "fourmend-cli: could not write to standard output\n");
+    }
+    EXPECT_EQ(CodeAt(path), "DIV3");
+}
+
+// Stops every run before its first file, as a signal that came while the dates were noted does.
+class TStoppedAtOnce final : public TInterruption {
+public:
+    std::optional<int> Requested() const override { return 2; }
+};
+
+TEST(CommandLine, AnInterruptedRunPrintsTheReportThenSaysSo) {
+    TTempDir dir;
+    WriteFile(dir.File("a.avi"), AviBytes("div3"));
+    TPosixFileServices services;
+    const TStoppedAtOnce interruption;
+
+    const auto result = Command({"-v", dir.File("a.avi")}, services, &interruption);
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Out, "An unexpected error occurred while processing.Till this error there "
+                          "was the following progress:\n0 files were processed correctly.\n");
+    EXPECT_EQ(result.Err, "fourmend-cli: Interrupted by signal 2.\n");
+    EXPECT_EQ(CodeAt(dir.File("a.avi")), "div3");
+}
+
 TEST(OutcomeText, DescribesEveryOutcome) {
     using enum TFileOutcomeKind;
     const std::vector<std::pair<TFileOutcome, std::string>> cases = {
@@ -100,11 +186,63 @@ TEST(OutcomeText, DescribesEveryOutcome) {
          "f.avi: read-only, skipped (cannot clear read-only: File access denied)"},
         {{.Path = "bad\x1b[2Jname\n.avi", .Kind = foNotRegularFile},
          "bad\\x1B[2Jname\\x0A.avi: not a regular file, skipped"},
-        {{.Path = "caf\xe9.avi", .Kind = foNotRegularFile},
-         "caf\xe9.avi: not a regular file, skipped"},
+        {{.Path = "./a.avi", .Kind = foDuplicate, .SameFileAs = "a\n.avi"},
+         "./a.avi: same file as a\\x0A.avi, skipped"},
+        {{.Path = "b.avi",
+          .Kind = foStopped,
+          .CodeFound = NewCompressedCode,
+          .Error = TFileError::FromTable(ecDiskFull)},
+         "b.avi: stopped: Disk full"},
+        {{.Path = "a.avi",
+          .Kind = foStopped,
+          .CodeFound = NewCompressedCode,
+          .CodeWritten = CapturedCode,
+          .Error = TFileError::Unlisted(5)},
+         "a.avi: div3 -> DIV3, then stopped: I/O error 5"},
     };
     for (const auto& [outcome, text] : cases) {
         EXPECT_EQ(DescribeOutcome(outcome), text);
+    }
+}
+
+TEST(OutcomeText, NamesWhatCouldNotBeGivenBack) {
+    const TFileOutcome outcome{.Path = "b\x9b.avi",
+                               .Kind = TFileOutcomeKind::foRewritten,
+                               .DateError = TFileError::FromTable(ecFileAccessDenied),
+                               .AttributeError = TFileError::Unlisted(30)};
+    EXPECT_EQ(
+        DescribeRestoreFailures(outcome),
+        (std::vector<std::string>{"b\\x9B.avi: could not keep its date: File access denied",
+                                  "b\\x9B.avi: could not be made read-only again: I/O error 30"}));
+    EXPECT_TRUE(DescribeRestoreFailures({.Path = "a.avi"}).empty());
+}
+
+// A printed name can neither steer the terminal nor pass for another name: valid printable UTF-8
+// stays, everything else is written as \xNN byte by byte, and the backslash as \\.
+TEST(OutcomeText, PrintablePathsAreUnambiguousAndSafe) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain name.avi", "plain name.avi"},
+        {"a\\b.avi", "a\\\\b.avi"},
+        {"looks like\\x0A.avi", "looks like\\\\x0A.avi"},
+        {"is a\n.avi", "is a\\x0A.avi"},
+        {"\x1b[2J\x7f", "\\x1B[2J\\x7F"},
+        {"csi\xc2\x9b"
+         "2J",
+         "csi\\xC2\\x9B2J"},
+        {"c1 \xc2\x80 \xc2\x9f", "c1 \\xC2\\x80 \\xC2\\x9F"},
+        {"no-break\xc2\xa0space", "no-break\xc2\xa0space"},
+        {"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xac", "caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xac"},
+        {"latin-1 caf\xe9.avi", "latin-1 caf\\xE9.avi"},
+        {"bad\xff\xfe.avi", "bad\\xFF\\xFE.avi"},
+        {"lone \x9b", "lone \\x9B"},
+        {"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xC0\\xAF \\xE0\\x80\\xAF"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
+        {"beyond \xf4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
+        {"cut \xe6\x97", "cut \\xE6\\x97"},
+        {"cut \xe6x", "cut \\xE6x"},
+    };
+    for (const auto& [path, printed] : cases) {
+        EXPECT_EQ(PrintablePath(path), printed) << printed;
     }
 }
 

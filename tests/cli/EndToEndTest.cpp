@@ -128,7 +128,7 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out,
               captured + ": DIV3, already right\n" +               //
-                  fresh + ": div3 -> DIV3\n" +                     //
+                  Dir.File("caf\\xE9.avi") + ": div3 -> DIV3\n" +  //
                   xvid + ": XVID, not a DIV3/div3 file\n" +        //
                   readOnly + ": read-only, skipped\n" +            //
                   fifo + ": not a regular file, skipped\n" +       //
@@ -167,7 +167,7 @@ TEST_F(EndToEndTest, ReadOnlyFilesAreProcessedWhenAskedAndStayReadOnly) {
     ExpectDecodes(file);
 }
 
-TEST_F(EndToEndTest, KeepDateGivesTheDateBackInTwoSecondSteps) {
+TEST_F(EndToEndTest, KeepDateGivesTheDateBackExactly) {
     const std::string kept = Copy("new.avi", "kept.avi");
     const std::string stamped = Copy("new.avi", "stamped.avi");
     for (const auto& file : {kept, stamped}) {
@@ -219,6 +219,43 @@ TEST_F(EndToEndTest, ARecordingPastFourGibibytesIsProcessed) {
     auto expected = Before.at(file);
     std::copy_n("DIV3", 4, expected.begin() + 112);
     EXPECT_EQ(ReadFile(file, expected.size()), expected);
+}
+
+// One recording named as itself, through "./", a hard link and a symbolic link.
+TEST_F(EndToEndTest, AFileNamedTwiceIsProcessedOnce) {
+    const std::string file = Copy("new.avi", "a.avi");
+    const std::string hardLink = Dir.File("h.avi");
+    ASSERT_EQ(::link(file.c_str(), hardLink.c_str()), 0);
+    const std::string symbolicLink = Dir.File("s.avi");
+    ASSERT_EQ(::symlink("a.avi", symbolicLink.c_str()), 0);
+    const std::string dotted = Dir.Path() + "/./a.avi";
+
+    const auto result = RunCli({"-v", file, dotted, hardLink, symbolicLink});
+    EXPECT_EQ(result.ExitCode, 0);
+    std::string expected = file + ": div3 -> DIV3\n";
+    for (const auto& name : {dotted, hardLink, symbolicLink}) {
+        expected += name + ": same file as " + file + ", skipped\n";
+    }
+    expected += "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+                "1 files were processed correctly.\n";
+    EXPECT_EQ(result.Out, expected);
+    ExpectOnlyCodeChanged(file, "DIV3");
+}
+
+// As the standard tools do, a command whose output is lost says so and fails; the files are
+// processed all the same.
+TEST(EndToEnd, OutputToAFullDiskIsAnError) {
+    TTempDir dir;
+    const std::string path = dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    for (const auto& options : {"-v", "--list"}) {
+        SCOPED_TRACE(options);
+        const auto result =
+            RunProcess({"sh", "-c", "exec \"$0\" \"$1\" \"$2\" >/dev/full", Cli, options, path});
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Err, "fourmend-cli: could not write to standard output\n");
+    }
+    EXPECT_EQ(CodeAt(path), "DIV3");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <ctime>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fourmend {
@@ -194,25 +196,144 @@ TEST_F(BatchRunTest, KeepFileDateGivesBackTheExactDateOrSaysWhyNot) {
 }
 
 TEST_F(BatchRunTest, PathsThatCannotBeWorkedOnAreCountedAsNotOpened) {
-    const std::string fifo = Dir.File("pipe.avi");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const std::string directory = Dir.File("folder.avi");
-    ASSERT_EQ(::mkdir(directory.c_str(), 0755), 0);
     const std::string missing = Dir.File("deleted.avi");
     const std::string last = MakeFile("last.avi", "div3");
-
     Options.ProcessReadOnly = true;
-    const auto outcomes = Run({fifo, directory, missing, last});
+    const auto outcomes = Run({missing, last});
 
-    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotOpened = 3}));
-    EXPECT_EQ(outcomes[0].Kind, foNotRegularFile);
-    EXPECT_EQ(outcomes[1].Kind, foNotRegularFile);
-    EXPECT_EQ(outcomes[2].Kind, foNotOpened);
-    EXPECT_EQ(outcomes[2].Error->Message, "File not found");
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotOpened = 1}));
+    EXPECT_EQ(outcomes[0].Kind, foNotOpened);
+    EXPECT_EQ(outcomes[0].Error->Message, "File not found");
     EXPECT_EQ(CodeAt(last), "DIV3");
     EXPECT_EQ(BuildReport(Tally, false),
               "Before processing there were 0 'captured' files and 1 'new compressed' files.\r\n"
-              "1 files were processed correctly.\r\n3 files could not be opened.\r\n");
+              "1 files were processed correctly.\r\n1 files could not be opened.\r\n");
+}
+
+// A directory, a pipe, a socket and a device are recognised at the first attribute query, read-only
+// or not, and nothing about them changes.
+TEST_F(BatchRunTest, WhatIsNotARegularFileIsNotOpenedNorChanged) {
+    const std::string directory = Dir.File("folder.avi");
+    ASSERT_EQ(::mkdir(directory.c_str(), 0555), 0);
+    const std::string fifo = Dir.File("pipe.avi");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0444), 0);
+    const std::string socketPath = Dir.File("socket.avi");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::chmod(socketPath.c_str(), 0444), 0);
+    const std::vector<std::string> selection = {directory, fifo, socketPath, "/dev/null"};
+    std::vector<struct stat> before;
+    for (const auto& path : selection) {
+        before.push_back(StatOf(path));
+    }
+
+    const std::vector<TRunOptions> modes = {
+        {},
+        {.ProcessReadOnly = true},
+        {.Mode = TConversionMode::cmNewCompressed, .KeepFileDate = true, .ProcessReadOnly = true},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(::testing::Message() << "keep date " << mode.KeepFileDate << ", read-only "
+                                          << mode.ProcessReadOnly);
+        Options = mode;
+        Tally = {};
+        const auto outcomes = Run(selection);
+        EXPECT_EQ(Tally, (TBatchTally{.NotOpened = 4}));
+        for (std::size_t i = 0; i < selection.size(); ++i) {
+            SCOPED_TRACE(selection[i]);
+            EXPECT_EQ(outcomes[i].Kind, foNotRegularFile);
+            const struct stat after = StatOf(selection[i]);
+            EXPECT_EQ(after.st_mode, before[i].st_mode);
+            EXPECT_EQ(after.st_ctim.tv_sec, before[i].st_ctim.tv_sec);
+            EXPECT_EQ(after.st_ctim.tv_nsec, before[i].st_ctim.tv_nsec);
+        }
+    }
+    ::close(socket);
+    ::chmod(directory.c_str(), 0755);
+}
+
+// One file carrying "div3", named as itself, through "./", through a hard link and through a
+// symbolic link; a read-only file named twice; then a file of its own.
+TEST_F(BatchRunTest, AFileNamedSeveralTimesIsProcessedAndCountedOnce) {
+    const std::string file = MakeFile("a.avi", "div3");
+    const std::string hardLink = Dir.File("h.avi");
+    ASSERT_EQ(::link(file.c_str(), hardLink.c_str()), 0);
+    const std::string symbolicLink = Dir.File("s.avi");
+    ASSERT_EQ(::symlink("a.avi", symbolicLink.c_str()), 0);
+    const std::string readOnly = MakeFile("ro.avi", "div3");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const std::string other = MakeFile("b.avi", "DIV3");
+    SetModificationTime(file, 1'000'000'000);
+    Options.KeepFileDate = true;
+
+    const auto outcomes =
+        Run({file, Dir.Path() + "/./a.avi", hardLink, readOnly, symbolicLink, readOnly, other});
+
+    EXPECT_EQ(Tally, (TBatchTally{.CapturedBefore = 1,
+                                  .NewCompressedBefore = 1,
+                                  .Processed = 1,
+                                  .AlreadyRight = 1,
+                                  .ReadOnlySkipped = 1}));
+    EXPECT_EQ(CodeAt(file), "DIV3");
+    EXPECT_EQ(StatOf(file).st_mtim.tv_sec, 1'000'000'000);
+    const std::vector<std::pair<TFileOutcomeKind, std::optional<std::string>>> expected = {
+        {foRewritten, std::nullopt},       {foDuplicate, file}, {foDuplicate, file},
+        {foReadOnlySkipped, std::nullopt}, {foDuplicate, file}, {foDuplicate, readOnly},
+        {foAlreadyRight, std::nullopt},
+    };
+    ASSERT_EQ(outcomes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outcomes[i].Kind, expected[i].first);
+        EXPECT_EQ(outcomes[i].SameFileAs, expected[i].second);
+    }
+}
+
+// Stops the run from outside once it has seen a given number of files.
+class TStopAfter final : public TInterruption {
+public:
+    TStopAfter(std::size_t files, int signal) : Files(files), Signal(signal) {}
+    std::optional<int> Requested() const override {
+        return Seen >= Files ? std::optional<int>(Signal) : std::nullopt;
+    }
+
+    std::size_t Seen = 0;
+
+private:
+    std::size_t Files;
+    int Signal;
+};
+
+TEST_F(BatchRunTest, AnInterruptionStopsTheRunBetweenFiles) {
+    const std::string first = MakeFile("a.avi", "div3");
+    const std::string second = MakeFile("b.avi", "div3");
+    for (const std::size_t files : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(files);
+        for (const auto& path : {first, second}) {
+            WriteFile(path, AviBytes("div3"));
+        }
+        TStopAfter interruption(files, 15);
+        Tally = {};
+        std::vector<TFileOutcome> outcomes;
+        TBatchContext context{Services, Options, Dates, Tally, [&](const TFileOutcome& outcome) {
+                                  outcomes.push_back(outcome);
+                                  ++interruption.Seen;
+                              }};
+        context.Interruption = &interruption;
+        try {
+            RunBatch({first, second}, context);
+            ADD_FAILURE() << "the run was not interrupted";
+        } catch (const EInterrupted& interrupted) {
+            EXPECT_EQ(interrupted.Signal, 15);
+            EXPECT_STREQ(interrupted.what(), "Interrupted by signal 15");
+        }
+        EXPECT_EQ(outcomes.size(), files);
+        EXPECT_EQ(Tally.Processed, static_cast<std::int32_t>(files));
+        EXPECT_EQ(CodeAt(first), files > 0 ? "DIV3" : "div3");
+        EXPECT_EQ(CodeAt(second), files > 1 ? "DIV3" : "div3");
+    }
 }
 
 } // namespace

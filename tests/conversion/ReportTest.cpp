@@ -72,6 +72,37 @@ TEST(BuildReport, ComposesTheLinesThatApply) {
     }
 }
 
+struct TRestoreLinesCase {
+    const char* Name;
+    std::string Report;
+    TRestoreFailures Failures;
+    std::string Text;
+};
+
+TEST(WithRestoreFailures, AddsALineOnlyForWhatCouldNotBeGivenBack) {
+    const std::string processed = "1 files were processed correctly.\r\n";
+    const std::string readOnly = "2 files were of read-only and have not been processed.";
+    const std::vector<TRestoreLinesCase> cases = {
+        {"nothing failed", processed, {}, processed},
+        {"dates", processed, {.Dates = 1}, processed + "1 files could not keep their date.\r\n"},
+        {"attributes",
+         processed,
+         {.Attributes = 3},
+         processed + "3 files could not be made read-only again.\r\n"},
+        {"both after the read-only line",
+         processed + readOnly,
+         {.Dates = 2, .Attributes = 1},
+         processed + readOnly +
+             "\r\n2 files could not keep their date.\r\n1 files could not be made read-only "
+             "again.\r\n"},
+        {"read-only line, nothing failed", processed + readOnly, {}, processed + readOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(WithRestoreFailures(c.Report, c.Failures), c.Text);
+    }
+}
+
 TEST(ErrorMessage, FollowsTheRunTimeErrorTable) {
     const std::vector<std::pair<int, std::string>> cases = {
         {2, "File not found"},

@@ -4,8 +4,11 @@
 #include "Report.h"
 #include "TempDir.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
 
 namespace fourmend {
 namespace {
@@ -71,6 +74,7 @@ struct TStopCase {
     TFileError Fault;
     TBatchTally Tally;
     bool SecondFileRewritten;
+    std::size_t BytesWrittenBeforeFault = 0;
 };
 
 // The second file is read-only and carries "div3"; the first already carries "DIV3".
@@ -106,6 +110,13 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
          TFileError::FromTable(ecDiskFull),
          {.CapturedBefore = 1, .NewCompressedBefore = 1, .AlreadyRight = 1},
          false},
+        {"write that moved two bytes",
+         TCall::WriteAt,
+         1,
+         TFileError::FromTable(ecDiskFull),
+         {.CapturedBefore = 1, .NewCompressedBefore = 1, .AlreadyRight = 1},
+         false,
+         2},
         {"close after reading",
          TCall::Close,
          1,
@@ -125,6 +136,7 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
         {"short read", "Read beyond end of file"},
         {"write", "File access denied"},
         {"short write", "Disk full"},
+        {"write that moved two bytes", "Disk full"},
         {"close after reading", "I/O error 5"},
         {"close after writing", "I/O error 5"},
     };
@@ -137,6 +149,7 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
         const auto before = ReadFile(selection[1]);
         TPosixFileServices real;
         TFaultyFileServices faulty(real, c.Call, c.Occurrence, c.Fault);
+        faulty.BytesWrittenBeforeFault = c.BytesWrittenBeforeFault;
         TFileDates dates;
         dates.CaptureDates(real, selection);
         const TRunOptions options{.KeepFileDate = true, .ProcessReadOnly = true};
@@ -156,11 +169,13 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
         EXPECT_EQ(BuildReport(tally, true).rfind(ErrorStart, 0), 0u);
         EXPECT_TRUE(faulty.OpenHandles.empty());
         EXPECT_EQ(ModeOf(selection[1]), 0444u);
+        EXPECT_EQ(StatOf(selection[1]).st_mtim.tv_sec, TFixture::OldTime);
         EXPECT_EQ(CodeAt(selection[1]), c.SecondFileRewritten ? "DIV3" : "div3");
         EXPECT_EQ(CodeAt(selection[2]), "div3");
         ASSERT_FALSE(outcomes.empty());
         EXPECT_EQ(outcomes.back().Kind, TFileOutcomeKind::foStopped);
         EXPECT_EQ(outcomes.back().Error->Message, messages.at(c.Name));
+        EXPECT_EQ(outcomes.back().CodeWritten.has_value(), c.SecondFileRewritten);
         if (!c.SecondFileRewritten) {
             EXPECT_EQ(ReadFile(selection[1]), before);
         }
@@ -168,7 +183,8 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
 }
 
 // Fails the 1st, 2nd, 3rd ... call of a run over files in varied states until a run meets no
-// fault, and checks after every run that no file was damaged or left open or writable.
+// fault, and checks after every run that no file was damaged or left open or writable. A failing
+// write moves half of its bytes first.
 void SweepFaults(bool persistent) {
     const TConversionMode mode = TConversionMode::cmCaptured;
     TFixture fixture({
@@ -195,6 +211,7 @@ void SweepFaults(bool persistent) {
         TFaultyFileServices faulty(real);
         faulty.FailAt = failAt;
         faulty.Persistent = persistent;
+        faulty.BytesWrittenBeforeFault = 2;
         const TRunOptions options{.Mode = mode, .KeepFileDate = true, .ProcessReadOnly = true};
         TBatchTally tally;
         std::vector<TFileOutcome> outcomes;
@@ -221,7 +238,10 @@ void SweepFaults(bool persistent) {
                     std::copy_n("DIV3", 4, bytes.begin() + 112);
                     return bytes;
                 }());
-            } else {
+            }
+            // A file left with its old bytes has its old date too, unless it says why not.
+            const bool dateReported = i < outcomes.size() && outcomes[i].DateError;
+            if (!rewritten && !dateReported) {
                 EXPECT_EQ(StatOf(selection[i]).st_mtim.tv_sec, TFixture::OldTime);
             }
             const bool restoreFailed =
@@ -229,6 +249,9 @@ void SweepFaults(bool persistent) {
                            faulty.PathsWhoseAttributesFailed.end(), selection[i]) > 0;
             if (!restoreFailed) {
                 EXPECT_EQ(ModeOf(selection[i]), file.Mode);
+            }
+            if (i < outcomes.size()) {
+                EXPECT_EQ(outcomes[i].AttributeError.has_value(), restoreFailed);
             }
             if (i < outcomes.size() && outcomes[i].Kind != TFileOutcomeKind::foStopped) {
                 EXPECT_EQ(outcomes[i].Kind == TFileOutcomeKind::foRewritten, rewritten);
@@ -261,6 +284,7 @@ void SweepFaults(bool persistent) {
             case foReadOnlySkipped:
                 ++expected.ReadOnlySkipped;
                 break;
+            case foDuplicate:
             case foStopped:
                 break;
             }
@@ -298,6 +322,77 @@ void SweepFaults(bool persistent) {
         }
         ASSERT_LT(failAt, 200) << "the sweep does not end";
     }
+}
+
+struct TRestoreCase {
+    const char* Name;
+    TCall Call;
+    std::optional<TFileError> DateError;
+    std::optional<TFileError> AttributeError;
+    mode_t ModeAfter;
+};
+
+// A read-only file carrying "div3", rewritten with its date kept: what cannot be given back to it
+// is reported with the file, which still counts as processed.
+TEST(RunBatchRestores, ADateOrAttributeThatCannotBeGivenBackIsReported) {
+    const TFileError denied = TFileError::FromTable(ecFileAccessDenied);
+    const std::vector<TRestoreCase> cases = {
+        {"date not set", TCall::SetLastWriteTime, denied, std::nullopt, 0444},
+        {"date not read at selection", TCall::GetLastWriteTime, denied, std::nullopt, 0444},
+        {"attribute not set back", TCall::SetAttributes, std::nullopt, denied, 0644},
+    };
+    TFixture fixture({{"ro.avi", "div3", 512, 0444}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto selection = fixture.Make();
+        TPosixFileServices real;
+        TFaultyFileServices faulty(real, c.Call, 1, denied);
+        TFileDates dates;
+        dates.CaptureDates(faulty, selection);
+        const TRunOptions options{.KeepFileDate = true, .ProcessReadOnly = true};
+        TBatchTally tally;
+        std::vector<TFileOutcome> outcomes;
+        TBatchContext context{faulty, options, dates, tally,
+                              [&](const TFileOutcome& o) { outcomes.push_back(o); }};
+        RunBatch(selection, context);
+
+        EXPECT_EQ(tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1}));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].Kind, TFileOutcomeKind::foRewritten);
+        EXPECT_EQ(outcomes[0].DateError, c.DateError);
+        EXPECT_EQ(outcomes[0].AttributeError, c.AttributeError);
+        EXPECT_EQ(CodeAt(selection[0]), "DIV3");
+        EXPECT_EQ(ModeOf(selection[0]), c.ModeAfter);
+        EXPECT_EQ(StatOf(selection[0]).st_mtim.tv_sec == TFixture::OldTime, !c.DateError);
+    }
+}
+
+// Under a file size limit that ends inside the code, the write moves two of the four bytes and
+// can write no more; the file must then carry its old code again, not a mix such as "DIv3".
+TEST(RunBatchStops, AWriteCutShortByAFileSizeLimitLeavesTheOldCode) {
+    TTempDir dir;
+    const std::string path = dir.File("limited.avi");
+    WriteFile(path, AviBytes("div3"));
+    const auto before = ReadFile(path);
+    const auto runUnderLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {114, 114};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        TPosixFileServices services;
+        TFileDates dates;
+        const TRunOptions options;
+        TBatchTally tally;
+        TBatchContext context{services, options, dates, tally};
+        try {
+            RunBatch({path}, context);
+        } catch (const EInOutError& error) {
+            std::_Exit(error.ErrorCode == ecDiskFull && tally.Processed == 0 ? 0 : 2);
+        }
+        std::_Exit(1);
+    };
+    EXPECT_EXIT(runUnderLimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(CodeAt(path), "div3");
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST(RunBatchFaultSweep, AFaultThatHappensOnce) {

@@ -1,5 +1,7 @@
 #include "FaultyFileServices.h"
 
+#include <algorithm>
+
 namespace fourmend::testing {
 
 const char* CallName(TCall call) {
@@ -94,9 +96,15 @@ TFileStatus TFaultyFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
 TFileStatus TFaultyFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> bytes) {
     if (ShouldFail(TCall::WriteAt)) {
+        (void)Real.WriteAt(file, offset,
+                           bytes.first(std::min(bytes.size(), BytesWrittenBeforeFault)));
         return Fault;
     }
-    return Real.WriteAt(file, offset, bytes);
+    auto status = Real.WriteAt(file, offset, bytes);
+    if (!status && AfterWrite) {
+        AfterWrite();
+    }
+    return status;
 }
 
 TFileStatus TFaultyFileServices::Close(TFileHandle file) {

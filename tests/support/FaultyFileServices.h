@@ -2,6 +2,7 @@
 
 #include "FileServices.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,7 +27,9 @@ const char* CallName(TCall call);
 
 // Passes every call on to the real file services, except the one it is told to fail: the Nth call
 // (counting all calls, or only those of one kind), and with `Persistent` every call after it too.
-// A failed call does nothing, except a failed close, which releases the handle as Linux does.
+// A failed call does nothing, except a failed close, which releases the handle as Linux does, and
+// a failed write, which first writes `BytesWrittenBeforeFault` of its bytes, as a write cut short
+// by a full disk or a file size limit does.
 class TFaultyFileServices final : public TFileServices {
 public:
     explicit TFaultyFileServices(TFileServices& real) : Real(real) {}
@@ -40,6 +43,9 @@ public:
     std::optional<TCall> OnlyKind;
     bool Persistent = false;
     TFileError Fault = TFileError::Unlisted(5);
+    std::size_t BytesWrittenBeforeFault = 0;
+    // Called after each write that went through: a test's way to act in the middle of a run.
+    std::function<void()> AfterWrite;
 
     // What happened.
     int CallsSeen = 0;

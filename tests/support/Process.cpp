@@ -1,7 +1,6 @@
 #include "Process.h"
 
-#include "TempDir.h"
-
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -22,10 +21,9 @@ std::string Slurp(const std::string& path) {
 
 } // namespace
 
-TProcessResult RunProcess(const std::vector<std::string>& arguments) {
-    TTempDir output;
-    const std::string outPath = output.File("out");
-    const std::string errPath = output.File("err");
+TStartedProcess::TStartedProcess(const std::vector<std::string>& arguments) {
+    const std::string outPath = Output.File("out");
+    const std::string errPath = Output.File("err");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -40,15 +38,46 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments) {
     }
     argv.push_back(nullptr);
 
-    pid_t child = 0;
-    const int failed = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    // The signals that stop a program handled by default and none blocked, whatever the test
+    // runner was started with (nohup, for one, ignores SIGHUP).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stopping;
+    sigset_t none;
+    sigemptyset(&stopping);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&stopping, signal);
+    }
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &stopping);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    const int failed = ::posix_spawnp(&Child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot start " + arguments.front());
     }
+}
+
+TStartedProcess::~TStartedProcess() {
+    if (!Waited) {
+        ::kill(Child, SIGKILL);
+        ::waitpid(Child, nullptr, 0);
+    }
+}
+
+TProcessResult TStartedProcess::Wait() {
     int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
+    ::waitpid(Child, &status, 0);
+    Waited = true;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Output.File("out")),
+            Slurp(Output.File("err"))};
+}
+
+TProcessResult RunProcess(const std::vector<std::string>& arguments) {
+    return TStartedProcess(arguments).Wait();
 }
 
 bool HasProgram(const std::string& name) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TempDir.h"
+
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace fourmend::testing {
@@ -11,8 +14,26 @@ struct TProcessResult {
     std::string Err;
 };
 
-// Runs a program (searched on PATH) with the arguments given, its standard input empty, and
-// collects what it printed.
+// A program (searched on PATH) started with the arguments given and its standard input empty,
+// whose output is collected until it is waited for. One not waited for is killed at the end.
+class TStartedProcess {
+public:
+    explicit TStartedProcess(const std::vector<std::string>& arguments);
+    TStartedProcess(const TStartedProcess&) = delete;
+    TStartedProcess& operator=(const TStartedProcess&) = delete;
+    ~TStartedProcess();
+
+    pid_t Pid() const { return Child; }
+    // Waits for the program to end and returns what it printed.
+    TProcessResult Wait();
+
+private:
+    TTempDir Output;
+    pid_t Child = 0;
+    bool Waited = false;
+};
+
+// Runs a program to its end and collects what it printed.
 TProcessResult RunProcess(const std::vector<std::string>& arguments);
 
 // Whether a program of this name is on PATH.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "FileServices.h"
+
+namespace fourmend {
+
+// The fourmend-cli process around the command: standard output and error as its streams, and
+// SIGINT, SIGTERM and SIGHUP caught for its whole life, so that a run stops only between files.
+int RunProgram(int argc, const char* const* argv, TFileServices& services);
+
+} // namespace fourmend
