@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "Report.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -43,19 +44,33 @@ void TWindowCommands::ConfirmSelection(std::vector<std::string> paths) {
     FileDates.CaptureDates(Services, Files);
 }
 
-TRunResult TWindowCommands::Run(const TRunOptions& options) const {
+TRunResult TWindowCommands::Run(const TRunOptions& options,
+                                const TInterruption* interruption) const {
     TRunResult result;
     TBatchTally tally;
     TBatchContext context{Services, options, FileDates, tally};
+    context.Interruption = interruption;
     context.OnOutcome = [&result](const TFileOutcome& outcome) {
         result.Outcomes.push_back(outcome);
     };
     try {
         RunBatch(Files, context);
+    } catch (const EInterrupted& interrupted) {
+        result.InterruptedBy = interrupted.Signal;
     } catch (const std::exception& error) {
         result.ErrorBoxText = WithFullStop(error.what());
     }
-    result.Report = BuildReport(tally, result.ErrorBoxText.has_value());
+    const auto count = [&result](auto has) {
+        return static_cast<std::int32_t>(
+            std::count_if(result.Outcomes.begin(), result.Outcomes.end(), has));
+    };
+    const TRestoreFailures failures{
+        .Dates = count([](const TFileOutcome& o) { return o.DateError.has_value(); }),
+        .Attributes = count([](const TFileOutcome& o) { return o.AttributeError.has_value(); }),
+    };
+    result.Report = WithRestoreFailures(
+        BuildReport(tally, result.ErrorBoxText.has_value() || result.InterruptedBy.has_value()),
+        failures);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "FileDates.h"
 #include "FileOutcome.h"
 #include "FileServices.h"
+#include "Interruption.h"
 #include "RunOptions.h"
 
 #include <optional>
@@ -16,10 +17,13 @@ std::string AboutText();
 
 // What one run of the window's run command produced, for the window to show.
 struct TRunResult {
-    // The report box's text, headed by the error start when an error stopped the run.
+    // The report box's text, headed by the error start when an error or an interruption stopped
+    // the run, and followed by lines on dates and attributes that could not be given back.
     std::string Report;
     // The error box's text, with its full stop, when an error stopped the run.
     std::optional<std::string> ErrorBoxText;
+    // The signal that stopped the run between two files; the program is to end then.
+    std::optional<int> InterruptedBy;
     // One entry per file dealt with, in the selection's order.
     std::vector<TFileOutcome> Outcomes;
 };
@@ -36,8 +40,9 @@ public:
     // Empties the selection, as opening the dialog does; the date store keeps its entries.
     void ClearSelection() { Files.clear(); }
 
-    // Runs the batch over the selection and composes what the window shows afterwards.
-    TRunResult Run(const TRunOptions& options) const;
+    // Runs the batch over the selection and composes what the window shows afterwards. The run
+    // stops between two files once `interruption` says so.
+    TRunResult Run(const TRunOptions& options, const TInterruption* interruption = nullptr) const;
 
     const std::vector<std::string>& Selection() const { return Files; }
     const TFileDates& Dates() const { return FileDates; }

@@ -1,6 +1,7 @@
 #include "FaultyFileServices.h"
 #include "ModalAnswerer.h"
 #include "PosixFileServices.h"
+#include "SignalInterruption.h"
 #include "TempDir.h"
 #include "Unit1.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace fourmend {
@@ -42,12 +44,14 @@ template <typename T> T* Control(QWidget& form, const char* name) {
     return control;
 }
 
-// Drags local files over the window and drops them; says whether the window took the drag.
+// Drags local files over the window and drops them; says whether the window took the drag. The
+// URLs carry the names' bytes percent-encoded, as file managers send them.
 bool DropFiles(QWidget& window, const std::vector<std::string>& paths) {
     QMimeData files;
     QList<QUrl> urls;
     for (const auto& path : paths) {
-        urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+        urls.append(
+            QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/")));
     }
     files.setUrls(urls);
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
@@ -318,6 +322,86 @@ TEST_F(WindowTest, DroppedFilesBecomeTheSelection) {
     refused.setAccepted(false);
     QApplication::sendEvent(&Form1, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// A name in Latin-1 is not valid UTF-8; dropped twice, the file is still one file.
+TEST_F(WindowTest, ADroppedNameIsTakenByteForByte) {
+    const std::string path = Dir.File("bad\xFF\xFE.avi");
+    WriteFile(path, AviBytes("div3"));
+
+    ASSERT_TRUE(DropFiles(Form1, {path, path}));
+    EXPECT_EQ(Form1.Selection(), (std::vector<std::string>{path, path}));
+    EXPECT_TRUE(Form1.Dates().Entries().front().Time.has_value());
+
+    EXPECT_EQ(Run().Text,
+              "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+              "1 files were processed correctly.\n");
+    EXPECT_EQ(CodeAt(path), "DIV3");
+}
+
+TEST(WindowRestoreFailures, TheReportSaysWhichFilesCouldNotKeepTheirDate) {
+    TTempDir dir;
+    const std::string path = dir.File("shared.avi");
+    WriteFile(path, AviBytes("div3"));
+    TPosixFileServices real;
+    TFaultyFileServices faulty(real, TCall::SetLastWriteTime, 1,
+                               TFileError::FromTable(ecFileAccessDenied));
+    TForm1 form(faulty);
+    TModalAnswerer answerer;
+    ASSERT_TRUE(DropFiles(form, {path}));
+    form.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+
+    TShownBox report;
+    answerer.Then(RecordAndClose(report));
+    form.findChild<QPushButton*>("Button2")->click();
+
+    EXPECT_EQ(report.Text,
+              "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+              "1 files were processed correctly.\n1 files could not keep their date.\n");
+    EXPECT_EQ(CodeAt(path), "DIV3");
+}
+
+// SIGTERM, as the desktop sends when it logs out, arrives after the first file's code was
+// written: that file is finished, with its date and read-only attribute back, the second is not
+// touched, and the program ends without a box.
+TEST(WindowInterrupted, SigtermDuringARunFinishesTheFileThenEndsTheProgram) {
+    constexpr time_t OldTime = 1'300'000'000;
+    TTempDir dir;
+    const std::vector<std::string> paths = {dir.File("a.avi"), dir.File("b.avi")};
+    for (const auto& path : paths) {
+        WriteFile(path, AviBytes("div3"));
+        SetModificationTime(path, OldTime);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    }
+    TPosixFileServices real;
+    TFaultyFileServices signalling(real);
+    signalling.AfterWrite = [&signalling] {
+        signalling.AfterWrite = nullptr;
+        ::raise(SIGTERM);
+    };
+    TForm1 form(signalling, [] { return std::make_unique<TSignalInterruption>(); });
+    TModalAnswerer answerer;
+    form.show();
+    ASSERT_TRUE(DropFiles(form, paths));
+    form.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+    form.findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+
+    TShownBox report;
+    answerer.Then(RecordAndClose(report));
+    form.findChild<QPushButton*>("Button2")->click();
+
+    EXPECT_FALSE(answerer.AllAnswered()) << "a box was shown";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(CodeAt(paths[0]), "DIV3");
+    EXPECT_EQ(CodeAt(paths[1]), "div3");
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ModeOf(path), 0444u);
+        EXPECT_EQ(StatOf(path).st_mtim.tv_sec, OldTime);
+    }
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
 } // namespace

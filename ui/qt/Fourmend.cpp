@@ -1,5 +1,6 @@
 #include "PosixFileServices.h"
 #include "ProgramInfo.h"
+#include "SignalInterruption.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -14,7 +15,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
 
     fourmend::TPosixFileServices fileServices;
-    fourmend::TForm1 Form1(fileServices);
+    // Outside a run, SIGTERM, SIGINT and SIGHUP end the program at once, as nothing is at stake.
+    fourmend::TForm1 Form1(fileServices,
+                           [] { return std::make_unique<fourmend::TSignalInterruption>(); });
     Form1.show();
     return QApplication::exec();
 }

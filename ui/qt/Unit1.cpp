@@ -60,10 +60,21 @@ void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) 
     }
 }
 
+// The path of a local file URL as the file system's own bytes, taken from its percent-encoding, so
+// that a name that is not valid UTF-8 reaches the same file. A host stays in front, as a network
+// path, as QUrl::toLocalFile has it.
+std::string LocalPathBytes(const QUrl& url) {
+    const QString host = url.host(QUrl::FullyEncoded);
+    const std::string prefix = host.isEmpty() ? "" : "//" + host.toStdString();
+    return prefix +
+           QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 } // namespace
 
-TForm1::TForm1(TFileServices& services, QWidget* parent)
-    : QWidget(parent), Ui(std::make_unique<Ui::TForm1>()), Commands(services) {
+TForm1::TForm1(TFileServices& services, TInterruptionWatch watchInterruptions, QWidget* parent)
+    : QWidget(parent), Ui(std::make_unique<Ui::TForm1>()), Commands(services),
+      WatchInterruptions(std::move(watchInterruptions)) {
     Ui->setupUi(this);
     FormCreate();
 }
@@ -117,12 +128,16 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ConfirmSelection(const QStringList& paths) {
-    TDisabledWindow disabled(*this);
     std::vector<std::string> files;
     for (const QString& path : paths) {
         files.push_back(QFile::encodeName(path).toStdString());
     }
-    Commands.ConfirmSelection(std::move(files));
+    ConfirmSelection(std::move(files));
+}
+
+void TForm1::ConfirmSelection(std::vector<std::string> paths) {
+    TDisabledWindow disabled(*this);
+    Commands.ConfirmSelection(std::move(paths));
     Ui->Button2->setEnabled(true);
 }
 
@@ -139,7 +154,15 @@ void TForm1::Button2Click() {
     TRunResult result;
     {
         TDisabledWindow disabled(*this);
-        result = Commands.Run(OptionsFromWindow());
+        const auto interruption = WatchInterruptions ? WatchInterruptions() : nullptr;
+        result = Commands.Run(OptionsFromWindow(), interruption.get());
+    }
+    if (result.InterruptedBy) {
+        // The file at hand is finished and has its date and attribute back. The program was told
+        // to end, typically because the desktop logs out, so no box waits for an answer: closing
+        // the one window ends it.
+        close();
+        return;
     }
     ShowMessage(this, result.Report);
     if (result.ErrorBoxText) {
@@ -162,11 +185,11 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    QStringList paths;
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
-        paths.append(url.toLocalFile());
+        paths.push_back(LocalPathBytes(url));
     }
-    ConfirmSelection(paths);
+    ConfirmSelection(std::move(paths));
     event->acceptProposedAction();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FileServices.h"
+#include "Interruption.h"
 #include "RunOptions.h"
 #include "WindowCommands.h"
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +20,19 @@ class TForm1;
 
 namespace fourmend {
 
+// Watches for a request to stop the program from outside, such as SIGTERM when the desktop logs
+// out, for as long as the object it returns lives.
+using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
+
 // The program's one window: choose files, pick the code and the options, run, read the report.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(TFileServices& services, QWidget* parent = nullptr);
+    // `watchInterruptions` is asked for a watch during each run; without one, nothing can
+    // interrupt a run.
+    explicit TForm1(TFileServices& services, TInterruptionWatch watchInterruptions = {},
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     QFileDialog* OpenDialog1 = nullptr;
@@ -46,10 +55,13 @@ private:
     void FormCreate();
     // Makes `paths` the selection, as a confirmed dialog does.
     void ConfirmSelection(const QStringList& paths);
+    // The same for paths given as the file system's own bytes, as a drop gives them.
+    void ConfirmSelection(std::vector<std::string> paths);
     TRunOptions OptionsFromWindow() const;
 
     std::unique_ptr<Ui::TForm1> Ui;
     TWindowCommands Commands;
+    TInterruptionWatch WatchInterruptions;
     bool Centred = false;
 };
 
