@@ -1,16 +1,19 @@
 #include "SignalInterruption.h"
 
+#include <atomic>
+
 namespace fourmend {
 
 namespace {
 
-// The first signal caught, or 0; a handler may only store into such a variable.
-volatile sig_atomic_t ReceivedSignal = 0;
+// The first signal caught, or 0. Lock-free, so that a handler may store into it, and atomic, as
+// the handler may run on another thread than the one that asks (the window's process has several).
+std::atomic<int> ReceivedSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void NoteSignal(int signal) {
-    if (ReceivedSignal == 0) {
-        ReceivedSignal = signal;
-    }
+    int none = 0;
+    ReceivedSignal.compare_exchange_strong(none, signal);
 }
 
 } // namespace
@@ -42,7 +45,7 @@ TSignalInterruption::~TSignalInterruption() {
 }
 
 std::optional<int> TSignalInterruption::Requested() const {
-    const int signal = ReceivedSignal;
+    const int signal = ReceivedSignal.load();
     if (signal == 0) {
         return std::nullopt;
     }
