@@ -2,6 +2,7 @@
 
 #include "FileServices.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +41,9 @@ public:
     std::optional<TCall> OnlyKind;
     bool Persistent = false;
     TFileError Fault = TFileError::Unlisted(5);
+
+    // Told of every call before it is made or failed.
+    std::function<void(TCall)> OnCall;
 
     // What happened.
     int CallsSeen = 0;

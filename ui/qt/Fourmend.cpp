@@ -1,5 +1,6 @@
 #include "PosixFileServices.h"
 #include "ProgramInfo.h"
+#include "TransientQtSettings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("fourmend"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
 
+    // Outlives the window, whose file dialog writes Qt's settings when it is destroyed.
+    const fourmend::TTransientQtSettings qtSettings;
     fourmend::TPosixFileServices fileServices;
     fourmend::TForm1 Form1(fileServices);
     Form1.show();

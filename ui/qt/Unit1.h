@@ -51,6 +51,8 @@ private:
     std::unique_ptr<Ui::TForm1> Ui;
     TWindowCommands Commands;
     bool Centred = false;
+    // The folder of the last selection confirmed in the dialog, kept while the program runs.
+    QString LastFolder;
 };
 
 } // namespace fourmend
