@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -435,31 +436,26 @@ TEST_F(WindowTest, TheDialogShowsARecordingsDetailsInFull) {
     Answerer.Then([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         ASSERT_NE(dialog, nullptr);
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
         dialog->setDirectory(QString::fromStdString(Dir.Path()));
         QAbstractItemView* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         // The dialog's model reads the folder and the files' details in the background.
-        const auto row = [&] { return view->model()->index(0, 3, view->rootIndex()); };
+        const auto cell = [&](int column) {
+            return view->model()->index(0, column, view->rootIndex()).data().toString();
+        };
         QElapsedTimer waited;
         waited.start();
-        while (row().data().toString().isEmpty() && waited.elapsed() < 10'000) {
+        while (cell(3).isEmpty() && waited.elapsed() < 10'000) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
-        ASSERT_EQ(view->model()->index(0, 0, view->rootIndex()).data().toString(),
-                  QStringLiteral("recording 2026-12-15 part 3.avi"));
+        ASSERT_EQ(cell(0), QStringLiteral("recording 2026-12-15 part 3.avi"));
         const QHeaderView* header = static_cast<QTreeView*>(view)->header();
         for (int column = 0; column < 4; ++column) {
             EXPECT_LE(view->sizeHintForColumn(column), header->sectionSize(column))
-                << view->model()->headerData(column, Qt::Horizontal).toString().toStdString()
-                << ": "
-                << view->model()
-                       ->index(0, column, view->rootIndex())
-                       .data()
-                       .toString()
-                       .toStdString();
+                << cell(column).toStdString();
         }
         EXPECT_LE(header->length(), view->viewport()->width()) << "the date is scrolled off";
-        dialog->reject();
     });
     Control<QPushButton>(Form1, "Button1")->click();
     EXPECT_TRUE(Answerer.AllAnswered());

@@ -77,24 +77,15 @@ void FitNow(QFileDialog& dialog, QTreeView& view) {
     // The view gets all the width the dialog gains; the sidebar keeps its own.
     const int viewWidth = columnsWidth + 2 * view.frameWidth() +
                           view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
-    QRect frame = dialog.geometry();
-    const int width = frame.width() + std::max(0, viewWidth - view.width());
-    if (width == frame.width()) {
-        return;
-    }
-    // Grows to both sides, to stay centred where it was placed, and stays on the screen.
-    frame.adjust(-(width - frame.width()) / 2, 0, 0, 0);
-    frame.setWidth(width);
+    int width = dialog.width() + std::max(0, viewWidth - view.width());
     if (const QScreen* screen = dialog.screen()) {
-        const QRect desktop = screen->availableGeometry();
-        frame.setWidth(std::min(frame.width(), desktop.width()));
-        frame.moveLeft(
-            std::clamp(frame.left(), desktop.left(), desktop.right() + 1 - frame.width()));
+        width = std::min(width, screen->availableGeometry().width());
     }
-    dialog.setGeometry(frame);
+    // Only resized: the dialog places itself, centred over the window, after this.
+    dialog.resize(std::max(width, dialog.width()), dialog.height());
 }
 
-// Fits the dialog when it first shows, then goes.
+// Fits the dialog when it first shows, before it places itself, then goes.
 class TFitAtFirstShow : public QObject {
 public:
     TFitAtFirstShow(QFileDialog& dialog, QTreeView& view) : QObject(&dialog), View(view) {
