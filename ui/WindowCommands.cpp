@@ -1,10 +1,13 @@
 #include "WindowCommands.h"
 
 #include "BatchRun.h"
+#include "OutcomeText.h"
 #include "Report.h"
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace fourmend {
@@ -35,6 +38,47 @@ std::string AboutText() {
     std::string text = lines[0];
     for (std::size_t i = 1; i < std::size(lines); ++i) {
         text += std::string("\r\n") + lines[i];
+    }
+    return text;
+}
+
+namespace {
+
+// Where the file's name begins: after the last folder separator of the platform, which on
+// Windows is either slash.
+std::size_t NameStart(std::string_view path) {
+    constexpr bool backslashes = std::filesystem::path::preferred_separator == '\\';
+    const std::size_t separator = path.find_last_of(backslashes ? "\\/" : "/");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+std::string_view FolderOf(std::string_view path) {
+    return path.substr(0, NameStart(path));
+}
+
+} // namespace
+
+std::string DetailsText(const TRunResult& result) {
+    const std::vector<TFileOutcome>& outcomes = result.Outcomes;
+    // Files chosen in one folder are told apart by their names, and the user knows the folder;
+    // a drop can mix folders, where only the full path tells two "part 1.avi" apart.
+    const bool oneFolder = std::all_of(outcomes.begin(), outcomes.end(), [&](const auto& outcome) {
+        return FolderOf(outcome.Path) == FolderOf(outcomes.front().Path);
+    });
+    std::string text;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        TFileOutcome named = outcomes[i];
+        if (oneFolder) {
+            named.Path.erase(0, NameStart(named.Path));
+            // The earlier name of a repeat is one of the selection's, so in the same folder.
+            if (named.SameFileAs) {
+                named.SameFileAs->erase(0, NameStart(*named.SameFileAs));
+            }
+        }
+        if (i > 0) {
+            text += "\r\n";
+        }
+        text += DescribeOutcome(named);
     }
     return text;
 }

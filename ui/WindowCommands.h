@@ -28,6 +28,13 @@ struct TRunResult {
     std::vector<TFileOutcome> Outcomes;
 };
 
+// What the run did with each file it dealt with, one line per file in the selection's order, in
+// the command line's words ("b.avi: div3 -> DIV3"); a stopped run ends with the line of the file
+// it stopped at. Lines are joined by "\r\n", with none after the last; names are the platform's
+// bytes. A file is named by its name alone when all listed files lie in one folder, and by its
+// full path otherwise.
+std::string DetailsText(const TRunResult& result);
+
 // What every window does behind its buttons, free of any toolkit: it keeps the selection and its
 // date store, and runs the batch over them. Each window owns one and only shows what it returns.
 class TWindowCommands {

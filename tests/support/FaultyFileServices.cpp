@@ -31,6 +31,9 @@ const char* CallName(TCall call) {
 }
 
 bool TFaultyFileServices::ShouldFail(TCall call) {
+    if (OnCall) {
+        OnCall(call);
+    }
     ++CallsSeen;
     if (OnlyKind && *OnlyKind != call) {
         return false;

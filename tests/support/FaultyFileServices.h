@@ -47,6 +47,9 @@ public:
     // Called after each write that went through: a test's way to act in the middle of a run.
     std::function<void()> AfterWrite;
 
+    // Told of every call before it is made or failed.
+    std::function<void(TCall)> OnCall;
+
     // What happened.
     int CallsSeen = 0;
     std::vector<TCall> FailedCalls;

@@ -31,12 +31,17 @@ TModalAnswerer::TAnswer RecordAndClose(TShownBox& shown) {
         }
         shown.Title = box->windowTitle();
         shown.Text = box->text();
+        shown.Details = box->detailedText();
         shown.Icon = box->icon();
+        QAbstractButton* accept = nullptr;
         for (QAbstractButton* button : box->buttons()) {
             shown.Buttons.append(button->text());
+            if (accept == nullptr && box->buttonRole(button) == QMessageBox::AcceptRole) {
+                accept = button;
+            }
         }
         shown.ParentEnabled = box->parentWidget() == nullptr || box->parentWidget()->isEnabled();
-        box->buttons().front()->click();
+        (accept != nullptr ? accept : box->buttons().front())->click();
     };
 }
 

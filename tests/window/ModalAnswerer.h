@@ -30,12 +30,13 @@ private:
 struct TShownBox {
     QString Title;
     QString Text;
+    QString Details;
     int Icon = -1;
     QStringList Buttons;
     bool ParentEnabled = false;
 };
 
-// An answer that records a message box and presses its only button.
+// An answer that records a message box and presses its button that accepts it.
 TModalAnswerer::TAnswer RecordAndClose(TShownBox& shown);
 
 } // namespace fourmend::testing

@@ -3,21 +3,31 @@
 #include "PosixFileServices.h"
 #include "SignalInterruption.h"
 #include "TempDir.h"
+#include "TransientQtSettings.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
 
 namespace fourmend {
 namespace {
@@ -65,24 +75,38 @@ bool DropFiles(QWidget& window, const std::vector<std::string>& paths) {
     return true;
 }
 
+// An answer to the file dialog that chooses `names` from `directory`, or from the folder the
+// dialog opened in when `directory` is empty, as a user types them.
+TModalAnswerer::TAnswer ChooseFiles(const QString& directory, const QStringList& names) {
+    return [=](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        if (!directory.isEmpty()) {
+            dialog->setDirectory(directory);
+        }
+        QStringList quoted;
+        for (const QString& name : names) {
+            quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(' '));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    };
+}
+
+// The shape of the cursor set over the whole application, if any.
+std::optional<Qt::CursorShape> OverrideCursor() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor == nullptr ? std::nullopt : std::optional(cursor->shape());
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest() : Form1(Services) {}
 
-    // Clicks `Button1` and chooses `names` from `directory` in the real file dialog.
+    // Clicks `Button1` and chooses `names` from `directory` in the real file dialog; an empty
+    // `directory` chooses from the folder the dialog opens in.
     void ChooseInDialog(const QString& directory, const QStringList& names) {
-        Answerer.Then([=](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            ASSERT_NE(dialog, nullptr);
-            dialog->setDirectory(directory);
-            QStringList quoted;
-            for (const QString& name : names) {
-                quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
-            }
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(quoted.join(' '));
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-        });
+        Answerer.Then(ChooseFiles(directory, names));
         Control<QPushButton>(Form1, "Button1")->click();
         EXPECT_TRUE(Answerer.AllAnswered());
     }
@@ -278,14 +302,15 @@ TEST_F(WindowTest, AWholeSessionOnRealFiles) {
 
 TEST(WindowRunStopped, ShowsTheReportThenTheErrorBox) {
     TTempDir dir;
-    WriteFile(dir.File("a.avi"), AviBytes("div3"));
-    WriteFile(dir.File("b.avi"), AviBytes("div3"));
+    for (const char* name : {"a.avi", "b.avi", "c.avi"}) {
+        WriteFile(dir.File(name), AviBytes("div3"));
+    }
     TPosixFileServices real;
     TFaultyFileServices faulty(real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
     TForm1 form(faulty);
     TModalAnswerer answerer;
 
-    ASSERT_TRUE(DropFiles(form, {dir.File("a.avi"), dir.File("b.avi")}));
+    ASSERT_TRUE(DropFiles(form, {dir.File("a.avi"), dir.File("b.avi"), dir.File("c.avi")}));
 
     TShownBox report;
     TShownBox error;
@@ -295,6 +320,8 @@ TEST(WindowRunStopped, ShowsTheReportThenTheErrorBox) {
 
     EXPECT_EQ(report.Text, "An unexpected error occurred while processing.Till this error there "
                            "was the following progress:\n1 files were processed correctly.\n");
+    // The details end with the file the run stopped at; the file after it was never reached.
+    EXPECT_EQ(report.Details, "a.avi: div3 -> DIV3\nb.avi: stopped: Disk full");
     EXPECT_TRUE(report.ParentEnabled);
     EXPECT_EQ(error.Title, QStringLiteral("Fourmend"));
     EXPECT_EQ(error.Icon, QMessageBox::Critical);
@@ -304,6 +331,161 @@ TEST(WindowRunStopped, ShowsTheReportThenTheErrorBox) {
     EXPECT_TRUE(form.findChild<QPushButton*>("Button2")->isEnabled());
     EXPECT_EQ(CodeAt(dir.File("a.avi")), "DIV3");
     EXPECT_EQ(CodeAt(dir.File("b.avi")), "div3");
+    EXPECT_EQ(CodeAt(dir.File("c.avi")), "div3");
+}
+
+TEST_F(WindowTest, TheReportsDetailsTellWhatBecameOfEachFile) {
+    for (const auto& [name, code] :
+         std::vector<std::pair<std::string, std::string>>{{"a.avi", "DIV3"},
+                                                          {"b.avi", "div3"},
+                                                          {"c.avi", "XVID"},
+                                                          {"d.avi", "div3"},
+                                                          {"e.avi", "div3"}}) {
+        WriteFile(Dir.File(name), AviBytes(code));
+    }
+    WriteFile(Dir.File("f.avi"), AviBytes("div3", 50));
+    ASSERT_EQ(::chmod(Dir.File("d.avi").c_str(), 0444), 0);
+
+    ChooseInDialog(QString::fromStdString(Dir.Path()),
+                   {"e.avi", "c.avi", "a.avi", "f.avi", "d.avi", "b.avi"});
+    ASSERT_EQ(::unlink(Dir.File("e.avi").c_str()), 0);
+    const TShownBox report = Run();
+
+    EXPECT_EQ(report.Title, QStringLiteral("Fourmend"));
+    EXPECT_EQ(report.Text,
+              "Before processing there were 1 'captured' files and 1 'new compressed' files.\n"
+              "1 files were processed correctly.\n1 files already had the right format.\n"
+              "1 files could not be opened.\n2 files were no valid div3-files.\n"
+              "1 files were of read-only and have not been processed.");
+    EXPECT_EQ(report.Buttons, (QStringList{"OK", "Show Details..."}));
+    EXPECT_EQ(report.Details, "e.avi: cannot open: File not found\n"
+                              "c.avi: XVID, not a DIV3/div3 file\n"
+                              "a.avi: DIV3, already right\n"
+                              "f.avi: too short to hold a code (50 bytes), not a DIV3/div3 file\n"
+                              "d.avi: read-only, skipped\n"
+                              "b.avi: div3 -> DIV3");
+}
+
+TEST_F(WindowTest, TheCursorShowsBusyWhileACommandWorks) {
+    for (const char* name : {"a.avi", "b.avi"}) {
+        WriteFile(Dir.File(name), AviBytes("div3"));
+    }
+    TFaultyFileServices watched(Services);
+    TForm1 form(watched);
+    std::vector<std::optional<Qt::CursorShape>> whileWorking;
+    watched.OnCall = [&](TCall) { whileWorking.push_back(OverrideCursor()); };
+    const auto allBusy = [&] {
+        return !whileWorking.empty() &&
+               std::all_of(whileWorking.begin(), whileWorking.end(),
+                           [](const auto& shape) { return shape == Qt::WaitCursor; });
+    };
+
+    ASSERT_TRUE(DropFiles(form, {Dir.File("a.avi"), Dir.File("b.avi")}));
+    EXPECT_TRUE(allBusy()) << "noting the dates";
+    EXPECT_EQ(OverrideCursor(), std::nullopt);
+
+    whileWorking.clear();
+    Control<QCheckBox>(form, "CheckBox1")->setChecked(true);
+    std::optional<Qt::CursorShape> overReport = Qt::BlankCursor;
+    TShownBox report;
+    Answerer.Then([&](QWidget* box) {
+        overReport = OverrideCursor();
+        RecordAndClose(report)(box);
+    });
+    Control<QPushButton>(form, "Button2")->click();
+    EXPECT_TRUE(Answerer.AllAnswered());
+    EXPECT_TRUE(allBusy()) << "running";
+    EXPECT_EQ(overReport, std::nullopt);
+    EXPECT_EQ(OverrideCursor(), std::nullopt);
+}
+
+TEST_F(WindowTest, TheDialogReopensInTheFolderOfTheLastConfirmedSelection) {
+    const std::string first = Dir.File("first");
+    const std::string second = Dir.File("second");
+    for (const auto& folder : {first, second}) {
+        std::filesystem::create_directory(folder);
+        WriteFile(folder + "/a.avi", AviBytes("div3"));
+    }
+    QString openedIn;
+    const auto wanderAndCancel = [&](const std::string& elsewhere) {
+        Answerer.Then([&openedIn, elsewhere](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            openedIn = dialog->directory().absolutePath();
+            dialog->setDirectory(QString::fromStdString(elsewhere));
+            dialog->reject();
+        });
+        Control<QPushButton>(Form1, "Button1")->click();
+        EXPECT_TRUE(Answerer.AllAnswered());
+    };
+
+    ChooseInDialog(QString::fromStdString(first), {"a.avi"});
+    wanderAndCancel(second);
+    EXPECT_EQ(openedIn, QString::fromStdString(first));
+    wanderAndCancel(Dir.Path());
+    EXPECT_EQ(openedIn, QString::fromStdString(first)) << "a cancelled dialog moves nothing";
+
+    ChooseInDialog(QString::fromStdString(second), {"a.avi"});
+    wanderAndCancel(first);
+    EXPECT_EQ(openedIn, QString::fromStdString(second));
+    ChooseInDialog({}, {"a.avi"});
+    EXPECT_EQ(Form1.Selection(), std::vector<std::string>{second + "/a.avi"});
+}
+
+TEST_F(WindowTest, TheDialogShowsARecordingsDetailsInFull) {
+    const std::string recording = Dir.File("recording 2026-12-15 part 3.avi");
+    WriteFile(recording, AviBytes("div3"));
+    ASSERT_EQ(::truncate(recording.c_str(), off_t(3) << 30), 0);
+
+    Answerer.Then([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        dialog->setDirectory(QString::fromStdString(Dir.Path()));
+        QAbstractItemView* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        // The dialog's model reads the folder and the files' details in the background.
+        const auto cell = [&](int column) {
+            return view->model()->index(0, column, view->rootIndex()).data().toString();
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (cell(3).isEmpty() && waited.elapsed() < 10'000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(cell(0), QStringLiteral("recording 2026-12-15 part 3.avi"));
+        const QHeaderView* header = static_cast<QTreeView*>(view)->header();
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_LE(view->sizeHintForColumn(column), header->sectionSize(column))
+                << cell(column).toStdString();
+        }
+        EXPECT_LE(header->length(), view->viewport()->width()) << "the date is scrolled off";
+    });
+    Control<QPushButton>(Form1, "Button1")->click();
+    EXPECT_TRUE(Answerer.AllAnswered());
+}
+
+TEST(WindowSettings, TheFileDialogLeavesNothingBehind) {
+    const QString userSettings = QSettings(QSettings::UserScope, "QtProject").fileName();
+    QFile::remove(userSettings);
+    TTempDir dir;
+    WriteFile(dir.File("a.avi"), AviBytes("div3"));
+    QString transientSettings;
+    {
+        const TTransientQtSettings transient;
+        transientSettings = QSettings(QSettings::UserScope, "QtProject").fileName();
+        EXPECT_NE(transientSettings.toStdString(), userSettings.toStdString());
+        TPosixFileServices services;
+        TForm1 form(services);
+        TModalAnswerer answerer;
+        answerer.Then(ChooseFiles(QString::fromStdString(dir.Path()), {"a.avi"}));
+        form.findChild<QPushButton*>("Button1")->click();
+        ASSERT_EQ(form.Selection(), std::vector<std::string>{dir.File("a.avi")});
+    }
+    EXPECT_FALSE(QFileInfo::exists(userSettings));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(transientSettings).absolutePath()));
+    EXPECT_EQ(QSettings(QSettings::UserScope, "QtProject").fileName().toStdString(),
+              userSettings.toStdString());
 }
 
 TEST_F(WindowTest, DroppedFilesBecomeTheSelection) {
@@ -409,6 +591,9 @@ TEST(WindowInterrupted, SigtermDuringARunFinishesTheFileThenEndsTheProgram) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's file dialog writes its settings into the user's configuration; the tests' go here.
+    const fourmend::testing::TTempDir configuration;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configuration.Path()));
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Fourmend"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,7 @@
 #include "PosixFileServices.h"
 #include "ProgramInfo.h"
 #include "SignalInterruption.h"
+#include "TransientQtSettings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("fourmend"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
 
+    // Outlives the window, whose file dialog writes Qt's settings when it is destroyed.
+    const fourmend::TTransientQtSettings qtSettings;
     fourmend::TPosixFileServices fileServices;
     // Outside a run, SIGTERM, SIGINT and SIGHUP end the program at once, as nothing is at stake.
     fourmend::TForm1 Form1(fileServices,

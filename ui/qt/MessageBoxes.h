@@ -10,6 +10,10 @@ namespace fourmend {
 // Line ends of "\r\n" are shown as plain line breaks.
 void ShowMessage(QWidget* parent, const std::string& text);
 
+// The run's report in the box of ShowMessage, with `details` (lines joined by "\r\n", file names
+// in the platform's bytes) behind its "Show Details..." button.
+void ShowReport(QWidget* parent, const std::string& report, const std::string& details);
+
 // The box for an error that ended a command: a stop icon and the message as given.
 void ShowErrorBox(QWidget* parent, const std::string& message);
 

@@ -1,12 +1,15 @@
 #include "Unit1.h"
 
+#include "FileDialogColumns.h"
 #include "MessageBoxes.h"
 #include "ui_Unit1.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QScreen>
 
@@ -24,6 +27,16 @@ public:
 
 private:
     QWidget& Window;
+};
+
+// Shows the wait cursor over the whole application for as long as it lives, so that a command
+// that takes seconds (thousands of files on a network share) is seen to work.
+class TBusyCursor {
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 // The About button's picture holds the enabled and the disabled image side by side; the colour of
@@ -100,6 +113,7 @@ void TForm1::FormCreate() {
     OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setSizeGripEnabled(true);
+    FitColumnsToRecordings(*OpenDialog1);
 
     connect(Ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -120,11 +134,19 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::Button1Click() {
     Commands.ClearSelection();
+    // Back in the folder of the last confirmed selection, wherever the dialog was left since.
+    if (!LastFolder.isEmpty()) {
+        OpenDialog1->setDirectory(LastFolder);
+    }
     if (OpenDialog1->exec() != QDialog::Accepted) {
         Ui->Button2->setEnabled(false);
         return;
     }
-    ConfirmSelection(OpenDialog1->selectedFiles());
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (!chosen.isEmpty()) {
+        LastFolder = QFileInfo(chosen.front()).absolutePath();
+    }
+    ConfirmSelection(chosen);
 }
 
 void TForm1::ConfirmSelection(const QStringList& paths) {
@@ -137,6 +159,7 @@ void TForm1::ConfirmSelection(const QStringList& paths) {
 
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
     TDisabledWindow disabled(*this);
+    TBusyCursor busy;
     Commands.ConfirmSelection(std::move(paths));
     Ui->Button2->setEnabled(true);
 }
@@ -154,6 +177,7 @@ void TForm1::Button2Click() {
     TRunResult result;
     {
         TDisabledWindow disabled(*this);
+        TBusyCursor busy;
         const auto interruption = WatchInterruptions ? WatchInterruptions() : nullptr;
         result = Commands.Run(OptionsFromWindow(), interruption.get());
     }
@@ -164,7 +188,7 @@ void TForm1::Button2Click() {
         close();
         return;
     }
-    ShowMessage(this, result.Report);
+    ShowReport(this, result.Report, DetailsText(result));
     if (result.ErrorBoxText) {
         ShowErrorBox(this, *result.ErrorBoxText);
     }

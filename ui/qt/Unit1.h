@@ -63,6 +63,8 @@ private:
     TWindowCommands Commands;
     TInterruptionWatch WatchInterruptions;
     bool Centred = false;
+    // The folder of the last selection confirmed in the dialog, kept while the program runs.
+    QString LastFolder;
 };
 
 } // namespace fourmend

@@ -1,0 +1,60 @@
+#include "WindowCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace fourmend {
+namespace {
+
+using enum TFileOutcomeKind;
+
+TFileOutcome Rewritten(const std::string& path) {
+    return {.Path = path,
+            .Kind = foRewritten,
+            .CodeFound = NewCompressedCode,
+            .CodeWritten = CapturedCode};
+}
+
+TFileOutcome Skipped(const std::string& path) {
+    return {.Path = path, .Kind = foReadOnlySkipped};
+}
+
+TFileOutcome Repeat(const std::string& path, const std::string& first) {
+    return {.Path = path, .Kind = foDuplicate, .SameFileAs = first};
+}
+
+struct TDetailsCase {
+    const char* What;
+    std::vector<TFileOutcome> Outcomes;
+    std::string Details;
+};
+
+TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
+    const std::vector<TDetailsCase> cases = {
+        {"one folder: names alone, in the order dealt with",
+         {Rewritten("/rec/b.avi"), Skipped("/rec/a.avi")},
+         "b.avi: div3 -> DIV3\r\na.avi: read-only, skipped"},
+        {"a repeated name refers to the earlier one as it is shown",
+         {Rewritten("/rec/b.avi"), Repeat("/rec/link.avi", "/rec/b.avi")},
+         "b.avi: div3 -> DIV3\r\nlink.avi: same file as b.avi, skipped"},
+        {"two folders: full paths, as two files may share a name",
+         {Rewritten("/rec/sunday/part 1.avi"), Rewritten("/rec/monday/part 1.avi")},
+         "/rec/sunday/part 1.avi: div3 -> DIV3\r\n/rec/monday/part 1.avi: div3 -> DIV3"},
+        {"a folder inside the other's is another folder",
+         {Rewritten("/rec/a.avi"), Skipped("/rec/old/a.avi")},
+         "/rec/a.avi: div3 -> DIV3\r\n/rec/old/a.avi: read-only, skipped"},
+        {"a backslash is part of a POSIX name, escaped as the command line prints it",
+         {Rewritten("/rec/a\\b.avi"), Skipped("/rec/c.avi")},
+         "a\\\\b.avi: div3 -> DIV3\r\nc.avi: read-only, skipped"},
+        {"a line break in a name cannot start a line of its own",
+         {Rewritten("/rec/x\ny.avi")},
+         "x\\x0Ay.avi: div3 -> DIV3"},
+        {"no file dealt with", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(DetailsText(TRunResult{.Outcomes = c.Outcomes}), c.Details);
+    }
+}
+
+} // namespace
+} // namespace fourmend
