@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "MessageBoxes.h"
+#include "SansFace.h"
 #include "ui_Unit1.h"
 
 #include <QDragEnterEvent>
@@ -43,11 +44,7 @@ QIcon AboutIcon() {
 // "MS Sans Serif" at 11 pixels, or the closest face this machine has. A fallback face that is
 // wider is set smaller until every caption fits its control.
 void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = SansFace();
     for (int pixels = 11; pixels >= 8; --pixels) {
         font.setPixelSize(pixels);
         window.setFont(font);
@@ -117,12 +114,16 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ConfirmSelection(const QStringList& paths) {
-    TDisabledWindow disabled(*this);
     std::vector<std::string> files;
     for (const QString& path : paths) {
         files.push_back(QFile::encodeName(path).toStdString());
     }
-    Commands.ConfirmSelection(std::move(files));
+    ConfirmSelection(std::move(files));
+}
+
+void TForm1::ConfirmSelection(std::vector<std::string> paths) {
+    TDisabledWindow disabled(*this);
+    Commands.ConfirmSelection(std::move(paths));
     Ui->Button2->setEnabled(true);
 }
 

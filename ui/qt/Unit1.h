@@ -32,6 +32,10 @@ public:
     const std::vector<std::string>& Selection() const { return Commands.Selection(); }
     const TFileDates& Dates() const { return Commands.Dates(); }
 
+    // Makes `paths` (the platform's bytes, in this order) the selection and notes their dates, as
+    // a drop does, and enables the run button.
+    void ConfirmSelection(std::vector<std::string> paths);
+
 public slots:
     void Button1Click();
     void Button2Click();
