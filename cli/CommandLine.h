@@ -2,7 +2,9 @@
 
 #include "FileServices.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <optional>
 
 namespace fourmend {
 
@@ -14,8 +16,16 @@ enum TExitCode : int {
     xcNotAllDone = 3, // the run ended normally, but some files were not processed
 };
 
+// What the command has beside its two output streams: standard input, where `--files-from -`
+// reads its list (none: it is empty), and the width of standard error when that is a terminal,
+// where a long run shows its progress.
+struct TConsole {
+    std::istream* In = nullptr;
+    std::optional<std::size_t> ErrTerminalColumns;
+};
+
 // The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   TFileServices& services);
+                   TFileServices& services, const TConsole& console = {});
 
 } // namespace fourmend
