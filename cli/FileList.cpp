@@ -2,13 +2,40 @@
 
 #include "OutcomeText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
 
 namespace fourmend {
 
+namespace {
+
+// How many names a list that can be read twice holds at most, counted in a first pass; 0 for a
+// list that can be read only once. Knowing it lets the names go into memory in one allocation.
+std::size_t CountNames(std::istream& list, char separator) {
+    const int errorBefore = errno;
+    const std::istream::pos_type start = list.tellg();
+    if (start == std::istream::pos_type(-1)) {
+        errno = errorBefore; // a pipe cannot tell its position, which is no failure to read it
+        return 0;
+    }
+    std::size_t separators = 0;
+    std::vector<char> chunk(64 * 1024);
+    while (list.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+           list.gcount() > 0) {
+        separators += static_cast<std::size_t>(
+            std::count(chunk.begin(), chunk.begin() + list.gcount(), separator));
+    }
+    list.clear(list.rdstate() & std::ios::badbit);
+    list.seekg(start);
+    return separators + 1;
+}
+
+} // namespace
+
 void ReadFileList(std::istream& list, char separator, std::vector<std::string>& files) {
+    files.reserve(files.size() + CountNames(list, separator));
     for (std::string name; std::getline(list, name, separator);) {
         if (!name.empty()) {
             files.push_back(name);
