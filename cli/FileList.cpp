@@ -3,7 +3,9 @@
 #include "OutcomeText.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -11,9 +13,18 @@ namespace fourmend {
 
 namespace {
 
+// Lists are read a chunk at a time, straight into a buffer of this size.
+constexpr std::size_t ChunkSize = 16 * 1024;
+
+// Reads the next chunk of `list` into `chunk`; the bytes read, 0 at the end.
+std::size_t ReadChunk(std::istream& list, std::array<char, ChunkSize>& chunk) {
+    list.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    return static_cast<std::size_t>(list.gcount());
+}
+
 // How many names a list that can be read twice holds at most, counted in a first pass; 0 for a
 // list that can be read only once. Knowing it lets the names go into memory in one allocation.
-std::size_t CountNames(std::istream& list, char separator) {
+std::size_t CountNames(std::istream& list, char separator, std::array<char, ChunkSize>& chunk) {
     const int errorBefore = errno;
     const std::istream::pos_type start = list.tellg();
     if (start == std::istream::pos_type(-1)) {
@@ -21,11 +32,9 @@ std::size_t CountNames(std::istream& list, char separator) {
         return 0;
     }
     std::size_t separators = 0;
-    std::vector<char> chunk(64 * 1024);
-    while (list.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
-           list.gcount() > 0) {
-        separators += static_cast<std::size_t>(
-            std::count(chunk.begin(), chunk.begin() + list.gcount(), separator));
+    for (std::size_t size; (size = ReadChunk(list, chunk)) > 0;) {
+        separators += static_cast<std::size_t>(std::count(
+            chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(size), separator));
     }
     list.clear(list.rdstate() & std::ios::badbit);
     list.seekg(start);
@@ -35,11 +44,29 @@ std::size_t CountNames(std::istream& list, char separator) {
 } // namespace
 
 void ReadFileList(std::istream& list, char separator, std::vector<std::string>& files) {
-    files.reserve(files.size() + CountNames(list, separator));
-    for (std::string name; std::getline(list, name, separator);) {
-        if (!name.empty()) {
-            files.push_back(name);
+    std::array<char, ChunkSize> chunk;
+    files.reserve(files.size() + CountNames(list, separator, chunk));
+    // The start of a name that the end of a chunk cut off.
+    std::string started;
+    for (std::size_t size; (size = ReadChunk(list, chunk)) > 0;) {
+        const char* begin = chunk.data();
+        const char* const end = begin + size;
+        for (const char* stop;
+             (stop = static_cast<const char*>(std::memchr(begin, separator, end - begin))) !=
+             nullptr;
+             begin = stop + 1) {
+            if (!started.empty()) {
+                started.append(begin, stop);
+                files.push_back(std::move(started));
+                started.clear();
+            } else if (stop > begin) {
+                files.emplace_back(begin, stop);
+            }
         }
+        started.append(begin, end);
+    }
+    if (!started.empty()) {
+        files.push_back(std::move(started));
     }
 }
 

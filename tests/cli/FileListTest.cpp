@@ -28,9 +28,13 @@ TEST(FileList, SplitsNamesAtTheSeparatorAndKeepsEveryOtherByte) {
         {" lead.avi\r\n\tx\n", '\n', {" lead.avi\r", "\tx"}},
         {std::string("a\nb.avi\0caf\xe9.avi\0\0", 18), '\0', {"a\nb.avi", "caf\xe9.avi"}},
         {"", '\0', {}},
+        // Names across the ends of the chunks the list is read in.
+        {std::string(10000, 'a') + "\n" + std::string(30000, 'b') + "\n\nc",
+         '\n',
+         {std::string(10000, 'a'), std::string(30000, 'b'), "c"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.List));
+        SCOPED_TRACE(::testing::PrintToString(c.List.substr(0, 40)));
         std::istringstream list(c.List);
         std::vector<std::string> names = {"given.avi"};
         ReadFileList(list, c.Separator, names);
