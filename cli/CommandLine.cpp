@@ -2,8 +2,10 @@
 
 #include "BatchRun.h"
 #include "CodeReading.h"
+#include "FileList.h"
 #include "OutcomeText.h"
 #include "ProgramInfo.h"
+#include "ProgressLine.h"
 #include "Report.h"
 
 #include <CLI/CLI.hpp>
@@ -36,46 +38,62 @@ std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
     return text;
 }
 
-int List(const TRequest& request, std::ostream& out, TFileServices& services) {
+int List(const TRequest& request, std::ostream& out, TFileServices& services,
+         TProgressLine& progress) {
     bool allRead = true;
-    for (const auto& path : request.Files) {
+    for (std::size_t i = 0; i < request.Files.size(); ++i) {
+        const std::string& path = request.Files[i];
+        progress.Show(i, request.Files.size(), path);
         const TCodeReading reading = ReadHandlerCode(services, path);
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
+        progress.Wipe();
         out << DescribeReading(path, reading) << '\n';
     }
     return allRead ? xcAllRight : xcNotAllDone;
 }
 
 int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
-            const TInterruption* interruption) {
+            TProgressLine& progress, const TInterruption* interruption) {
     TFileDates dates;
     if (request.Options.KeepFileDate) {
         dates.CaptureDates(services, request.Files);
     }
     TBatchTally tally;
     TBatchContext context{services, request.Options, dates, tally};
+    const std::size_t total = request.Files.size();
     context.Interruption = interruption;
     bool allRestored = true;
     context.OnOutcome = [&](const TFileOutcome& outcome) {
         if (request.Verbose) {
+            progress.Wipe();
             out << DescribeOutcome(outcome) << '\n';
         }
         for (const auto& line : DescribeRestoreFailures(outcome)) {
             allRestored = false;
+            progress.Wipe();
             err << CommandName << ": " << line << '\n';
         }
+        if (outcome.Index + 1 < total) {
+            progress.Show(outcome.Index + 1, total, request.Files[outcome.Index + 1]);
+        }
     };
+    if (total > 0) {
+        progress.Show(0, total, request.Files.front());
+    }
     try {
         RunBatch(request.Files, context);
     } catch (const EInOutError& error) {
+        progress.Wipe();
         out << ReportForTerminal(tally, true) << std::flush;
         err << CommandName << ": " << WithFullStop(error.what()) << '\n';
         return xcStopped;
     } catch (const EInterrupted& interrupted) {
+        progress.Wipe();
         out << ReportForTerminal(tally, true) << std::flush;
         err << CommandName << ": " << WithFullStop(interrupted.what()) << '\n';
         return xcInterrupted + interrupted.Signal;
     }
+    progress.Wipe();
     out << ReportForTerminal(tally, false);
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
     return allDone && allRestored ? xcAllRight : xcNotAllDone;
@@ -94,7 +112,8 @@ int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   TFileServices& services, const TInterruption* interruption) {
+                   TFileServices& services, const TConsole& console) {
+    TProgressLine progress(err, console.ErrTerminalColumns, out);
     TRequest request;
     CLI::App app(
         "Rewrites the video handler code at byte offset 112 of DivX-Low AVI files in place, so "
@@ -119,13 +138,21 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         ->excludes(mode)
         ->excludes(keepDate)
         ->excludes(readOnly);
-    app.add_option("FILE", request.Files, "The AVI files; after -- every argument is a file")
-        ->required();
+    app.add_option("FILE", request.Files, "The AVI files; after -- every argument is a file");
+    std::string listPath;
+    auto* filesFrom = app.add_option("--files-from", listPath,
+                                     "Read more files from this list, one name a line; - reads "
+                                     "standard input")
+                          ->option_text("LIST");
+    bool nulSeparated = false;
+    app.add_flag("-0,--null", nulSeparated,
+                 "The names in the list end with NUL, as find -print0 writes them")
+        ->needs(filesFrom);
     app.footer("Exit codes:\n"
                "  0  the run ended normally and every file carries the target code\n"
                "     (with --list: every file's code was read)\n"
                "  1  the run was stopped by an error, or the output could not be written\n"
-               "  2  the command line was wrong\n"
+               "  2  the command line was wrong, or its file list could not be read\n"
                "  3  the run ended normally, but some files were not processed (could not be\n"
                "     opened, carried neither code, or were read-only and skipped), or a file\n"
                "     could not keep its date or be made read-only again\n"
@@ -134,15 +161,27 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
     try {
         app.parse(argc, argv);
+        if (request.Files.empty() && filesFrom->count() == 0) {
+            throw CLI::RequiredError("FILE or --files-from");
+        }
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
         return CheckedOutput(
             code == static_cast<int>(CLI::ExitCodes::Success) ? xcAllRight : xcUsage, out, err);
     }
+    if (filesFrom->count() > 0) {
+        const auto failed =
+            ReadFileList(listPath, nulSeparated ? '\0' : '\n', console.In, request.Files);
+        if (failed) {
+            err << CommandName << ": " << *failed << '\n';
+            return xcUsage;
+        }
+    }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    return CheckedOutput(request.List ? List(request, out, services)
-                                      : Convert(request, out, err, services, interruption),
+    return CheckedOutput(request.List
+                             ? List(request, out, services, progress)
+                             : Convert(request, out, err, services, progress, console.Interruption),
                          out, err);
 }
 

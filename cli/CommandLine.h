@@ -3,7 +3,9 @@
 #include "FileServices.h"
 #include "Interruption.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <optional>
 
 namespace fourmend {
 
@@ -17,9 +19,17 @@ enum TExitCode : int {
     xcInterrupted = 128 // plus the signal's number: the run was asked to stop
 };
 
-// The whole command: parses the arguments, runs or lists, and prints to `out` and `err`. A run
-// stops between two files once `interruption` says so.
+// What the command has beside its two output streams: standard input, where `--files-from -`
+// reads its list (none: it is empty), the width of standard error when that is a terminal, where
+// a long run shows its progress, and what tells a run to stop between two files (none: nothing).
+struct TConsole {
+    std::istream* In = nullptr;
+    std::optional<std::size_t> ErrTerminalColumns;
+    const TInterruption* Interruption = nullptr;
+};
+
+// The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                   TFileServices& services, const TInterruption* interruption = nullptr);
+                   TFileServices& services, const TConsole& console = {});
 
 } // namespace fourmend

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "SignalInterruption.h"
+#include "Terminal.h"
 
 #include <iostream>
 
@@ -10,7 +11,10 @@ namespace fourmend {
 int RunProgram(int argc, const char* const* argv, TFileServices& services) {
     std::ios::sync_with_stdio(false);
     const TSignalInterruption interruption;
-    return RunCommandLine(argc, argv, std::cout, std::cerr, services, &interruption);
+    const TConsole console{.In = &std::cin,
+                           .ErrTerminalColumns = StandardErrorColumns(),
+                           .Interruption = &interruption};
+    return RunCommandLine(argc, argv, std::cout, std::cerr, services, console);
 }
 
 } // namespace fourmend

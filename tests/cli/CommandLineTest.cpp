@@ -28,7 +28,7 @@ TCommandResult Command(std::vector<std::string> arguments, TFileServices& servic
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services,
-                                    interruption);
+                                    TConsole{.Interruption = interruption});
     return {code, out.str(), err.str()};
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace fourmend::testing {
@@ -33,6 +35,11 @@ TModalAnswerer::TAnswer RecordAndClose(TShownBox& shown) {
         shown.Text = box->text();
         shown.Details = box->detailedText();
         shown.Icon = box->icon();
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const QFontInfo face(label->font());
+            shown.TextFamily = face.family();
+            shown.TextFixedPitch = face.fixedPitch();
+        }
         QAbstractButton* accept = nullptr;
         for (QAbstractButton* button : box->buttons()) {
             shown.Buttons.append(button->text());

@@ -34,6 +34,9 @@ struct TShownBox {
     int Icon = -1;
     QStringList Buttons;
     bool ParentEnabled = false;
+    // The face the text was drawn in.
+    QString TextFamily;
+    bool TextFixedPitch = false;
 };
 
 // An answer that records a message box and presses its button that accepts it.

@@ -1,3 +1,4 @@
+#include "ApplicationSetup.h"
 #include "FaultyFileServices.h"
 #include "ModalAnswerer.h"
 #include "PosixFileServices.h"
@@ -5,6 +6,7 @@
 #include "TempDir.h"
 #include "TransientQtSettings.h"
 #include "Unit1.h"
+#include "WindowArguments.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,6 +243,7 @@ TEST_F(WindowTest, AboutBoxShowsTheSevenLines) {
     EXPECT_EQ(about.Icon, QMessageBox::NoIcon);
     EXPECT_EQ(about.Buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(about.Text, ShownText(AboutText()));
+    EXPECT_FALSE(about.TextFixedPitch) << about.TextFamily.toStdString();
     const QStringList lines = QString::fromLatin1(AboutText()).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_TRUE(lines[0].contains("Fourmend") && lines[0].contains("Version 1.0") &&
@@ -278,6 +281,7 @@ TEST_F(WindowTest, AWholeSessionOnRealFiles) {
     EXPECT_EQ(report.Title, QStringLiteral("Fourmend"));
     EXPECT_EQ(report.Icon, QMessageBox::NoIcon);
     EXPECT_TRUE(report.ParentEnabled);
+    EXPECT_FALSE(report.TextFixedPitch) << report.TextFamily.toStdString();
     EXPECT_EQ(report.Text,
               "Before processing there were 1 'captured' files and 1 'new compressed' files.\n"
               "1 files were processed correctly.\n1 files already had the right format.\n"
@@ -586,6 +590,61 @@ TEST(WindowInterrupted, SigtermDuringARunFinishesTheFileThenEndsTheProgram) {
     EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
+TEST_F(WindowTest, FilesOnTheCommandLineBecomeTheSelectionAsIfDropped) {
+    const std::string latin1 = Dir.File("caf\xe9.avi");
+    const std::string dashed = Dir.File("-x.avi");
+    for (const auto& path : {latin1, dashed}) {
+        WriteFile(path, AviBytes("div3"));
+        SetModificationTime(path, LocalTime(2022, 5, 6, 7, 8, 10));
+    }
+    const std::vector<const char*> argv = {"fourmend", latin1.c_str(), "--", dashed.c_str()};
+    const TWindowArguments arguments =
+        ReadWindowArguments(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(arguments.Request, TWindowArguments::wrOpen);
+
+    Form1.ConfirmSelection(arguments.Files);
+    EXPECT_EQ(Form1.Selection(), (std::vector<std::string>{latin1, dashed}));
+    const TStoredDate noted{.Time = TFileTime{LocalTime(2022, 5, 6, 7, 8, 10), 0}};
+    EXPECT_EQ(Form1.Dates().Entries(), (std::vector<TStoredDate>{noted, noted}));
+    EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
+    EXPECT_TRUE(Form1.isEnabled());
+    EXPECT_EQ(Run().Text,
+              "Before processing there were 0 'captured' files and 2 'new compressed' files.\n"
+              "2 files were processed correctly.\n");
+    EXPECT_EQ(CodeAt(latin1), "DIV3");
+}
+
+TEST(WindowArguments, TellFilesFromOptions) {
+    using enum TWindowArguments::TRequest;
+    struct TCase {
+        std::vector<const char*> Arguments;
+        TWindowArguments::TRequest Request;
+        std::vector<std::string> FilesOrWrong;
+    };
+    const std::vector<TCase> cases = {
+        {{}, wrOpen, {}},
+        {{"a.avi", "/b c.avi", "-"}, wrOpen, {"a.avi", "/b c.avi", "-"}},
+        {{"--", "--help", "-k"}, wrOpen, {"--help", "-k"}},
+        {{"a.avi", "--help"}, wrHelp, {}},
+        {{"-style", "fusion", "-h"}, wrHelp, {}},
+        {{"--version", "--help"}, wrVersion, {}},
+        {{"-k", "a.avi", "--bogus"}, wrWrong, {"-k"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"fourmend"};
+        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TWindowArguments read =
+            ReadWindowArguments(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(read.Request, c.Request);
+        if (c.Request == wrOpen) {
+            EXPECT_EQ(read.Files, c.FilesOrWrong);
+        } else if (c.Request == wrWrong) {
+            EXPECT_EQ(std::vector<std::string>{read.Wrong}, c.FilesOrWrong);
+        }
+    }
+}
+
 } // namespace
 } // namespace fourmend
 
@@ -594,8 +653,10 @@ int main(int argc, char* argv[]) {
     // Qt's file dialog writes its settings into the user's configuration; the tests' go here.
     const fourmend::testing::TTempDir configuration;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configuration.Path()));
+    // Only the fonts that a minimal system has, where "sans-serif" is a fixed-pitch face.
+    qputenv("FONTCONFIG_FILE", FOURMEND_MINIMAL_FONTS);
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Fourmend"));
+    fourmend::SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,19 +1,35 @@
+#include "ApplicationSetup.h"
 #include "PosixFileServices.h"
-#include "ProgramInfo.h"
 #include "SignalInterruption.h"
 #include "TransientQtSettings.h"
 #include "Unit1.h"
+#include "WindowArguments.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <iostream>
 
 int main(int argc, char* argv[]) {
+    using fourmend::TWindowArguments;
+    // Help and version are answered before the toolkit starts, so that they need no display.
+    const TWindowArguments asked = fourmend::ReadWindowArguments(argc, argv);
+    if (asked.Request == TWindowArguments::wrHelp) {
+        std::cout << fourmend::WindowHelpText();
+        return 0;
+    }
+    if (asked.Request == TWindowArguments::wrVersion) {
+        std::cout << fourmend::WindowVersionText();
+        return 0;
+    }
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(fourmend::ProgramName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(fourmend::ProgramName));
-    QApplication::setApplicationVersion(QString::fromLatin1(fourmend::ProgramVersion));
-    QApplication::setDesktopFileName(QStringLiteral("fourmend"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
+    fourmend::SetUpApplication();
+    // The toolkit has taken its own options out of argv; what is left are the program's.
+    const TWindowArguments arguments = fourmend::ReadWindowArguments(argc, argv);
+    if (arguments.Request == TWindowArguments::wrWrong) {
+        std::cerr << "fourmend: unknown option " << arguments.Wrong
+                  << "\nRun with --help for more information.\n";
+        return 2;
+    }
 
     // Outlives the window, whose file dialog writes Qt's settings when it is destroyed.
     const fourmend::TTransientQtSettings qtSettings;
@@ -21,6 +37,9 @@ int main(int argc, char* argv[]) {
     // Outside a run, SIGTERM, SIGINT and SIGHUP end the program at once, as nothing is at stake.
     fourmend::TForm1 Form1(fileServices,
                            [] { return std::make_unique<fourmend::TSignalInterruption>(); });
+    if (!arguments.Files.empty()) {
+        Form1.ConfirmSelection(arguments.Files);
+    }
     Form1.show();
     return QApplication::exec();
 }

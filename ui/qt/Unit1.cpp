@@ -2,6 +2,7 @@
 
 #include "FileDialogColumns.h"
 #include "MessageBoxes.h"
+#include "SansFace.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -56,11 +57,7 @@ QIcon AboutIcon() {
 // "MS Sans Serif" at 11 pixels, or the closest face this machine has. A fallback face that is
 // wider is set smaller until every caption fits its control.
 void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = SansFace();
     for (int pixels = 11; pixels >= 8; --pixels) {
         font.setPixelSize(pixels);
         window.setFont(font);

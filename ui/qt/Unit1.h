@@ -41,6 +41,10 @@ public:
     const std::vector<std::string>& Selection() const { return Commands.Selection(); }
     const TFileDates& Dates() const { return Commands.Dates(); }
 
+    // Makes `paths` (the platform's bytes, in this order) the selection and notes their dates, as
+    // a drop does, and enables the run button.
+    void ConfirmSelection(std::vector<std::string> paths);
+
 public slots:
     void Button1Click();
     void Button2Click();
@@ -55,8 +59,6 @@ private:
     void FormCreate();
     // Makes `paths` the selection, as a confirmed dialog does.
     void ConfirmSelection(const QStringList& paths);
-    // The same for paths given as the file system's own bytes, as a drop gives them.
-    void ConfirmSelection(std::vector<std::string> paths);
     TRunOptions OptionsFromWindow() const;
 
     std::unique_ptr<Ui::TForm1> Ui;

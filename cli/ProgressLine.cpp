@@ -1,0 +1,80 @@
+#include "ProgressLine.h"
+
+#include "OutcomeText.h"
+
+#include <ostream>
+
+namespace fourmend {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto QuietStart = 1s;
+constexpr auto RedrawInterval = 100ms;
+constexpr std::string_view Elision = "...";
+
+// The end of `text`, at most `width` bytes, cut at the start of a UTF-8 sequence. No character
+// takes more columns than bytes, so the result fits in `width` columns.
+std::string Tail(const std::string& text, std::size_t width) {
+    if (text.size() <= width) {
+        return text;
+    }
+    std::size_t start = text.size() - width;
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        ++start;
+    }
+    return text.substr(start);
+}
+
+} // namespace
+
+TProgressLine::TProgressLine(std::ostream& terminal, std::optional<std::size_t> columns,
+                             std::ostream& output, TClock clock)
+    : Terminal(terminal), Columns(columns), Output(output), Clock(std::move(clock)) {
+    if (Columns) {
+        Started = Clock();
+    }
+}
+
+TProgressLine::~TProgressLine() {
+    Wipe();
+}
+
+void TProgressLine::Show(std::size_t done, std::size_t total, const std::string& current) {
+    if (!Columns) {
+        return;
+    }
+    const auto now = Clock();
+    if (now - Started < QuietStart || (Shown > 0 && now - Drawn < RedrawInterval)) {
+        return;
+    }
+    // The last column stays free: writing into it makes some terminals wrap the line.
+    const std::size_t width = *Columns > 1 ? *Columns - 1 : 1;
+    std::string line = std::to_string(done) + "/" + std::to_string(total) + " ";
+    const std::string name = PrintablePath(current);
+    if (line.size() + name.size() <= width) {
+        line += name;
+    } else if (line.size() + Elision.size() < width) {
+        line += std::string(Elision) + Tail(name, width - line.size() - Elision.size());
+    }
+    line = Tail(line, width);
+    const std::size_t length = line.size();
+    if (length < Shown) {
+        line.append(Shown - length, ' ');
+    }
+    Output.flush();
+    Terminal << ('\r' + line) << std::flush;
+    Shown = length;
+    Drawn = now;
+}
+
+void TProgressLine::Wipe() {
+    if (Shown == 0) {
+        return;
+    }
+    Terminal << ('\r' + std::string(Shown, ' ') + '\r') << std::flush;
+    Shown = 0;
+}
+
+} // namespace fourmend

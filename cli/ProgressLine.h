@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace fourmend {
+
+// One line on a terminal that shows how far a long run has come: the files done out of the total
+// and the name being worked on. It appears only once the command has run for a second, changes at
+// most ten times a second, and is wiped before other output and when it is destroyed. Where there
+// is no terminal it does nothing.
+class TProgressLine {
+public:
+    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // `terminal` is `columns` wide, or no terminal at all. `output` is the command's other output,
+    // flushed before the line is drawn, so that on a shared terminal the two never run together.
+    TProgressLine(std::ostream& terminal, std::optional<std::size_t> columns, std::ostream& output,
+                  TClock clock = std::chrono::steady_clock::now);
+    TProgressLine(const TProgressLine&) = delete;
+    TProgressLine& operator=(const TProgressLine&) = delete;
+    ~TProgressLine();
+
+    // `done` of `total` files are finished and `current` is being worked on.
+    void Show(std::size_t done, std::size_t total, const std::string& current);
+    // Takes the line away, leaving the cursor at the start of the empty line.
+    void Wipe();
+
+private:
+    std::ostream& Terminal;
+    std::optional<std::size_t> Columns;
+    std::ostream& Output;
+    TClock Clock;
+    std::chrono::steady_clock::time_point Started;
+    std::chrono::steady_clock::time_point Drawn;
+    // How many characters the line shows now; 0 when it is not shown.
+    std::size_t Shown = 0;
+};
+
+} // namespace fourmend

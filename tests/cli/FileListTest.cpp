@@ -1,0 +1,200 @@
+#include "FileList.h"
+#include "CommandLine.h"
+#include "PosixFileServices.h"
+#include "Process.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+using namespace std::chrono_literals;
+
+const std::string Cli = FOURMEND_CLI_PATH;
+
+TEST(FileList, SplitsNamesAtTheSeparatorAndKeepsEveryOtherByte) {
+    struct TCase {
+        std::string List;
+        char Separator;
+        std::vector<std::string> Names;
+    };
+    const std::vector<TCase> cases = {
+        {"a.avi\nb c.avi\n", '\n', {"a.avi", "b c.avi"}},
+        {"a.avi\n\n\nlast.avi", '\n', {"a.avi", "last.avi"}},
+        {" lead.avi\r\n\tx\n", '\n', {" lead.avi\r", "\tx"}},
+        {std::string("a\nb.avi\0caf\xe9.avi\0\0", 18), '\0', {"a\nb.avi", "caf\xe9.avi"}},
+        {"", '\0', {}},
+        // Names across the ends of the chunks the list is read in.
+        {std::string(10000, 'a') + "\n" + std::string(30000, 'b') + "\n\nc",
+         '\n',
+         {std::string(10000, 'a'), std::string(30000, 'b'), "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.List.substr(0, 40)));
+        std::istringstream list(c.List);
+        std::vector<std::string> names = {"given.avi"};
+        ReadFileList(list, c.Separator, names);
+        std::vector<std::string> expected = {"given.avi"};
+        expected.insert(expected.end(), c.Names.begin(), c.Names.end());
+        EXPECT_EQ(names, expected);
+    }
+}
+
+struct TCommandResult {
+    int ExitCode;
+    std::string Out;
+    std::string Err;
+};
+
+TCommandResult Command(std::vector<std::string> arguments, const std::string& input = "") {
+    arguments.insert(arguments.begin(), "fourmend-cli");
+    std::vector<const char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    TPosixFileServices services;
+    const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services,
+                                    TConsole{.In = &in, .ErrTerminalColumns = std::nullopt});
+    return {code, out.str(), err.str()};
+}
+
+TEST(FileList, NamesFromAListFollowThoseOnTheCommandLine) {
+    TTempDir dir;
+    for (const char* name : {"a.avi", "b.avi", "c\nd.avi"}) {
+        WriteFile(dir.File(name), AviBytes("div3"));
+    }
+    const std::string list = dir.File("list");
+    const std::string names = dir.File("b.avi") + '\0' + dir.File("c\nd.avi") + '\0';
+    WriteFile(list, {names.begin(), names.end()});
+
+    auto result = Command({"--list", dir.File("a.avi"), "--files-from", list, "-0"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, dir.File("a.avi") + ": div3\n" + dir.File("b.avi") + ": div3\n" +
+                              dir.File("c\\x0Ad.avi") + ": div3\n");
+
+    result = Command({"--files-from=-", "-m", "new-compressed"}, dir.File("a.avi") + "\n");
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out,
+              "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+              "0 files were processed correctly.\n1 files already had the right format.\n");
+
+    // An empty list is a run over no files, as `find` finding nothing would give.
+    result = Command({"--files-from", "-", "--null"}, "");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST(FileList, AListThatCannotBeReadOrIsMisusedIsAUsageError) {
+    TTempDir dir;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--files-from", dir.File("missing")},
+         "fourmend-cli: cannot open the file list " + dir.File("missing") +
+             ": No such file or directory\n"},
+        {{"--files-from", dir.Path()},
+         "fourmend-cli: cannot read the file list " + dir.Path() + ": Is a directory\n"},
+        {{"-0", "a.avi"}, "--null requires --files-from\nRun with --help for more information.\n"},
+        {{"-k"}, "FILE or --files-from is required\nRun with --help for more information.\n"},
+        {{"--files-from"}, ""}, // in the words of the option parser
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const auto result = Command(arguments);
+        EXPECT_EQ(result.ExitCode, 2);
+        EXPECT_EQ(result.Out, "");
+        if (message.empty()) {
+            EXPECT_NE(result.Err, "");
+        } else {
+            EXPECT_EQ(result.Err, message);
+        }
+    }
+}
+
+// The names of `count` files in `dir`, each about 250 bytes long, as NUL-ended list.
+std::string MakeLongNamedFiles(const TTempDir& dir, std::size_t count,
+                               std::vector<std::string>& paths) {
+    std::string list;
+    const std::vector<std::uint8_t> bytes = AviBytes("div3", 120);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string name = std::to_string(i) + "-" + std::string(240, 'r') + ".avi";
+        paths.push_back(dir.File(name));
+        WriteFile(paths.back(), bytes);
+        list += paths.back() + '\0';
+    }
+    return list;
+}
+
+TEST(FileListEndToEnd, AListLongerThanTheKernelTakesAsArgumentsIsRunFromStandardInput) {
+    const long limit = ::sysconf(_SC_ARG_MAX);
+    ASSERT_GT(limit, 0);
+    TTempDir dir;
+    std::vector<std::string> paths;
+    const std::size_t count = static_cast<std::size_t>(limit) / 250 + 100;
+    const std::string list = MakeLongNamedFiles(dir, count, paths);
+    ASSERT_GT(list.size(), static_cast<std::size_t>(limit));
+
+    std::vector<std::string> asArguments = {Cli};
+    asArguments.insert(asArguments.end(), paths.begin(), paths.end());
+    EXPECT_THROW(RunProcess(asArguments), std::runtime_error) << "the list fits the arguments";
+
+    TProcessSetup setup;
+    setup.InputParts = {list};
+    const auto result = RunProcess({Cli, "--files-from", "-", "-0"}, setup);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "Before processing there were 0 'captured' files and " +
+                              std::to_string(count) + " 'new compressed' files.\n" +
+                              std::to_string(count) + " files were processed correctly.\n");
+    EXPECT_EQ(result.Err, "");
+    for (const auto& path : paths) {
+        ASSERT_EQ(CodeAt(path), "DIV3") << path;
+    }
+}
+
+// A run that cannot end within a second: its list arrives in two parts, `pause` apart.
+TProcessResult SlowRun(const std::vector<std::string>& files, bool errOnTerminal,
+                       std::chrono::milliseconds pause) {
+    TProcessSetup setup;
+    setup.InputParts = {files.front() + '\n', files.back() + '\n'};
+    setup.Pause = pause;
+    setup.ErrOnTerminal = errOnTerminal;
+    return RunProcess({Cli, "--files-from", "-"}, setup);
+}
+
+TEST(FileListEndToEnd, ALongRunShowsItsProgressOnlyOnATerminalAndWipesIt) {
+    TTempDir dir;
+    const std::vector<std::string> files = {dir.File("a.avi"), dir.File("b.avi")};
+    const std::string report =
+        "Before processing there were 0 'captured' files and 2 'new compressed' files.\n"
+        "2 files were processed correctly.\n";
+    const auto fresh = [&files] {
+        for (const auto& file : files) {
+            WriteFile(file, AviBytes("div3"));
+        }
+    };
+
+    fresh();
+    auto result = SlowRun(files, true, 1500ms);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, report);
+    const std::string shown = "0/2 " + files.front();
+    EXPECT_EQ(result.Err, "\r" + shown + "\r" + std::string(shown.size(), ' ') + "\r");
+
+    fresh();
+    result = SlowRun(files, false, 1500ms);
+    EXPECT_EQ(result.Out, report);
+    EXPECT_EQ(result.Err, "");
+
+    fresh();
+    result = SlowRun(files, true, 0ms);
+    EXPECT_EQ(result.Out, report);
+    EXPECT_EQ(result.Err, "");
+}
+
+} // namespace
+} // namespace fourmend

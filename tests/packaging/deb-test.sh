@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# What the Debian package holds and says of itself, and that its programs start and search
+# libraries only where they should. Usage: deb-test.sh PACKAGE.deb
+set -uo pipefail
+package=$1
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+field() { dpkg-deb --field "$package" "$1"; }
+[ "$(field Package)" = fourmend ] || fail "the package is called $(field Package)"
+[ "$(field Version)" = 1.0.0.0 ] || fail "the package's version is $(field Version)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "the package is for $(field Architecture)"
+depends=$(field Depends)
+for needed in fonts-liberation libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+        fail "the package does not depend on $needed: $depends"
+done
+
+contents=$(dpkg-deb --contents "$package" | awk '{ print $1, $NF }')
+expect() {
+    grep -qxF -e "$1 ./usr/$2" <<< "$contents" || fail "the package lacks /usr/$2 with mode $1"
+}
+expect -rwxr-xr-x bin/fourmend
+expect -rwxr-xr-x bin/fourmend-cli
+expect -rw-r--r-- share/applications/fourmend.desktop
+expect -rw-r--r-- share/metainfo/io.github.fourmend.Fourmend.metainfo.xml
+for size in 16 24 32 48 64 128 256; do
+    expect -rw-r--r-- "share/icons/hicolor/${size}x${size}/apps/fourmend.png"
+done
+expect -rw-r--r-- share/icons/hicolor/scalable/apps/fourmend.svg
+expect -rw-r--r-- share/man/man1/fourmend.1.gz
+expect -rw-r--r-- share/man/man1/fourmend-cli.1.gz
+expect -rw-r--r-- share/bash-completion/completions/fourmend-cli
+expect -rw-r--r-- share/doc/fourmend/copyright
+expect -rw-r--r-- share/doc/fourmend/changelog.gz
+strays=$(grep -v ' ./usr/' <<< "$contents")
+[ -z "$strays" ] || fail "the package holds files outside /usr: $strays"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb --extract "$package" "$unpacked"
+for program in fourmend fourmend-cli; do
+    binary=$unpacked/usr/bin/$program
+    version=$("$binary" --version | head -n 1)
+    [ "$version" = "$program 1.0.0.0" ] || fail "$program --version says '$version'"
+    searched=$(readelf -d "$binary" | grep -E '\((RUNPATH|RPATH)\)')
+    [ -z "$searched" ] || fail "$program searches for libraries in its own folders: $searched"
+done
+
+exit $((failures > 0))

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The desktop entry, the AppStream metainfo and the icons, as a desktop and its software centre
+# check them. Usage: desktop-files-test.sh RESOURCES_FOLDER
+set -uo pipefail
+resources=$1
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+entry=$resources/fourmend.desktop
+said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $entry"
+[ -z "$said" ] || fail "desktop-file-validate warns about $entry: $said"
+for line in 'Exec=fourmend %F' 'MimeType=video/x-msvideo;' 'Icon=fourmend'; do
+    grep -qxF "$line" "$entry" || fail "$entry lacks the line $line"
+done
+
+appstreamcli validate --no-net "$resources/io.github.fourmend.Fourmend.metainfo.xml" ||
+    fail "appstreamcli rejects the metainfo"
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+for size in 16 24 32 48 64 128 256; do
+    icon=$resources/icons/hicolor/${size}x${size}/apps/fourmend.png
+    if [ ! -f "$icon" ]; then
+        fail "there is no $icon"
+        continue
+    fi
+    read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
+        awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }')
+    [ "$width x $height" = "$size x $size" ] || fail "$icon is $width by $height pixels"
+done
+grep -q '<svg' "$resources/icons/hicolor/scalable/apps/fourmend.svg" ||
+    fail "the scalable icon is not an SVG drawing"
+
+exit $((failures > 0))

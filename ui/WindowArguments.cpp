@@ -1,0 +1,53 @@
+#include "WindowArguments.h"
+
+#include "ProgramInfo.h"
+
+#include <string_view>
+
+namespace fourmend {
+
+TWindowArguments ReadWindowArguments(int argc, const char* const* argv) {
+    TWindowArguments arguments;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
+            arguments.Files.emplace_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
+            arguments.Request = TWindowArguments::wrHelp;
+            return arguments;
+        } else if (argument == "--version") {
+            arguments.Request = TWindowArguments::wrVersion;
+            return arguments;
+        } else if (arguments.Wrong.empty()) {
+            arguments.Wrong = argument;
+        }
+    }
+    if (!arguments.Wrong.empty()) {
+        arguments.Request = TWindowArguments::wrWrong;
+    }
+    return arguments;
+}
+
+std::string WindowHelpText() {
+    return std::string("Usage: fourmend [OPTION]... [FILE]...\n") + ProgramDescription +
+           "\n\n"
+           "Opens the window. Files given on the command line become the selection, as if they\n"
+           "had been dropped onto the window: their dates are noted and the run button is\n"
+           "enabled.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help     print this help and exit\n"
+           "      --version  print the version and exit\n"
+           "  --             every argument after it is a file, even one that begins with -\n"
+           "\n"
+           "The window also takes the options of Qt, such as -platform and -style.\n";
+}
+
+std::string WindowVersionText() {
+    return std::string("fourmend ") + ProgramVersion + "\n" + ProgramDescription + "\n";
+}
+
+} // namespace fourmend

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fourmend {
+
+// What the window program's command line, `fourmend [--] [FILE]...`, asks for.
+struct TWindowArguments {
+    enum TRequest {
+        wrOpen,    // open the window, with Files as the selection when there are any
+        wrHelp,    // print the help and end
+        wrVersion, // print the version and end
+        wrWrong,   // Wrong is an option the program does not know
+    };
+    TRequest Request = wrOpen;
+    // The files to select, as the platform's bytes, in the order given.
+    std::vector<std::string> Files;
+    std::string Wrong;
+};
+
+// Reads the arguments after the program's name. --help and --version win over anything else
+// before "--", so that they are answered even beside the toolkit's own options.
+TWindowArguments ReadWindowArguments(int argc, const char* const* argv);
+
+// What `fourmend --help` and `fourmend --version` print.
+std::string WindowHelpText();
+std::string WindowVersionText();
+
+} // namespace fourmend

@@ -1,0 +1,20 @@
+#include "ApplicationSetup.h"
+
+#include "ProgramInfo.h"
+#include "SansFace.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace fourmend {
+
+void SetUpApplication() {
+    QApplication::setApplicationName(QString::fromLatin1(ProgramName));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(ProgramName));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
+    QApplication::setDesktopFileName(QStringLiteral("fourmend"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
+    UseSansFaceEverywhere();
+}
+
+} // namespace fourmend
