@@ -48,7 +48,7 @@ TFileStatus SetAttributeWord(const std::string& path, DWORD word) {
     if (!widePath) {
         return widePath.Error();
     }
-    // No settable attribute at all is said with FILE_ATTRIBUTE_NORMAL: a zero would change nothing.
+    // No settable attribute at all is said with FILE_ATTRIBUTE_NORMAL, the documented form.
     const DWORD settable = word & SettableAttributes;
     if (!::SetFileAttributesW(widePath->c_str(),
                               settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL)) {

@@ -1,7 +1,9 @@
 #include "WindowsFileServices.h"
 #include "BatchRun.h"
+#include "FileTimeTicks.h"
 #include "TestFiles.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fourmend {
@@ -109,6 +111,43 @@ TEST_F(WindowsFileServicesTest, ReadsAndWritesAtAnOffsetAndShortReadsFail) {
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
+TEST_F(WindowsFileServicesTest, OffsetsPastFourGibibytesReachTheirByte) {
+    const std::string path = MakeFile("long.avi");
+    const std::uint64_t end = (std::uint64_t{4} << 30) + 20;
+    {
+        const HANDLE file = ::CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        size.QuadPart = static_cast<LONGLONG>(end);
+        EXPECT_TRUE(::SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(*Services.GetSize(*handle), end);
+    const std::array<std::uint8_t, 4> written = {'D', 'I', 'V', '3'};
+    EXPECT_FALSE(Services.WriteAt(*handle, end - 8, written));
+    std::array<std::uint8_t, 4> code{};
+    EXPECT_FALSE(Services.ReadAt(*handle, 112, code));
+    EXPECT_EQ(std::string(code.begin(), code.end()), "div3");
+    EXPECT_FALSE(Services.ReadAt(*handle, end - 8, code));
+    EXPECT_EQ(code, written);
+    EXPECT_FALSE(Services.Close(*handle));
+
+    // Written at the offset asked, not at that offset less 4 GiB.
+    std::ifstream in(NativePath(path), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(end - 8));
+    std::string tail(4, '\0');
+    in.read(tail.data(), 4);
+    EXPECT_EQ(tail, "DIV3");
+    in.seekg(0);
+    std::vector<std::uint8_t> head(512);
+    in.read(reinterpret_cast<char*>(head.data()), 512);
+    EXPECT_EQ(head, AviLikeBytes("div3"));
+}
+
 TEST_F(WindowsFileServicesTest, TheWholeAttributeWordComesBack) {
     const DWORD cases[] = {
         FILE_ATTRIBUTE_READONLY,
@@ -179,30 +218,38 @@ TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
     EXPECT_EQ(LastWriteTicks(summer), WinterTicks);
 }
 
-TEST_F(WindowsFileServicesTest, AFileHeldWithoutSharingHasNoDateAndIsNotOpened) {
-    const std::string held = MakeFile("held.avi");
+TEST_F(WindowsFileServicesTest, AFileOthersHoldOpenHasNoDateAndIsOnlyOpenedIfShared) {
+    const std::string exclusive = MakeFile("exclusive.avi");
+    const std::string shared = MakeFile("shared.avi");
     const std::string free = MakeFile("free.avi");
-    SetLastWriteTicks(held, SummerTicks);
-    SetLastWriteTicks(free, SummerTicks);
+    for (const auto& path : {exclusive, shared, free}) {
+        SetLastWriteTicks(path, SummerTicks);
+    }
+    const TStoredDate heldDate{.ReadError = TFileError{32, "I/O error 32"}};
     {
-        THeldFile other(held, GENERIC_READ, 0);
-        Dates.CaptureDates(Services, {held, free});
-        EXPECT_EQ(Dates.Entries()[0], (TStoredDate{.ReadError = TFileError{32, "I/O error 32"}}));
-        EXPECT_TRUE(Dates.Entries()[1].Time);
+        THeldFile locker(exclusive, GENERIC_READ, 0);
+        THeldFile player(shared, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        // The date is read through a handle that shares nothing, which no open file allows.
+        Dates.CaptureDates(Services, {exclusive, shared, free});
+        EXPECT_EQ(Dates.Entries(),
+                  (std::vector<TStoredDate>{
+                      heldDate, heldDate, {.Time = FileTimeFromTicks(SummerTicks)}}));
 
-        const auto outcomes = Run({held, free}, {.KeepFileDate = true});
+        const auto outcomes = Run({exclusive, shared, free}, {.KeepFileDate = true});
         EXPECT_EQ(outcomes[0].Kind, TFileOutcomeKind::foNotOpened);
         EXPECT_EQ(outcomes[0].Error, (TFileError{32, "I/O error 32"}));
-        EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotOpened = 1}));
+        EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2, .NotOpened = 1}));
     }
-    EXPECT_EQ(ReadBytes(held), AviLikeBytes("div3"));
+    EXPECT_EQ(ReadBytes(exclusive), AviLikeBytes("div3"));
+    EXPECT_EQ(ReadBytes(shared), AviLikeBytes("DIV3"));
+    EXPECT_NE(LastWriteTicks(shared), SummerTicks);
     EXPECT_EQ(LastWriteTicks(free), SummerTicks);
 
     // Once it is free again it is processed, and having no date it keeps that of the rewrite.
     Tally = {};
-    Run({held}, {.KeepFileDate = true});
+    Run({exclusive}, {.KeepFileDate = true});
     EXPECT_EQ(Tally.Processed, 1);
-    EXPECT_NE(LastWriteTicks(held), SummerTicks);
+    EXPECT_NE(LastWriteTicks(exclusive), SummerTicks);
 }
 
 TEST_F(WindowsFileServicesTest, AFileOthersShareIsProcessedAndGetsItsDateBack) {
