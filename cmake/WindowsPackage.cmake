@@ -10,4 +10,6 @@ set(CPACK_PACKAGE_NAME Fourmend)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Fourmend-${PROJECT_VERSION}-${FOURMEND_PACKAGE_ARCHITECTURE})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# The programs are packed without their symbol tables, which only a debugger reads.
+set(CPACK_STRIP_FILES ON)
 include(CPack)
