@@ -7,8 +7,10 @@ add_subdirectory(${FOURMEND_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EX
 
 set(FOURMEND_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # No .NET or HTML engine is asked for, so that making the prefix never waits on an installer.
+# The clock of the tests' zone changes twice a year, so that a date that went through local time
+# would show it.
 set(FOURMEND_WINE_ENVIRONMENT WINEPREFIX=${FOURMEND_WINEPREFIX} WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml=)
+    WINEDLLOVERRIDES=mscoree,mshtml= TZ=Europe/Berlin)
 
 # Makes the prefix the first time; Wine brings it up to date by itself later.
 add_test(NAME wine_prefix COMMAND sh -c
