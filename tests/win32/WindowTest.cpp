@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace fourmend {
 namespace {
@@ -128,6 +129,22 @@ std::vector<TTool> ToolsOf(const TRunningWindow& program, HWND tooltip) {
     return tools;
 }
 
+// Where the tool lies whose hint the tooltip shows now, if it shows one.
+std::optional<RECT> ShownToolPlace(const TRunningWindow& program, HWND tooltip) {
+    if (!::IsWindowVisible(tooltip)) {
+        return std::nullopt;
+    }
+    TRemoteMemory memory(program.Process(), sizeof(TTTOOLINFOW));
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    memory.Write(&tool, sizeof tool);
+    if (!::SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, memory.Parameter())) {
+        return std::nullopt;
+    }
+    memory.Read(&tool, sizeof tool);
+    return tool.rect;
+}
+
 SIZE IdealSize(const TRunningWindow& program, HWND button) {
     TRemoteMemory memory(program.Process(), sizeof(SIZE));
     SIZE size{};
@@ -228,6 +245,20 @@ TEST_F(WindowTest, ShowsTheFixedWindowWithItsControlsTheirHintsAndTheirTabOrder)
         ASSERT_NE(tool, tools.end()) << "no hint over the control";
         EXPECT_EQ(tool->Text, expected.Hint);
     }
+
+    // A hint shows when the mouse rests on its control, whether the control is enabled or not.
+    for (const int index : {Button1, Button2, BitBtn1}) {
+        const RECT place = PlaceIn(children[index], main);
+        RECT onScreen{};
+        ::GetWindowRect(children[index], &onScreen);
+        ::SetCursorPos((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto shown = ShownToolPlace(program, tooltips.front());
+            return shown && SameRect(*shown, place);
+        })) << "no hint shown over control "
+            << index;
+    }
+    ::SetCursorPos(0, 0);
 
     // Tab visits the controls in their order; of the radio buttons only the checked one.
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == children[Button1]; }));

@@ -29,6 +29,18 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 constexpr int FontPixels = 11;
 constexpr int SmallestFontPixels = 8;
 
+LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                             DWORD_PTR form) {
+    switch (message) {
+    case TTM_WINDOWFROMPOINT:
+        return static_cast<LRESULT>(form);
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(tooltip, TooltipProc, id);
+        break;
+    }
+    return DefSubclassProc(tooltip, message, wParam, lParam);
+}
+
 bool IsChecked(HWND button) {
     return Button_GetCheck(button) == BST_CHECKED;
 }
@@ -101,7 +113,9 @@ void TForm1::FormCreate() {
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr, Instance, nullptr);
     // Each hint belongs to its control's rectangle in the window, so that it shows also where the
-    // control is disabled and the mouse's messages go to the window.
+    // control is disabled and the mouse's messages go to the window. The tooltip is told that the
+    // window is what lies under the mouse, whichever of its controls does.
+    SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
     for (const TControlSpec& spec : FormControls) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
