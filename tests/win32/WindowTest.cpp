@@ -297,15 +297,30 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     EXPECT_FALSE(shown.contains(Olive));
     ::EnableWindow(about, TRUE);
 
+    // Clicked as soon as the mouse is on it: the hint that was about to show stays away while
+    // the box is open, and shows again once the window takes input again.
+    const HWND tooltip = program.OwnedWindows(TOOLTIPS_CLASSW, false).front();
+    const RECT place = PlaceIn(about, program.Main());
+    RECT onScreen{};
+    ::GetWindowRect(about, &onScreen);
+    ::SetCursorPos(onScreen.left + 5, onScreen.top + 5);
     Click(about);
     const HWND box = program.WaitForBox();
     ASSERT_NE(box, nullptr);
+    ::Sleep(1500);
+    EXPECT_FALSE(::IsWindowVisible(tooltip)) << "a hint over the About box";
     const TShownMessage message = ReadAndCloseMessage(box);
     EXPECT_EQ(message.Caption, L"Fourmend");
     EXPECT_EQ(message.Text, Wide(AboutText()));
     EXPECT_FALSE(message.Icon);
     EXPECT_TRUE(message.OkOnly);
     EXPECT_TRUE(program.WaitUntilIdle());
+    ::SetCursorPos(onScreen.left + 6, onScreen.top + 6);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto hinted = ShownToolPlace(program, tooltip);
+        return hinted && SameRect(*hinted, place);
+    }));
+    ::SetCursorPos(0, 0);
 }
 
 TEST_F(WindowTest, FilesOnTheCommandLineAreRunWithTheOptionsOfTheWindow) {

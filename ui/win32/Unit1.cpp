@@ -33,7 +33,8 @@ LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM l
                              DWORD_PTR form) {
     switch (message) {
     case TTM_WINDOWFROMPOINT:
-        return static_cast<LRESULT>(form);
+        // No hints while the window takes no input: a command works or a box is open over it.
+        return IsWindowEnabled(reinterpret_cast<HWND>(form)) ? static_cast<LRESULT>(form) : 0;
     case WM_NCDESTROY:
         RemoveWindowSubclass(tooltip, TooltipProc, id);
         break;
@@ -114,7 +115,7 @@ void TForm1::FormCreate() {
                               CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr, Instance, nullptr);
     // Each hint belongs to its control's rectangle in the window, so that it shows also where the
     // control is disabled and the mouse's messages go to the window. The tooltip is told that the
-    // window is what lies under the mouse, whichever of its controls does.
+    // window is what lies under the mouse, whichever of its controls does, while it takes input.
     SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
     for (const TControlSpec& spec : FormControls) {
         TTTOOLINFOW tool{};
