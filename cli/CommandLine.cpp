@@ -120,6 +120,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         "that every file carries the same code: DIV3 (captured) or div3 (new compressed). No "
         "other byte is read or written.",
         CommandName);
+    // Options begin with "-" on every system, so that a Windows path may begin with "/".
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(CommandName) + " " + ProgramVersion + "\n" +
                                           ProgramDescription);
     std::string modeName = "captured";

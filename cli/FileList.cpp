@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -81,7 +82,8 @@ std::optional<std::string> ReadFileList(const std::string& path, char separator,
     std::ifstream file;
     std::istream* list = standardInput;
     if (path != "-") {
-        file.open(path, std::ios::binary);
+        // A path of UTF-8 characters: Windows opens it by its UTF-16 name, POSIX by these bytes.
+        file.open(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
         if (!file) {
             return failed("open");
         }

@@ -1,5 +1,7 @@
 #include "OutcomeText.h"
 
+#include <filesystem>
+
 namespace fourmend {
 
 namespace {
@@ -57,6 +59,9 @@ bool IsControl(const std::string& text, std::size_t at, std::size_t length) {
     return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
 }
 
+// Where the backslash separates folders it cannot be part of a name, so it stands for itself.
+constexpr bool BackslashInNames = std::filesystem::path::preferred_separator != '\\';
+
 } // namespace
 
 std::string PrintablePath(const std::string& path) {
@@ -73,7 +78,7 @@ std::string PrintablePath(const std::string& path) {
                 printable += Escaped(static_cast<unsigned char>(path[at + i]));
             }
             at += length;
-        } else if (first == '\\') {
+        } else if (first == '\\' && BackslashInNames) {
             printable += "\\\\";
             ++at;
         } else {

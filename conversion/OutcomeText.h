@@ -10,7 +10,8 @@ namespace fourmend {
 
 // A path as printed, so that a file name can neither steer the terminal nor pass for another:
 // valid printable UTF-8 stays as it is; control characters (C0, DEL and C1) and bytes that are
-// not valid UTF-8 are written as \xNN, byte by byte, and the backslash itself as \\.
+// not valid UTF-8 are written as \xNN, byte by byte, and a backslash, where it can be part of a
+// name, as \\.
 std::string PrintablePath(const std::string& path);
 
 // One line, without line end, saying what a run did with a file.

@@ -1,0 +1,41 @@
+#include "CommandLine.h"
+#include "ConsoleInterruption.h"
+#include "ConsoleOutput.h"
+#include "WideText.h"
+#include "WindowsFileServices.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Windows hands the arguments over as UTF-16; the command line takes them as UTF-8, as the file
+// services do paths.
+int wmain(int argc, wchar_t* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(fourmend::Utf8FromWide(argv[i]));
+    }
+    std::vector<const char*> pointers;
+    for (const auto& argument : arguments) {
+        pointers.push_back(argument.c_str());
+    }
+
+    fourmend::TConsoleStreamBuffer outBuffer(STD_OUTPUT_HANDLE);
+    fourmend::TConsoleStreamBuffer errBuffer(STD_ERROR_HANDLE);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    // A file list on standard input is read as it was written, line ends and all.
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    // Ctrl+C, Ctrl+Break and closing the console let the run finish the file it is on.
+    const fourmend::TConsoleInterruption interruption;
+    const fourmend::TConsole console{.In = &std::cin, .Interruption = &interruption};
+    fourmend::TWindowsFileServices fileServices;
+    const int exitCode =
+        fourmend::RunCommandLine(argc, pointers.data(), out, err, fileServices, console);
+    out.flush();
+    err.flush();
+    return exitCode;
+}

@@ -1,0 +1,8 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (posix thread model):
+#   cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-x86_64.cmake
+set(FOURMEND_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/MinGW-common.cmake)
+
+# This machine runs 64-bit Windows programs through Wine, so the tests of this build can run.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

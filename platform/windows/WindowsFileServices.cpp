@@ -1,0 +1,239 @@
+#include "WindowsFileServices.h"
+
+#include "FileTimeTicks.h"
+#include "OwnedHandle.h"
+#include "WindowsPath.h"
+
+#include <limits>
+#include <windows.h>
+
+namespace fourmend {
+
+namespace {
+
+// The attributes that SetFileAttributesW takes; the others of the word (directory, compressed,
+// reparse point...) are the file system's own and cannot be set that way.
+constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                                     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_TEMPORARY;
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE Native(TFileHandle file) {
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value));
+}
+
+TFileError LastError() {
+    return FileErrorFromWindows(::GetLastError());
+}
+
+// Opens an existing file or directory with the access and sharing asked for.
+TFileResult<TOwnedHandle> OpenExisting(const std::string& path, DWORD access, DWORD share,
+                                       DWORD flags) {
+    const auto widePath = WindowsPath(path);
+    if (!widePath) {
+        return widePath.Error();
+    }
+    TOwnedHandle handle(
+        ::CreateFileW(widePath->c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!handle.Valid()) {
+        return LastError();
+    }
+    return handle;
+}
+
+TFileStatus SetAttributeWord(const std::string& path, DWORD word) {
+    const auto widePath = WindowsPath(path);
+    if (!widePath) {
+        return widePath.Error();
+    }
+    // No settable attribute at all is said with FILE_ATTRIBUTE_NORMAL, the documented form.
+    const DWORD settable = word & SettableAttributes;
+    if (!::SetFileAttributesW(widePath->c_str(),
+                              settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL)) {
+        return LastError();
+    }
+    return std::nullopt;
+}
+
+// The span's length as one call's byte count; longer spans are refused, never cut short.
+std::optional<DWORD> ByteCount(std::size_t size) {
+    if (size > std::numeric_limits<DWORD>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<DWORD>(size);
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return position;
+}
+
+} // namespace
+
+TFileError FileErrorFromWindows(std::uint32_t error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_ACCESS_DENIED:
+        return TFileError::FromTable(static_cast<int>(error));
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return TFileError::FromTable(ecDiskFull);
+    default:
+        return TFileError::Unlisted(static_cast<int>(error));
+    }
+}
+
+TFileResult<TFileAttributes> TWindowsFileServices::GetAttributes(const std::string& path) {
+    // Reading attributes only conflicts with no other program's sharing; backup semantics let a
+    // directory be opened as well, so that it can be told apart.
+    const auto file =
+        OpenExisting(path, FILE_READ_ATTRIBUTES, ShareAll, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!file) {
+        return file.Error();
+    }
+    const HANDLE handle = file->Get();
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        // A device, console or pipe: no file to read or write, and nothing to put back.
+        return TFileAttributes{.Word = 0, .ReadOnly = false, .RegularFile = false};
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle, &information)) {
+        return LastError();
+    }
+    const DWORD word = information.dwFileAttributes;
+    return TFileAttributes{
+        .Word = word,
+        .ReadOnly = (word & FILE_ATTRIBUTE_READONLY) != 0,
+        .RegularFile = (word & FILE_ATTRIBUTE_DIRECTORY) == 0,
+        .Identity = TFileIdentity{.Device = information.dwVolumeSerialNumber,
+                                  .Index = (std::uint64_t{information.nFileIndexHigh} << 32) |
+                                           information.nFileIndexLow},
+    };
+}
+
+TFileStatus TWindowsFileServices::SetAttributes(const std::string& path,
+                                                const TFileAttributes& attributes) {
+    return SetAttributeWord(path, attributes.Word);
+}
+
+TFileStatus TWindowsFileServices::ClearReadOnly(const std::string& path,
+                                                const TFileAttributes& attributes) {
+    return SetAttributeWord(path, attributes.Word & ~DWORD{FILE_ATTRIBUTE_READONLY});
+}
+
+TFileResult<TFileHandle> TWindowsFileServices::Open(const std::string& path, TOpenAccess access) {
+    const auto widePath = WindowsPath(path);
+    if (!widePath) {
+        return widePath.Error();
+    }
+    const DWORD rights =
+        access == TOpenAccess::oaReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    const HANDLE handle =
+        ::CreateFileW(widePath->c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    // Only a file on disk is ever read or written, even if the path was swapped for a device
+    // after its attributes were checked.
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        ::CloseHandle(handle);
+        return FileErrorFromWindows(ERROR_BAD_FILE_TYPE);
+    }
+    return TFileHandle{reinterpret_cast<std::intptr_t>(handle)};
+}
+
+TFileResult<std::uint64_t> TWindowsFileServices::GetSize(TFileHandle file) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(Native(file), &size)) {
+        return LastError();
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+TFileStatus TWindowsFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
+                                         std::span<std::uint8_t> buffer) {
+    const auto count = ByteCount(buffer.size());
+    if (!count) {
+        return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
+    }
+    OVERLAPPED position = At(offset);
+    DWORD read = 0;
+    if (!::ReadFile(Native(file), buffer.data(), *count, &read, &position)) {
+        const DWORD error = ::GetLastError();
+        // Reading from the end of the file on is a short read, not a failure of the device.
+        if (error == ERROR_HANDLE_EOF) {
+            return TFileError::FromTable(ecReadBeyondEndOfFile);
+        }
+        return FileErrorFromWindows(error);
+    }
+    if (read != *count) {
+        return TFileError::FromTable(ecReadBeyondEndOfFile);
+    }
+    return std::nullopt;
+}
+
+TFileStatus TWindowsFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
+                                          std::span<const std::uint8_t> bytes) {
+    const auto count = ByteCount(bytes.size());
+    if (!count) {
+        return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
+    }
+    OVERLAPPED position = At(offset);
+    DWORD written = 0;
+    if (!::WriteFile(Native(file), bytes.data(), *count, &written, &position)) {
+        return LastError();
+    }
+    if (written != *count) {
+        return TFileError::FromTable(ecDiskFull);
+    }
+    return std::nullopt;
+}
+
+TFileStatus TWindowsFileServices::Close(TFileHandle file) {
+    if (!::CloseHandle(Native(file))) {
+        return LastError();
+    }
+    return std::nullopt;
+}
+
+TFileResult<TFileTime> TWindowsFileServices::GetLastWriteTime(const std::string& path) {
+    const auto file = OpenExisting(path, GENERIC_READ, 0, FILE_ATTRIBUTE_NORMAL);
+    if (!file) {
+        return file.Error();
+    }
+    FILETIME lastWrite{};
+    if (!::GetFileTime(file->Get(), nullptr, nullptr, &lastWrite)) {
+        return LastError();
+    }
+    return FileTimeFromTicks((std::uint64_t{lastWrite.dwHighDateTime} << 32) |
+                             lastWrite.dwLowDateTime);
+}
+
+TFileStatus TWindowsFileServices::SetLastWriteTime(const std::string& path, const TFileTime& time) {
+    const auto ticks = TicksFromFileTime(time);
+    if (!ticks) {
+        return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
+    }
+    // Writing the time needs no access to the file's bytes, so it works while other programs
+    // read or write it.
+    const auto file = OpenExisting(path, FILE_WRITE_ATTRIBUTES, ShareAll, FILE_ATTRIBUTE_NORMAL);
+    if (!file) {
+        return file.Error();
+    }
+    FILETIME lastWrite{};
+    lastWrite.dwLowDateTime = static_cast<DWORD>(*ticks);
+    lastWrite.dwHighDateTime = static_cast<DWORD>(*ticks >> 32);
+    if (!::SetFileTime(file->Get(), nullptr, nullptr, &lastWrite)) {
+        return LastError();
+    }
+    return std::nullopt;
+}
+
+} // namespace fourmend

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FileServices.h"
+
+#include <cstdint>
+
+namespace fourmend {
+
+// A Windows error code turned into the run-time error table: the codes that have an entry of
+// their own keep it (2, 3, 4, 5), a full disk is "Disk full", any other code N reads
+// "I/O error N".
+TFileError FileErrorFromWindows(std::uint32_t error);
+
+// The file services of Windows, on the wide kernel32 calls: paths are UTF-8 and become UTF-16
+// only at the call, and paths too long for the ordinary form are given in the \\?\ form. A file
+// is read-only when FILE_ATTRIBUTE_READONLY is set; its attribute word is the whole Windows
+// attribute word, and a file's identity is its volume serial number and file index.
+class TWindowsFileServices final : public TFileServices {
+public:
+    TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
+    TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) override;
+
+    // Shared with other programs for reading and writing; only a file on disk is opened.
+    TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
+    TFileResult<std::uint64_t> GetSize(TFileHandle file) override;
+    TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
+                       std::span<std::uint8_t> buffer) override;
+    TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
+                        std::span<const std::uint8_t> bytes) override;
+    TFileStatus Close(TFileHandle file) override;
+
+    // Read through a handle that shares nothing, so that a file another program holds open has
+    // no date to note.
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) override;
+};
+
+} // namespace fourmend

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "FileServices.h"
+
+#include <string>
+
+namespace fourmend {
+
+// A UTF-8 path as the wide Windows calls take it. A path too long for the ordinary form is made
+// absolute and given in the \\?\ form, which has no MAX_PATH limit. Fails for text that is not
+// UTF-8 and for a path with a null character in it, which would name another file.
+TFileResult<std::wstring> WindowsPath(const std::string& path);
+
+} // namespace fourmend

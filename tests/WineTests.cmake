@@ -1,0 +1,27 @@
+# Testing the Windows build: GoogleTest built from Debian's sources with the same compiler, and
+# the tests run under Wine in a prefix of their own inside the build folder.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(FOURMEND_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+add_subdirectory(${FOURMEND_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(FOURMEND_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# No .NET or HTML engine is asked for, so that making the prefix never waits on an installer.
+# The clock of the tests' zone changes twice a year, so that a date that went through local time
+# would show it.
+set(FOURMEND_WINE_ENVIRONMENT WINEPREFIX=${FOURMEND_WINEPREFIX} WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml= TZ=Europe/Berlin)
+
+# Makes the prefix the first time; Wine brings it up to date by itself later.
+add_test(NAME wine_prefix COMMAND sh -c
+    "test -f \"$WINEPREFIX/system.reg\" || wineboot --init")
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
+    ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}")
+
+# A test program run under Wine (the toolchain names Wine as the emulator), after the prefix is
+# made and after the further test fixtures named.
+function(fourmend_add_wine_test target)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED "wine;${ARGN}" TIMEOUT 300
+        ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}")
+endfunction()

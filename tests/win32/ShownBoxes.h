@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace fourmend::testing {
+
+// What the report box showed: its caption and report, and the details behind its button.
+struct TShownReport {
+    std::wstring Caption;
+    std::wstring Report;
+    bool DetailsHiddenAtFirst = false;
+    std::wstring ShowCaption; // of the details button, before and after it was clicked
+    std::wstring HideCaption;
+    std::wstring Details;
+};
+
+// Reads the report box, shows its details and reads them too, and closes the box with OK.
+TShownReport ReadAndCloseReport(HWND box);
+
+// What a message box showed.
+struct TShownMessage {
+    std::wstring Caption;
+    std::wstring Text;
+    bool Icon = false;
+    bool OkOnly = false;
+};
+
+// Reads a message box and closes it with OK.
+TShownMessage ReadAndCloseMessage(HWND box);
+
+} // namespace fourmend::testing

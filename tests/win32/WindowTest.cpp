@@ -1,0 +1,425 @@
+#include "AviFolder.h"
+#include "RemoteMemory.h"
+#include "RunningWindow.h"
+#include "ShownBoxes.h"
+#include "WideText.h"
+#include "WindowCommands.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <dlgs.h>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+constexpr COLORREF Olive = RGB(128, 128, 0);
+constexpr COLORREF Teal = RGB(0, 128, 128);
+constexpr COLORREF Navy = RGB(0, 0, 128);
+
+struct TControlCase {
+    const wchar_t* Caption;
+    LONG Kind;
+    RECT Place; // left, top, width, height at 96 DPI
+    bool Enabled;
+    bool Checked;
+    bool TabStop;
+    const wchar_t* Hint;
+};
+
+const TControlCase Controls[] = {
+    {L"Open DivX-Files",
+     BS_PUSHBUTTON,
+     {8, 8, 153, 25},
+     true,
+     false,
+     true,
+     L"Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video format"},
+    {L"Make DivX-Files equal",
+     BS_PUSHBUTTON,
+     {8, 40, 153, 25},
+     false,
+     false,
+     true,
+     L"Sets selected files to equal video mode (select mode below)"},
+    {L"make 'captured' files",
+     BS_AUTORADIOBUTTON,
+     {8, 72, 153, 17},
+     true,
+     true,
+     true,
+     L"Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one"},
+    {L"make 'new compressed' files",
+     BS_AUTORADIOBUTTON,
+     {8, 88, 153, 17},
+     true,
+     false,
+     false,
+     L"Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one"},
+    {L"keep file date",
+     BS_AUTOCHECKBOX,
+     {8, 112, 129, 17},
+     true,
+     false,
+     true,
+     L"Keeps the file date instead of changing it to the actual moment"},
+    {L"process read-only files",
+     BS_AUTOCHECKBOX,
+     {8, 128, 129, 17},
+     true,
+     false,
+     true,
+     L"Allows processing files with attribute 'read-only'"},
+    {L"", BS_PUSHBUTTON, {136, 120, 25, 25}, true, false, true, L"About Fourmend"},
+};
+
+enum TControlIndex { Button1, Button2, RadioButton1, RadioButton2, CheckBox1, CheckBox2, BitBtn1 };
+
+std::wstring Wide(const std::string& text) {
+    return WideShowingInvalid(text);
+}
+
+bool IsChecked(HWND button) {
+    return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+::testing::AssertionResult IsCentredOn(const RECT& frame, const RECT& area) {
+    const LONG horizontal = (frame.left - area.left) - (area.right - frame.right);
+    const LONG vertical = (frame.top - area.top) - (area.bottom - frame.bottom);
+    if (std::abs(horizontal) <= 1 && std::abs(vertical) <= 1) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "off centre by " << horizontal << ", " << vertical;
+}
+
+// What a tooltip control holds for one tool: where it applies and its text.
+struct TTool {
+    RECT Place;
+    std::wstring Text;
+};
+
+std::vector<TTool> ToolsOf(const TRunningWindow& program, HWND tooltip) {
+    constexpr std::size_t TextOffset = 1024;
+    constexpr std::size_t TextCapacity = 512;
+    TRemoteMemory memory(program.Process(), TextOffset + TextCapacity * sizeof(wchar_t));
+    std::vector<TTool> tools;
+    const auto count = ::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        memory.Write(&tool, sizeof tool);
+        ::SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), memory.Parameter());
+        memory.Read(&tool, sizeof tool);
+        tool.lpszText = reinterpret_cast<LPWSTR>(memory.Parameter(TextOffset));
+        memory.Write(&tool, sizeof tool);
+        ::SendMessageW(tooltip, TTM_GETTEXTW, TextCapacity, memory.Parameter());
+        std::wstring text(TextCapacity, L'\0');
+        memory.Read(text.data(), TextCapacity * sizeof(wchar_t), TextOffset);
+        text.resize(text.find(L'\0'));
+        tools.push_back({tool.rect, text});
+    }
+    return tools;
+}
+
+// Where the tool lies whose hint the tooltip shows now, if it shows one.
+std::optional<RECT> ShownToolPlace(const TRunningWindow& program, HWND tooltip) {
+    if (!::IsWindowVisible(tooltip)) {
+        return std::nullopt;
+    }
+    TRemoteMemory memory(program.Process(), sizeof(TTTOOLINFOW));
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    memory.Write(&tool, sizeof tool);
+    if (!::SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, memory.Parameter())) {
+        return std::nullopt;
+    }
+    memory.Read(&tool, sizeof tool);
+    return tool.rect;
+}
+
+SIZE IdealSize(const TRunningWindow& program, HWND button) {
+    TRemoteMemory memory(program.Process(), sizeof(SIZE));
+    SIZE size{};
+    memory.Write(&size, sizeof size);
+    ::SendMessageW(button, BCM_GETIDEALSIZE, 0, memory.Parameter());
+    memory.Read(&size, sizeof size);
+    return size;
+}
+
+HWND FocusOf(const TRunningWindow& program) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    ::GetGUIThreadInfo(program.Thread(), &thread);
+    return thread.hwndFocus;
+}
+
+void PressTab(const TRunningWindow& program) {
+    const HWND focus = FocusOf(program);
+    ::PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
+    ::PostMessageW(focus, WM_KEYUP, VK_TAB, 0xC0000001);
+}
+
+// Clicks `Button2` and returns what the report box showed.
+TShownReport RunAndRead(const TRunningWindow& program) {
+    Click(ChildrenOf(program.Main())[Button2]);
+    const HWND box = program.WaitForBox();
+    if (box == nullptr) {
+        ADD_FAILURE() << "no report box";
+        return {};
+    }
+    const TShownReport shown = ReadAndCloseReport(box);
+    EXPECT_TRUE(program.WaitUntilIdle());
+    return shown;
+}
+
+// fourmend.exe driven from outside, as a user would, through its window and its boxes.
+class WindowTest : public ::testing::Test {
+protected:
+    TAviFolder Files;
+};
+
+TEST_F(WindowTest, ShowsTheFixedWindowWithItsControlsTheirHintsAndTheirTabOrder) {
+    const TRunningWindow program;
+    const HWND main = program.Main();
+    const int dpi = static_cast<int>(::GetDpiForWindow(main));
+    const auto scale = [dpi](LONG pixels) { return MulDiv(pixels, dpi, 96); };
+
+    EXPECT_EQ(TextOf(main), L"Fourmend");
+    RECT client{};
+    ::GetClientRect(main, &client);
+    EXPECT_EQ(client.right, scale(169));
+    EXPECT_EQ(client.bottom, scale(153));
+    const LONG_PTR style = ::GetWindowLongPtrW(main, GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+    EXPECT_EQ(::GetMenu(main), nullptr);
+    RECT frame{};
+    ::GetWindowRect(main, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(main, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    EXPECT_TRUE(IsCentredOn(frame, monitor.rcWork));
+
+    const std::vector<HWND> children = ChildrenOf(main);
+    ASSERT_EQ(children.size(), std::size(Controls));
+    const std::vector<HWND> tooltips = program.OwnedWindows(TOOLTIPS_CLASSW, false);
+    ASSERT_EQ(tooltips.size(), 1u);
+    const std::vector<TTool> tools = ToolsOf(program, tooltips.front());
+    EXPECT_EQ(tools.size(), std::size(Controls))
+        << "one hint for each control, none for the window";
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const TControlCase& expected = Controls[i];
+        const HWND control = children[i];
+        SCOPED_TRACE(::testing::Message() << "control " << i);
+        EXPECT_EQ(ClassOf(control), L"Button");
+        EXPECT_EQ(TextOf(control), expected.Caption);
+        const RECT place = PlaceIn(control, main);
+        const RECT wanted{scale(expected.Place.left), scale(expected.Place.top),
+                          scale(expected.Place.left + expected.Place.right),
+                          scale(expected.Place.top + expected.Place.bottom)};
+        EXPECT_TRUE(SameRect(place, wanted))
+            << place.left << "," << place.top << " " << place.right - place.left << "x"
+            << place.bottom - place.top;
+        const LONG_PTR controlStyle = ::GetWindowLongPtrW(control, GWL_STYLE);
+        EXPECT_EQ(controlStyle & BS_TYPEMASK, expected.Kind);
+        EXPECT_EQ(::IsWindowEnabled(control) != FALSE, expected.Enabled);
+        EXPECT_EQ(IsChecked(control), expected.Checked);
+        EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, expected.TabStop);
+        if (*expected.Caption != L'\0') {
+            EXPECT_LE(IdealSize(program, control).cx, place.right - place.left)
+                << "the caption is clipped";
+        }
+        // The hint belongs to the control's place, so that it shows while the control is
+        // disabled too.
+        const auto tool = std::find_if(tools.begin(), tools.end(),
+                                       [&](const TTool& t) { return SameRect(t.Place, place); });
+        ASSERT_NE(tool, tools.end()) << "no hint over the control";
+        EXPECT_EQ(tool->Text, expected.Hint);
+    }
+
+    // A hint shows when the mouse rests on its control, whether the control is enabled or not.
+    for (const int index : {Button1, Button2, BitBtn1}) {
+        const RECT place = PlaceIn(children[index], main);
+        RECT onScreen{};
+        ::GetWindowRect(children[index], &onScreen);
+        ::SetCursorPos((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto shown = ShownToolPlace(program, tooltips.front());
+            return shown && SameRect(*shown, place);
+        })) << "no hint shown over control "
+            << index;
+    }
+    ::SetCursorPos(0, 0);
+
+    // Tab visits the controls in their order; of the radio buttons only the checked one.
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == children[Button1]; }));
+    for (const int next : {RadioButton1, CheckBox1, CheckBox2, BitBtn1, Button1}) {
+        PressTab(program);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == children[next]; })) << next;
+    }
+    Click(children[RadioButton2]);
+    EXPECT_TRUE(WaitUntil([&] { return IsChecked(children[RadioButton2]); }));
+    EXPECT_FALSE(IsChecked(children[RadioButton1]));
+    for (const int next : {CheckBox1, CheckBox2, BitBtn1, Button1, RadioButton2}) {
+        PressTab(program);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == children[next]; })) << next;
+    }
+}
+
+TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox) {
+    const TRunningWindow program;
+    const HWND about = ChildrenOf(program.Main())[BitBtn1];
+
+    // The picture's olive background is left out; the question mark is teal with a navy edge
+    // when the button is enabled, and an outline without those colours when it is disabled.
+    std::set<COLORREF> shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = ColoursShownBy(about);
+        return shown.contains(Teal);
+    }));
+    EXPECT_TRUE(shown.contains(Navy));
+    EXPECT_FALSE(shown.contains(Olive));
+    ::EnableWindow(about, FALSE);
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = ColoursShownBy(about);
+        return !shown.contains(Teal);
+    }));
+    EXPECT_FALSE(shown.contains(Navy));
+    EXPECT_FALSE(shown.contains(Olive));
+    ::EnableWindow(about, TRUE);
+
+    // Clicked as soon as the mouse is on it: the hint that was about to show stays away while
+    // the box is open, and shows again once the window takes input again.
+    const HWND tooltip = program.OwnedWindows(TOOLTIPS_CLASSW, false).front();
+    const RECT place = PlaceIn(about, program.Main());
+    RECT onScreen{};
+    ::GetWindowRect(about, &onScreen);
+    ::SetCursorPos(onScreen.left + 5, onScreen.top + 5);
+    Click(about);
+    const HWND box = program.WaitForBox();
+    ASSERT_NE(box, nullptr);
+    ::Sleep(1500);
+    EXPECT_FALSE(::IsWindowVisible(tooltip)) << "a hint over the About box";
+    const TShownMessage message = ReadAndCloseMessage(box);
+    EXPECT_EQ(message.Caption, L"Fourmend");
+    EXPECT_EQ(message.Text, Wide(AboutText()));
+    EXPECT_FALSE(message.Icon);
+    EXPECT_TRUE(message.OkOnly);
+    EXPECT_TRUE(program.WaitUntilIdle());
+    ::SetCursorPos(onScreen.left + 6, onScreen.top + 6);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto hinted = ShownToolPlace(program, tooltip);
+        return hinted && SameRect(*hinted, place);
+    }));
+    ::SetCursorPos(0, 0);
+}
+
+TEST_F(WindowTest, FilesOnTheCommandLineAreRunWithTheOptionsOfTheWindow) {
+    const std::string a = Files.Add("a.avi", "DIV3");
+    const std::string b = Files.Add("b.avi", "div3");
+    const std::string c = Files.Add("c.avi", "XVID");
+    const std::string tooShort = Files.Add("short.avi", "DIV3", 115);
+    const std::string readOnly = Files.Add("r.avi", "DIV3");
+    SetAttributesOf(readOnly, FILE_ATTRIBUTE_READONLY);
+    // Names as given in a console in the files' folder, which the program makes full paths.
+    const TRunningWindow program({"a.avi", "b.avi", "c.avi", "short.avi", "r.avi"}, Files.Path());
+    const std::vector<HWND> children = ChildrenOf(program.Main());
+    EXPECT_TRUE(::IsWindowEnabled(children[Button2]));
+
+    const TShownReport first = RunAndRead(program);
+    EXPECT_EQ(first.Caption, L"Fourmend");
+    EXPECT_EQ(first.Report,
+              L"Before processing there were 1 'captured' files and 1 'new compressed' files.\r\n"
+              L"1 files were processed correctly.\r\n1 files already had the right format.\r\n"
+              L"2 files were no valid div3-files.\r\n1 files were of read-only and have not been "
+              L"processed.");
+    EXPECT_TRUE(first.DetailsHiddenAtFirst);
+    EXPECT_EQ(first.ShowCaption, L"Show Details...");
+    EXPECT_EQ(first.HideCaption, L"Hide Details...");
+    // All in one folder, the files are told apart by their names.
+    EXPECT_EQ(first.Details,
+              L"a.avi: DIV3, already right\r\nb.avi: div3 -> DIV3\r\n"
+              L"c.avi: XVID, not a DIV3/div3 file\r\n"
+              L"short.avi: too short to hold a code (115 bytes), not a DIV3/div3 file\r\n"
+              L"r.avi: read-only, skipped");
+    EXPECT_EQ(TAviFolder::CodeOf(b), "DIV3");
+    EXPECT_EQ(TAviFolder::CodeOf(readOnly), "DIV3");
+    EXPECT_TRUE(::IsWindowEnabled(children[Button2])) << "the same selection can run again";
+
+    // The other mode, with the dates noted when the files were chosen and read-only files.
+    for (const int option : {RadioButton2, CheckBox1, CheckBox2}) {
+        Click(children[option]);
+        EXPECT_TRUE(WaitUntil([&] { return IsChecked(children[option]); })) << option;
+    }
+    EXPECT_EQ(RunAndRead(program).Report,
+              L"Before processing there were 3 'captured' files and 0 'new compressed' files."
+              L"\r\n3 files were processed correctly.\r\n2 files were no valid div3-files.\r\n");
+    for (const std::string& path : {a, b, readOnly}) {
+        EXPECT_EQ(TAviFolder::CodeOf(path), "div3") << path;
+        EXPECT_EQ(LastWriteTicks(path), TAviFolder::OldTicks) << path;
+    }
+    EXPECT_NE(AttributesOf(readOnly) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
+    const std::string a = Files.Add("a.avi", "div3");
+    const std::string b = Files.Add("b.avi", "DIV3");
+    const TRunningWindow program;
+    const std::vector<HWND> children = ChildrenOf(program.Main());
+
+    Click(children[Button1]);
+    const HWND dialog = program.WaitForBox();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(::GetWindowLongPtrW(dialog, GWL_STYLE) & WS_THICKFRAME, 0) << "it can be resized";
+    const HWND readOnlyBox = ::GetDlgItem(dialog, chx1);
+    EXPECT_TRUE(readOnlyBox == nullptr || !::IsWindowVisible(readOnlyBox));
+    const HWND types = ::GetDlgItem(dialog, cmb1);
+    ASSERT_EQ(::SendMessageW(types, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(::SendMessageW(types, CB_GETCURSEL, 0, 0), 0);
+    const std::wstring filters[] = {L"DivXMPG4 (DivX-Low/DIV3) video file (*.avi)",
+                                    L"All files (*.*)"};
+    for (WPARAM i = 0; i < 2; ++i) {
+        wchar_t text[256] = {};
+        ::SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(text, filters[i]);
+    }
+
+    // Typed into the name box: first the folder to go to, then two of its files.
+    HWND name = ::GetDlgItem(dialog, cmb13);
+    if (name == nullptr) {
+        name = ::GetDlgItem(dialog, edt1);
+    }
+    ASSERT_NE(name, nullptr);
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(Files.Path()).c_str()));
+    Click(::GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(name).empty(); }));
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\"b.avi\" \"a.avi\""));
+    Click(::GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(children[Button2]) != FALSE; }));
+    ASSERT_TRUE(program.WaitUntilIdle());
+
+    const TShownReport report = RunAndRead(program);
+    EXPECT_EQ(report.Report,
+              L"Before processing there were 1 'captured' files and 1 'new compressed' files.\r\n"
+              L"1 files were processed correctly.\r\n1 files already had the right format.\r\n");
+    EXPECT_EQ(report.Details, L"b.avi: DIV3, already right\r\na.avi: div3 -> DIV3");
+
+    Click(children[Button1]);
+    const HWND again = program.WaitForBox();
+    ASSERT_NE(again, nullptr);
+    Click(::GetDlgItem(again, IDCANCEL));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(children[Button2]); }));
+    EXPECT_TRUE(program.WaitUntilIdle());
+}
+
+} // namespace
+} // namespace fourmend

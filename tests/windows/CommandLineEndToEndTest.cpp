@@ -1,0 +1,133 @@
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+const std::string Cli = FOURMEND_CLI_PATH;
+const std::string Fixtures = FOURMEND_AVI_FIXTURES;
+
+constexpr std::uint64_t WinterTicks = 129684260967654321;
+
+// fourmend-cli.exe run on copies of AVI files that ffmpeg's muxer wrote.
+class CommandLineEndToEndTest : public ::testing::Test {
+protected:
+    std::string Copy(const std::string& fixture, const std::string& name) {
+        const std::string path = Folder.File(name);
+        std::filesystem::copy_file(NativePath(Fixtures + "/" + fixture), NativePath(path));
+        Before[path] = ReadBytes(path);
+        return path;
+    }
+
+    // The file is as it was, but for the code at offset 112, which is now `code`.
+    void ExpectOnlyCodeChanged(const std::string& path, const std::string& code) {
+        auto expected = Before.at(path);
+        std::copy(code.begin(), code.end(), expected.begin() + 112);
+        EXPECT_EQ(ReadBytes(path), expected) << path;
+    }
+
+    static TChildResult RunCli(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), Cli);
+        return RunChild(arguments);
+    }
+
+    TTempFolder Folder;
+    std::map<std::string, std::vector<std::uint8_t>> Before;
+};
+
+TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
+    const std::string captured = Copy("captured.avi", "a.avi");
+    const std::string readOnly = Copy("new-sound.avi", "read-only.avi");
+    const std::string greek = Copy("new.avi", "\xce\xb1\xce\xb2\xce\xb3.avi");
+    const std::string xvid = Copy("xvid.avi", "x.avi");
+    for (const auto& file : {captured, readOnly, greek, xvid}) {
+        SetLastWriteTicks(file, WinterTicks);
+    }
+    const DWORD word = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    SetAttributesOf(readOnly, word);
+    const DWORD before = AttributesOf(readOnly);
+
+    auto result = RunCli({"-v", "-k", "-r", captured, readOnly, greek, xvid});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Out,
+              captured + ": DIV3, already right\n" + readOnly + ": div3 -> DIV3\n" + greek +
+                  ": div3 -> DIV3\n" + xvid +
+                  ": XVID, not a DIV3/div3 file\n"
+                  "Before processing there were 1 'captured' files and 2 'new compressed' "
+                  "files.\n2 files were processed correctly.\n1 files already had the right "
+                  "format.\n1 files were no valid div3-files.\n");
+    EXPECT_EQ(result.Err, "");
+    ExpectOnlyCodeChanged(captured, "DIV3");
+    ExpectOnlyCodeChanged(readOnly, "DIV3");
+    ExpectOnlyCodeChanged(greek, "DIV3");
+    ExpectOnlyCodeChanged(xvid, "XVID");
+    for (const auto& file : {captured, readOnly, greek, xvid}) {
+        EXPECT_EQ(LastWriteTicks(file), WinterTicks) << file;
+    }
+    EXPECT_EQ(AttributesOf(readOnly), before);
+
+    result = RunCli({"--mode", "new-compressed", captured, readOnly, greek});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Out,
+              "Before processing there were 2 'captured' files and 0 'new compressed' files.\n"
+              "2 files were processed correctly.\n"
+              "1 files were of read-only and have not been processed.\n");
+    ExpectOnlyCodeChanged(readOnly, "DIV3");
+    ExpectOnlyCodeChanged(greek, "div3");
+
+    result = RunCli({"-m", "new-compressed", "-r", captured, readOnly});
+    EXPECT_EQ(result.ExitCode, 0u);
+    ExpectOnlyCodeChanged(captured, "div3");
+    ExpectOnlyCodeChanged(readOnly, "div3");
+    EXPECT_EQ(AttributesOf(readOnly), before);
+}
+
+TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
+    const std::string japanese = Copy("captured-sound.avi", "\xe6\x97\xa5\xe6\x9c\xac.avi");
+    const std::string fresh = Copy("new.avi", "b.avi");
+    const std::string missing = Folder.File("missing.avi");
+
+    auto result = RunCli({"--list", japanese, fresh});
+    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_EQ(result.Out, japanese + ": DIV3\n" + fresh + ": div3\n");
+
+    result = RunCli({"--list", missing, Folder.Path()});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Out, missing + ": cannot open: File not found\n" + Folder.Path() +
+                              ": not a regular file\n");
+    ExpectOnlyCodeChanged(japanese, "DIV3");
+    ExpectOnlyCodeChanged(fresh, "div3");
+}
+
+TEST_F(CommandLineEndToEndTest, ExitCodesTellHowTheCommandEnded) {
+    const std::string fresh = Copy("new.avi", "b.avi");
+
+    auto result = RunCli({fresh});
+    EXPECT_EQ(result.ExitCode, 0u);
+    ExpectOnlyCodeChanged(fresh, "DIV3");
+
+    for (const auto& wrong : std::vector<std::vector<std::string>>{
+             {}, {"-m", "other", fresh}, {"--list", "-k", fresh}, {"--unknown", fresh}}) {
+        result = RunCli(wrong);
+        EXPECT_EQ(result.ExitCode, 2u) << result.Err;
+        EXPECT_EQ(result.Out, "");
+        EXPECT_NE(result.Err, "");
+    }
+    ExpectOnlyCodeChanged(fresh, "DIV3");
+
+    // Options begin with "-" only: a path may begin with "/".
+    result = RunCli({"/k", fresh});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Out,
+              "Before processing there were 1 'captured' files and 0 'new compressed' files.\n"
+              "0 files were processed correctly.\n1 files already had the right format.\n"
+              "1 files could not be opened.\n");
+}
+
+} // namespace
+} // namespace fourmend

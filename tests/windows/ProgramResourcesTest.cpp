@@ -1,0 +1,90 @@
+#include "WideText.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace fourmend {
+namespace {
+
+struct TProgram {
+    std::string Path;
+    std::string InternalName;
+    std::string OriginalFilename;
+    bool Window;
+};
+
+const TProgram Programs[] = {
+    {FOURMEND_WINDOW_PATH, "Fourmend", "fourmend.exe", true},
+    {FOURMEND_CLI_PATH, "fourmend-cli", "fourmend-cli.exe", false},
+};
+
+// A string of the program's version information, in US English and UTF-16.
+std::string VersionString(const std::vector<char>& information, const std::string& name) {
+    const std::wstring key = L"\\StringFileInfo\\040904B0\\" + *WideFromUtf8(name);
+    void* value = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(information.data(), key.c_str(), &value, &length) || length == 0) {
+        return {};
+    }
+    return Utf8FromWide(std::wstring(static_cast<const wchar_t*>(value), length - 1));
+}
+
+// The resource as bytes, or nothing when the program has none of that name and type.
+std::string Resource(HMODULE module, const wchar_t* name, const wchar_t* type) {
+    const HRSRC found = ::FindResourceW(module, name, type);
+    if (found == nullptr) {
+        return {};
+    }
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(module, found)));
+    return std::string(bytes, ::SizeofResource(module, found));
+}
+
+TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
+    for (const auto& program : Programs) {
+        SCOPED_TRACE(program.Path);
+        const std::wstring path = *WideFromUtf8(program.Path);
+        const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), nullptr);
+        ASSERT_GT(size, 0u);
+        std::vector<char> information(size);
+        ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, size, information.data()));
+
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(
+            ::VerQueryValueW(information.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+        EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+        EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+        EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+        EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+        EXPECT_EQ(VersionString(information, "FileVersion"), "1.0.0.0");
+        EXPECT_EQ(VersionString(information, "ProductVersion"), "1.0.0.0");
+        EXPECT_EQ(VersionString(information, "FileDescription"),
+                  "Makes video format of DivXMPG4 (DivX-Low/DIV3) files ('directly captured' and "
+                  "'new compressed') compatible so that they can be joined ('appended') by "
+                  "VirtualDub.");
+        EXPECT_EQ(VersionString(information, "InternalName"), program.InternalName);
+        EXPECT_EQ(VersionString(information, "OriginalFilename"), program.OriginalFilename);
+
+        const HMODULE module = ::LoadLibraryExW(
+            path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module, nullptr);
+        const HICON icon = static_cast<HICON>(
+            ::LoadImageW(module, L"MAINICON", IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+        EXPECT_NE(icon, nullptr);
+        const std::string manifest = Resource(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+        EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                                "WindowsSettings\">true</longPathAware>"),
+                  std::string::npos);
+        EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+        EXPECT_EQ(manifest.find("Microsoft.Windows.Common-Controls") != std::string::npos,
+                  program.Window);
+        EXPECT_EQ(manifest.find(">PerMonitorV2, PerMonitor<") != std::string::npos, program.Window);
+        ::DestroyIcon(icon);
+        ::FreeLibrary(module);
+    }
+}
+
+} // namespace
+} // namespace fourmend

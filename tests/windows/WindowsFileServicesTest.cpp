@@ -1,0 +1,313 @@
+#include "WindowsFileServices.h"
+#include "BatchRun.h"
+#include "FileTimeTicks.h"
+#include "TestFiles.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+// 2011-07-15 12:34:56.1234567 and 2011-12-15 12:34:56.7654321 UTC, in FILETIME ticks: one on
+// each side of a change to daylight saving time in the zone the tests run in.
+constexpr std::uint64_t SummerTicks = 129552068961234567;
+constexpr std::uint64_t WinterTicks = 129684260967654321;
+
+class WindowsFileServicesTest : public ::testing::Test {
+protected:
+    std::string MakeFile(const std::string& name, const std::string& code = "div3") {
+        const std::string path = Folder.File(name);
+        WriteBytes(path, AviLikeBytes(code));
+        return path;
+    }
+
+    // Runs the batch over `files` with the options given; the tally is kept in Tally.
+    std::vector<TFileOutcome> Run(const std::vector<std::string>& files,
+                                  const TRunOptions& options = {}) {
+        std::vector<TFileOutcome> outcomes;
+        TBatchContext context{Services, options, Dates, Tally};
+        context.OnOutcome = [&outcomes](const TFileOutcome& outcome) {
+            outcomes.push_back(outcome);
+        };
+        RunBatch(files, context);
+        return outcomes;
+    }
+
+    TTempFolder Folder;
+    TWindowsFileServices Services;
+    TFileDates Dates;
+    TBatchTally Tally;
+};
+
+TEST(FileErrorFromWindowsTest, CodesGoStraightIntoTheErrorTable) {
+    const struct {
+        std::uint32_t WindowsCode;
+        TFileError Expected;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, {2, "File not found"}},
+        {ERROR_PATH_NOT_FOUND, {3, "Invalid filename"}},
+        {ERROR_TOO_MANY_OPEN_FILES, {4, "Too many open files"}},
+        {ERROR_ACCESS_DENIED, {5, "File access denied"}},
+        {ERROR_DISK_FULL, {101, "Disk full"}},
+        {ERROR_HANDLE_DISK_FULL, {101, "Disk full"}},
+        {ERROR_SHARING_VIOLATION, {32, "I/O error 32"}},
+        // Windows codes that equal other entries of the table keep their own number.
+        {100, {100, "I/O error 100"}},
+        {101, {101, "I/O error 101"}},
+    };
+    for (const auto& [windowsCode, expected] : cases) {
+        EXPECT_EQ(FileErrorFromWindows(windowsCode), expected) << windowsCode;
+    }
+}
+
+TEST_F(WindowsFileServicesTest, FailedCallsReportTheWindowsError) {
+    const std::string held = MakeFile("held.avi");
+    THeldFile other(held, GENERIC_READ, 0);
+
+    const auto missingFile = Services.GetAttributes(Folder.File("missing.avi"));
+    ASSERT_FALSE(missingFile);
+    EXPECT_EQ(missingFile.Error(), (TFileError{2, "File not found"}));
+
+    const auto missingFolder = Services.Open(Folder.File("missing\\a.avi"), TOpenAccess::oaRead);
+    ASSERT_FALSE(missingFolder);
+    EXPECT_EQ(missingFolder.Error(), (TFileError{3, "Invalid filename"}));
+
+    const auto shared = Services.Open(held, TOpenAccess::oaReadWrite);
+    ASSERT_FALSE(shared);
+    EXPECT_EQ(shared.Error(), (TFileError{32, "I/O error 32"}));
+
+    const auto notUtf8 = Services.GetAttributes(Folder.File("\xff.avi"));
+    ASSERT_FALSE(notUtf8);
+    EXPECT_EQ(notUtf8.Error().Code, ERROR_NO_UNICODE_TRANSLATION);
+
+    // Cut at the null character, the path would name the folder.
+    const auto withNull = Services.GetAttributes(Folder.Path() + std::string("\0.avi", 5));
+    ASSERT_FALSE(withNull);
+    EXPECT_EQ(withNull.Error().Code, ERROR_INVALID_NAME);
+}
+
+TEST_F(WindowsFileServicesTest, ReadsAndWritesAtAnOffsetAndShortReadsFail) {
+    const std::string path = MakeFile("a.avi");
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(*Services.GetSize(*handle), 512u);
+
+    std::array<std::uint8_t, 4> code{};
+    EXPECT_FALSE(Services.ReadAt(*handle, 112, code));
+    EXPECT_EQ(std::string(code.begin(), code.end()), "div3");
+    const std::array<std::uint8_t, 4> written = {'D', 'I', 'V', '3'};
+    EXPECT_FALSE(Services.WriteAt(*handle, 112, written));
+
+    const TFileError shortRead{100, "Read beyond end of file"};
+    EXPECT_EQ(Services.ReadAt(*handle, 510, code), shortRead);
+    EXPECT_EQ(Services.ReadAt(*handle, 512, code), shortRead);
+    EXPECT_EQ(Services.ReadAt(*handle, 1ull << 40, code), shortRead);
+    EXPECT_FALSE(Services.Close(*handle));
+
+    auto expected = AviLikeBytes("DIV3");
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST_F(WindowsFileServicesTest, OffsetsPastFourGibibytesReachTheirByte) {
+    const std::string path = MakeFile("long.avi");
+    const std::uint64_t end = (std::uint64_t{4} << 30) + 20;
+    {
+        const HANDLE file = ::CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        size.QuadPart = static_cast<LONGLONG>(end);
+        EXPECT_TRUE(::SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(*Services.GetSize(*handle), end);
+    const std::array<std::uint8_t, 4> written = {'D', 'I', 'V', '3'};
+    EXPECT_FALSE(Services.WriteAt(*handle, end - 8, written));
+    std::array<std::uint8_t, 4> code{};
+    EXPECT_FALSE(Services.ReadAt(*handle, 112, code));
+    EXPECT_EQ(std::string(code.begin(), code.end()), "div3");
+    EXPECT_FALSE(Services.ReadAt(*handle, end - 8, code));
+    EXPECT_EQ(code, written);
+    EXPECT_FALSE(Services.Close(*handle));
+
+    // Written at the offset asked, not at that offset less 4 GiB.
+    std::ifstream in(NativePath(path), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(end - 8));
+    std::string tail(4, '\0');
+    in.read(tail.data(), 4);
+    EXPECT_EQ(tail, "DIV3");
+    in.seekg(0);
+    std::vector<std::uint8_t> head(512);
+    in.read(reinterpret_cast<char*>(head.data()), 512);
+    EXPECT_EQ(head, AviLikeBytes("div3"));
+}
+
+TEST_F(WindowsFileServicesTest, TheWholeAttributeWordComesBack) {
+    const DWORD cases[] = {
+        FILE_ATTRIBUTE_READONLY,
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM,
+    };
+    for (const DWORD word : cases) {
+        SCOPED_TRACE(word);
+        const std::string path = MakeFile("attributes-" + std::to_string(word) + ".avi");
+        SetAttributesOf(path, word);
+        const DWORD before = AttributesOf(path);
+
+        const auto attributes = Services.GetAttributes(path);
+        ASSERT_TRUE(attributes);
+        EXPECT_EQ(attributes->Word, before);
+        EXPECT_TRUE(attributes->ReadOnly);
+        EXPECT_TRUE(attributes->RegularFile);
+
+        EXPECT_FALSE(Services.ClearReadOnly(path, *attributes));
+        EXPECT_EQ(AttributesOf(path), before & ~DWORD{FILE_ATTRIBUTE_READONLY});
+        EXPECT_FALSE(Services.GetAttributes(path)->ReadOnly);
+
+        EXPECT_FALSE(Services.SetAttributes(path, *attributes));
+        EXPECT_EQ(AttributesOf(path), before);
+    }
+}
+
+TEST_F(WindowsFileServicesTest, ReadOnlyFilesAreDecidedByTheirAttribute) {
+    const DWORD word = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    const std::string skipped = MakeFile("skipped.avi");
+    const std::string processed = MakeFile("processed.avi");
+    SetAttributesOf(skipped, word);
+    SetAttributesOf(processed, word);
+    const DWORD before = AttributesOf(processed);
+
+    // Wine lets a process running as root write to a read-only file; what counts is that the run
+    // leaves the file alone because of its attribute.
+    Run({skipped});
+    EXPECT_EQ(Tally, (TBatchTally{.ReadOnlySkipped = 1}));
+    EXPECT_EQ(ReadBytes(skipped), AviLikeBytes("div3"));
+
+    Tally = {};
+    Run({processed}, {.ProcessReadOnly = true});
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1}));
+    EXPECT_EQ(ReadBytes(processed), AviLikeBytes("DIV3"));
+    EXPECT_EQ(AttributesOf(processed), before);
+}
+
+TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
+    const std::string summer = MakeFile("summer.avi");
+    const std::string winter = MakeFile("winter.avi");
+    SetLastWriteTicks(summer, SummerTicks);
+    SetLastWriteTicks(winter, WinterTicks);
+
+    const auto summerTime = Services.GetLastWriteTime(summer);
+    ASSERT_TRUE(summerTime);
+    EXPECT_EQ(*summerTime, (TFileTime{.Seconds = 1310733296, .Nanoseconds = 123456700}));
+
+    Dates.CaptureDates(Services, {summer, winter});
+    Run({summer, winter}, {.KeepFileDate = true});
+    EXPECT_EQ(Tally.Processed, 2);
+    EXPECT_EQ(LastWriteTicks(summer), SummerTicks);
+    EXPECT_EQ(LastWriteTicks(winter), WinterTicks);
+    EXPECT_EQ(ReadBytes(winter), AviLikeBytes("DIV3"));
+
+    // Set the other way round, each time lands on the tick it names.
+    EXPECT_FALSE(Services.SetLastWriteTime(summer, *Services.GetLastWriteTime(winter)));
+    EXPECT_EQ(LastWriteTicks(summer), WinterTicks);
+}
+
+TEST_F(WindowsFileServicesTest, AFileOthersHoldOpenHasNoDateAndIsOnlyOpenedIfShared) {
+    const std::string exclusive = MakeFile("exclusive.avi");
+    const std::string shared = MakeFile("shared.avi");
+    const std::string free = MakeFile("free.avi");
+    for (const auto& path : {exclusive, shared, free}) {
+        SetLastWriteTicks(path, SummerTicks);
+    }
+    const TStoredDate heldDate{.ReadError = TFileError{32, "I/O error 32"}};
+    {
+        THeldFile locker(exclusive, GENERIC_READ, 0);
+        THeldFile player(shared, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        // The date is read through a handle that shares nothing, which no open file allows.
+        Dates.CaptureDates(Services, {exclusive, shared, free});
+        EXPECT_EQ(Dates.Entries(),
+                  (std::vector<TStoredDate>{
+                      heldDate, heldDate, {.Time = FileTimeFromTicks(SummerTicks)}}));
+
+        const auto outcomes = Run({exclusive, shared, free}, {.KeepFileDate = true});
+        EXPECT_EQ(outcomes[0].Kind, TFileOutcomeKind::foNotOpened);
+        EXPECT_EQ(outcomes[0].Error, (TFileError{32, "I/O error 32"}));
+        EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2, .NotOpened = 1}));
+    }
+    EXPECT_EQ(ReadBytes(exclusive), AviLikeBytes("div3"));
+    EXPECT_EQ(ReadBytes(shared), AviLikeBytes("DIV3"));
+    EXPECT_NE(LastWriteTicks(shared), SummerTicks);
+    EXPECT_EQ(LastWriteTicks(free), SummerTicks);
+
+    // Once it is free again it is processed, and having no date it keeps that of the rewrite.
+    Tally = {};
+    Run({exclusive}, {.KeepFileDate = true});
+    EXPECT_EQ(Tally.Processed, 1);
+    EXPECT_NE(LastWriteTicks(exclusive), SummerTicks);
+}
+
+TEST_F(WindowsFileServicesTest, AFileOthersShareIsProcessedAndGetsItsDateBack) {
+    const std::string path = MakeFile("shared.avi");
+    SetLastWriteTicks(path, WinterTicks);
+    Dates.CaptureDates(Services, {path});
+    {
+        THeldFile player(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        Run({path}, {.KeepFileDate = true});
+    }
+    EXPECT_EQ(Tally.Processed, 1);
+    EXPECT_EQ(ReadBytes(path), AviLikeBytes("DIV3"));
+    EXPECT_EQ(LastWriteTicks(path), WinterTicks);
+}
+
+TEST_F(WindowsFileServicesTest, FoldersAndDevicesCountAsNotOpened) {
+    const auto outcomes = Run({Folder.Path(), "NUL", "\\\\.\\NUL"});
+    EXPECT_EQ(Tally, (TBatchTally{.NotOpened = 3}));
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(outcome.Kind, TFileOutcomeKind::foNotRegularFile) << outcome.Path;
+    }
+}
+
+TEST_F(WindowsFileServicesTest, NamesOutsideTheAnsiCodePageAndLongPathsAreProcessed) {
+    const std::string greek = MakeFile("\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba"
+                                       "\xce\xac.avi");
+    const std::string japanese = MakeFile("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.avi");
+    // A path well beyond MAX_PATH, through folders whose names together run to 300 characters.
+    std::string deep = Folder.Path();
+    for (int level = 0; level < 6; ++level) {
+        deep += "\\" + std::string(50, static_cast<char>('a' + level));
+        ASSERT_TRUE(::CreateDirectoryW(NativePath(deep).c_str(), nullptr)) << deep;
+    }
+    const std::string longPath = deep + "\\long.avi";
+    WriteBytes(longPath, AviLikeBytes("div3"));
+    ASSERT_GT(longPath.size(), std::size_t{MAX_PATH});
+
+    Dates.CaptureDates(Services, {greek, japanese, longPath});
+    Run({greek, japanese, longPath}, {.KeepFileDate = true});
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 3, .Processed = 3}));
+    for (const auto& path : {greek, japanese, longPath}) {
+        EXPECT_EQ(ReadBytes(path), AviLikeBytes("DIV3")) << path;
+    }
+    for (const auto& entry : Dates.Entries()) {
+        EXPECT_TRUE(entry.Time);
+    }
+}
+
+TEST_F(WindowsFileServicesTest, AFileHasOneIdentityWhateverNameReachesIt) {
+    const std::string path = MakeFile("Same.avi");
+    const std::string other = MakeFile("other.avi");
+
+    const auto identity = Services.GetAttributes(path)->Identity;
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(Services.GetAttributes(Folder.File("SAME.AVI"))->Identity, identity);
+    EXPECT_EQ(Services.GetAttributes(Folder.File(".\\Same.avi"))->Identity, identity);
+    EXPECT_NE(Services.GetAttributes(other)->Identity, identity);
+}
+
+} // namespace
+} // namespace fourmend

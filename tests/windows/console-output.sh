@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# fourmend-cli.exe writing to a console: `script` gives Wine a pseudo-terminal, which Wine shows
+# as a console. A name in Greek letters must come out as itself, which it does only when the
+# program hands the console Unicode text.
+set -euo pipefail
+cli=$1
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+name='Ελληνικά.avi'
+head -c 512 /dev/zero >"$folder/$name"
+
+shown=$(LANG=C.UTF-8 script -qec "wine '$cli' --list 'Z:$folder/$name'" /dev/null </dev/null |
+    sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r')
+if ! grep -qF "$name: 0x00000000" <<<"$shown"; then
+    echo "The console showed: $shown" >&2
+    exit 1
+fi

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Handles.h"
+
+namespace fourmend {
+
+// The About button's images at `dpi`, one for each state of a push button, from the picture that
+// holds the enabled and the disabled image side by side. The picture's bottom-left colour is
+// left transparent.
+TImageList CreateAboutImages(HINSTANCE instance, UINT dpi);
+
+// Shows `images` on `button`, centred; the button draws the image of its state.
+void SetButtonImages(HWND button, HIMAGELIST images);
+
+} // namespace fourmend

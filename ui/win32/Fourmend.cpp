@@ -1,0 +1,37 @@
+#include "CommandLineFiles.h"
+#include "FileError.h"
+#include "MessageBoxes.h"
+#include "Unit1.h"
+#include "WindowsFileServices.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <exception>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    try {
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+
+        fourmend::TWindowsFileServices fileServices;
+        fourmend::TForm1 Form1(instance, fileServices);
+        // Files dropped onto the program, or sent to it, arrive as its command line.
+        if (std::vector<std::string> files = fourmend::CommandLineFiles(); !files.empty()) {
+            Form1.ConfirmSelection(std::move(files));
+        }
+        Form1.Show(showCommand);
+
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (!Form1.PreTranslateMessage(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        return static_cast<int>(message.wParam);
+    } catch (const std::exception& error) {
+        fourmend::ShowErrorBox(nullptr, fourmend::WithFullStop(error.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace fourmend {
+
+// The box that ends a run: the report under the program's name with an "OK" button and no icon.
+// Its "Show Details..." button shows `details`, one line per file, in a box that scrolls however
+// many files the run had; without details there is no such button.
+void ShowReport(HWND owner, HINSTANCE instance, const std::string& report,
+                const std::string& details);
+
+} // namespace fourmend

@@ -1,0 +1,369 @@
+#include "Unit1.h"
+
+#include "AboutPicture.h"
+#include "BusyWindow.h"
+#include "FileError.h"
+#include "MessageBoxes.h"
+#include "OpenDialog.h"
+#include "ProgramInfo.h"
+#include "ReportBox.h"
+#include "WideText.h"
+#include "WindowFont.h"
+
+#include <commctrl.h>
+#include <exception>
+#include <stdexcept>
+#include <windowsx.h>
+
+namespace fourmend {
+
+namespace {
+
+constexpr wchar_t FormClassName[] = L"TForm1";
+// A fixed border, the system menu and the minimize box only.
+constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
+// 8 points at 96 DPI, and the smallest size a face that is wider than "MS Sans Serif" may be set
+// in so that every caption fits its control.
+constexpr int FontPixels = 11;
+constexpr int SmallestFontPixels = 8;
+
+LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                             DWORD_PTR form) {
+    switch (message) {
+    case TTM_WINDOWFROMPOINT:
+        // No hints while the window takes no input: a command works or a box is open over it.
+        return IsWindowEnabled(reinterpret_cast<HWND>(form)) ? static_cast<LRESULT>(form) : 0;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(tooltip, TooltipProc, id);
+        break;
+    }
+    return DefSubclassProc(tooltip, message, wParam, lParam);
+}
+
+bool IsChecked(HWND button) {
+    return Button_GetCheck(button) == BST_CHECKED;
+}
+
+std::vector<std::string> DroppedPaths(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        paths.push_back(Utf8FromWide(path));
+    }
+    return paths;
+}
+
+} // namespace
+
+TWindowClass::TWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
+    : Instance(instance), ClassName(name) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = name;
+    if (RegisterClassExW(&windowClass) == 0) {
+        throw std::runtime_error("The window class could not be registered");
+    }
+}
+
+TWindowClass::~TWindowClass() {
+    UnregisterClassW(ClassName, Instance);
+}
+
+TForm1::TForm1(HINSTANCE instance, TFileServices& services)
+    : Instance(instance), Commands(services), Class(instance, FormClassName, WindowProc) {
+    CreateWindowExW(FormExStyle, Class.Name(), WideShowingInvalid(ProgramName).c_str(), FormStyle,
+                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
+    if (Window == nullptr) {
+        throw std::runtime_error("The main window could not be created");
+    }
+    try {
+        FormCreate();
+    } catch (...) {
+        DestroyWindow(Window);
+        throw;
+    }
+}
+
+TForm1::~TForm1() {
+    if (Window != nullptr) {
+        DestroyWindow(Window);
+    }
+}
+
+void TForm1::FormCreate() {
+    for (const TControlSpec& spec : FormControls) {
+        CreateWindowExW(0, WC_BUTTONW, spec.Caption, WS_CHILD | WS_VISIBLE | spec.Style, 0, 0, 0, 0,
+                        Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.Id)), Instance,
+                        nullptr);
+    }
+    Button_SetCheck(Control(ciRadioButton1), BST_CHECKED);
+
+    Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr, Instance, nullptr);
+    // Each hint belongs to its control's rectangle in the window, so that it shows also where the
+    // control is disabled and the mouse's messages go to the window. The tooltip is told that the
+    // window is what lies under the mouse, whichever of its controls does, while it takes input.
+    SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
+    for (const TControlSpec& spec : FormControls) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = Window;
+        tool.uId = static_cast<UINT_PTR>(spec.Id);
+        tool.lpszText = const_cast<wchar_t*>(spec.Hint);
+        SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    DragAcceptFiles(Window, TRUE);
+    ApplyDpi(GetDpiForWindow(Window));
+}
+
+void TForm1::ApplyDpi(UINT dpi) {
+    Dpi = dpi;
+    for (const TControlSpec& spec : FormControls) {
+        // Edges are scaled rather than sizes, so that controls that meet at 96 DPI still meet.
+        const RECT place{Scale(spec.Left), Scale(spec.Top), Scale(spec.Left + spec.Width),
+                         Scale(spec.Top + spec.Height)};
+        MoveWindow(Control(spec.Id), place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, TRUE);
+
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = Window;
+        tool.uId = static_cast<UINT_PTR>(spec.Id);
+        tool.rect = place;
+        SendMessageW(Tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    TGdiObject<HFONT> font = FittingFont();
+    TImageList aboutImages = CreateAboutImages(Instance, dpi);
+    SetButtonImages(Control(ciBitBtn1), aboutImages.get());
+    // The controls use the new font and images now; the old ones can go.
+    Font = std::move(font);
+    AboutImages = std::move(aboutImages);
+
+    const SIZE frame = FrameSize();
+    SetWindowPos(Window, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TGdiObject<HFONT> TForm1::FittingFont() {
+    for (int pixels = FontPixels;; --pixels) {
+        TGdiObject<HFONT> font = CreateWindowFont(Scale(pixels));
+        for (const TControlSpec& spec : FormControls) {
+            SendMessageW(Control(spec.Id), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        }
+        if (pixels == SmallestFontPixels || CaptionsFit()) {
+            return font;
+        }
+    }
+}
+
+bool TForm1::CaptionsFit() const {
+    for (const TControlSpec& spec : FormControls) {
+        RECT place{};
+        GetWindowRect(Control(spec.Id), &place);
+        SIZE ideal{};
+        if (*spec.Caption != L'\0' && Button_GetIdealSize(Control(spec.Id), &ideal) &&
+            ideal.cx > place.right - place.left) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SIZE TForm1::FrameSize() const {
+    RECT frame{0, 0, Scale(FormClientSize.cx), Scale(FormClientSize.cy)};
+    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, Dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void TForm1::Show(int showCommand) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const SIZE frame = FrameSize();
+    SetWindowPos(Window, nullptr, work.left + (work.right - work.left - frame.cx) / 2,
+                 work.top + (work.bottom - work.top - frame.cy) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(Window, showCommand);
+    UpdateWindow(Window);
+}
+
+bool TForm1::PreTranslateMessage(MSG& message) {
+    if (Window == nullptr) {
+        return false;
+    }
+    const bool ours = message.hwnd == Window || IsChild(Window, message.hwnd);
+    // Mouse messages in client coordinates, relayed as the window's own, wherever they went.
+    if (ours && message.message >= WM_MOUSEMOVE && message.message <= WM_MBUTTONDBLCLK) {
+        POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+        MapWindowPoints(message.hwnd, Window, &point, 1);
+        MSG relayed = message;
+        relayed.hwnd = Window;
+        relayed.lParam = MAKELPARAM(point.x, point.y);
+        SendMessageW(Tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    return ours && IsDialogMessageW(Window, &message);
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // As the platform's message handling does, an error that ends a command goes to the error
+    // box, and the window goes on.
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        ShowErrorBox(window, WithFullStop(error.what()));
+        return 0;
+    }
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            Clicked(LOWORD(wParam));
+        }
+        return 0;
+    case WM_ACTIVATE:
+        Activated(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_SETCURSOR:
+        if (Busy) {
+            SetCursor(TBusyWindow::BusyCursor());
+            return TRUE;
+        }
+        break;
+    case WM_DROPFILES:
+        FilesDropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_DPICHANGED: {
+        ApplyDpi(LOWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Window, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY: {
+        const HWND window = Window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        Window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}
+
+void TForm1::Clicked(int id) {
+    switch (id) {
+    case ciButton1:
+        Button1Click();
+        break;
+    case ciButton2:
+        Button2Click();
+        break;
+    case ciBitBtn1:
+        BitBtn1Click();
+        break;
+    case ciRadioButton1:
+    case ciRadioButton2:
+        UpdateRadioTabStops();
+        break;
+    }
+}
+
+void TForm1::Activated(bool active) {
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(Window, focus)) {
+            LastFocus = focus;
+        }
+        return;
+    }
+    const bool known =
+        LastFocus != nullptr && IsChild(Window, LastFocus) && IsWindowEnabled(LastFocus);
+    SetFocus(known ? LastFocus : Control(ciButton1));
+}
+
+void TForm1::FilesDropped(HDROP drop) {
+    const TDroppedFiles files(drop);
+    // A drop while a command works or a box is open would change the selection under it.
+    if (!Busy && IsWindowEnabled(Window)) {
+        ConfirmSelection(DroppedPaths(files.get()));
+    }
+}
+
+void TForm1::UpdateRadioTabStops() {
+    for (const TControlId id : {ciRadioButton1, ciRadioButton2}) {
+        const HWND radio = Control(id);
+        LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
+        style = IsChecked(radio) ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP});
+        SetWindowLongPtrW(radio, GWL_STYLE, style);
+    }
+}
+
+TRunOptions TForm1::OptionsFromWindow() const {
+    return TRunOptions{
+        .Mode = IsChecked(Control(ciRadioButton1)) ? TConversionMode::cmCaptured
+                                                   : TConversionMode::cmNewCompressed,
+        .KeepFileDate = IsChecked(Control(ciCheckBox1)),
+        .ProcessReadOnly = IsChecked(Control(ciCheckBox2)),
+    };
+}
+
+void TForm1::Button1Click() {
+    Commands.ClearSelection();
+    std::optional<std::vector<std::string>> chosen = ExecuteOpenDialog(Window);
+    if (!chosen) {
+        EnableWindow(Control(ciButton2), FALSE);
+        return;
+    }
+    ConfirmSelection(std::move(*chosen));
+}
+
+void TForm1::ConfirmSelection(std::vector<std::string> paths) {
+    const TBusyWindow busy(Window, Busy);
+    Commands.ConfirmSelection(std::move(paths));
+    EnableWindow(Control(ciButton2), TRUE);
+}
+
+void TForm1::Button2Click() {
+    TRunResult result;
+    {
+        const TBusyWindow busy(Window, Busy);
+        result = Commands.Run(OptionsFromWindow());
+    }
+    ShowReport(Window, Instance, result.Report, DetailsText(result));
+    if (result.ErrorBoxText) {
+        ShowErrorBox(Window, *result.ErrorBoxText);
+    }
+}
+
+void TForm1::BitBtn1Click() {
+    ShowMessage(Window, AboutText());
+}
+
+} // namespace fourmend

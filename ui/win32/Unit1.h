@@ -1,0 +1,88 @@
+#pragma once
+
+#include "FileServices.h"
+#include "FormControls.h"
+#include "Handles.h"
+#include "RunOptions.h"
+#include "WindowCommands.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace fourmend {
+
+// The window class of TForm1, registered for as long as the window may exist.
+class TWindowClass {
+public:
+    TWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
+    TWindowClass(const TWindowClass&) = delete;
+    TWindowClass& operator=(const TWindowClass&) = delete;
+    ~TWindowClass();
+
+    const wchar_t* Name() const { return ClassName; }
+
+private:
+    HINSTANCE Instance;
+    const wchar_t* ClassName;
+};
+
+// The program's one window: choose files, pick the code and the options, run, read the report.
+class TForm1 {
+public:
+    TForm1(HINSTANCE instance, TFileServices& services);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    ~TForm1();
+
+    HWND Handle() const { return Window; }
+
+    // Shows the window, centred on its monitor's work area.
+    void Show(int showCommand);
+
+    // Makes `paths` the selection and notes their dates, as a confirmed dialog or a drop does.
+    void ConfirmSelection(std::vector<std::string> paths);
+
+    // Gives the tooltips and the keyboard navigation between the controls their look at a
+    // message from the queue; true when that dealt with it.
+    bool PreTranslateMessage(MSG& message);
+
+    void Button1Click();
+    void Button2Click();
+    void BitBtn1Click();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void FormCreate();
+    // Fits the font, the About images, the controls' places and the window's size to `dpi`.
+    void ApplyDpi(UINT dpi);
+    // The window's font at the largest size, down to a smallest one, at which every caption fits
+    // its control; the controls are set in it.
+    TGdiObject<HFONT> FittingFont();
+    bool CaptionsFit() const;
+    SIZE FrameSize() const;
+    int Scale(int pixels) const { return MulDiv(pixels, static_cast<int>(Dpi), 96); }
+    HWND Control(TControlId id) const { return GetDlgItem(Window, id); }
+    void Clicked(int id);
+    void Activated(bool active);
+    void FilesDropped(HDROP drop);
+    // Keeps the tab stop on whichever radio button is checked.
+    void UpdateRadioTabStops();
+    TRunOptions OptionsFromWindow() const;
+
+    HINSTANCE Instance;
+    TWindowCommands Commands;
+    TWindowClass Class;
+    HWND Window = nullptr;
+    HWND Tooltip = nullptr;
+    UINT Dpi = 96;
+    TGdiObject<HFONT> Font;
+    TImageList AboutImages;
+    HWND LastFocus = nullptr;
+    bool Busy = false;
+};
+
+} // namespace fourmend
