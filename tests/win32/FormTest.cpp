@@ -1,4 +1,5 @@
 #include "AviFolder.h"
+#include "DpiFunctions.h"
 #include "FaultyFileServices.h"
 #include "ShownBoxes.h"
 #include "Unit1.h"
@@ -142,6 +143,19 @@ TEST_F(FormTest, ARunStoppedByAnErrorShowsTheReportAndThenTheErrorBox) {
     EXPECT_TRUE(::IsWindowEnabled(Control(ciButton2)));
     EXPECT_EQ(TAviFolder::CodeOf(a), "DIV3");
     EXPECT_EQ(TAviFolder::CodeOf(c), "div3");
+}
+
+// Windows before 10 (version 1607) lack the DPI calls of a window; what stands in for them there
+// must measure as they do where the whole desktop has one DPI, as Wine's has.
+TEST_F(FormTest, TheStandInsForTheDpiCallsOfNewerWindowsMeasureAsTheyDo) {
+    EXPECT_EQ(ScreenDpi(), ::GetDpiForWindow(Form1.Handle()));
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(Form1.Handle(), GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(Form1.Handle(), GWL_EXSTYLE));
+    RECT standIn{0, 0, 169, 153};
+    AdjustFrameForScreenDpi(standIn, style, exStyle);
+    RECT real{0, 0, 169, 153};
+    ::AdjustWindowRectExForDpi(&real, style, FALSE, exStyle, ScreenDpi());
+    EXPECT_TRUE(::EqualRect(&standIn, &real));
 }
 
 TEST_F(FormTest, AChangeOfDpiScalesTheWindowItsControlsItsFontAndItsPicture) {

@@ -1,5 +1,6 @@
 #include "ReportBox.h"
 
+#include "DpiFunctions.h"
 #include "Handles.h"
 #include "ProgramInfo.h"
 #include "Resources.h"
@@ -71,9 +72,8 @@ void Layout(HWND box, const TReportBoxState& state) {
     RECT client{};
     GetClientRect(box, &client);
     client.bottom = bottom + state.Margin;
-    AdjustWindowRectExForDpi(&client, static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE)),
-                             GetDpiForWindow(box));
+    AdjustFrameForDpi(client, static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE)),
+                      static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE)), DpiOfWindow(box));
     SetWindowPos(box, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

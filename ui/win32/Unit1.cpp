@@ -2,6 +2,7 @@
 
 #include "AboutPicture.h"
 #include "BusyWindow.h"
+#include "DpiFunctions.h"
 #include "FileError.h"
 #include "MessageBoxes.h"
 #include "OpenDialog.h"
@@ -126,7 +127,7 @@ void TForm1::FormCreate() {
     }
 
     DragAcceptFiles(Window, TRUE);
-    ApplyDpi(GetDpiForWindow(Window));
+    ApplyDpi(DpiOfWindow(Window));
 }
 
 void TForm1::ApplyDpi(UINT dpi) {
@@ -184,7 +185,7 @@ bool TForm1::CaptionsFit() const {
 
 SIZE TForm1::FrameSize() const {
     RECT frame{0, 0, Scale(FormClientSize.cx), Scale(FormClientSize.cy)};
-    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, Dpi);
+    AdjustFrameForDpi(frame, FormStyle, FormExStyle, Dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
