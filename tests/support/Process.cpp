@@ -59,6 +59,16 @@ std::string ReadToEnd(int descriptor) {
     }
 }
 
+// The arguments as posix_spawnp takes them, ended by a null pointer.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Spawn attributes under which the program handles SIGPIPE and the signals that stop a program
 // by default, with none blocked, whatever the test runner was started with (nohup, for one,
 // ignores SIGHUP).
@@ -99,11 +109,7 @@ TStartedProcess::TStartedProcess(const std::vector<std::string>& arguments) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(arguments);
 
     const TSpawnAttributes attributes;
     const int failed =
@@ -166,11 +172,7 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, const TProc
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(arguments);
 
     // A program that stops reading early must not end this process with SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);

@@ -21,17 +21,6 @@ TTempDir::~TTempDir() {
     std::filesystem::remove_all(Root, ignored);
 }
 
-std::vector<std::uint8_t> AviBytes(const std::string& code, std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    }
-    for (std::size_t i = 0; i < code.size() && 112 + i < size; ++i) {
-        bytes[112 + i] = static_cast<std::uint8_t>(code[i]);
-    }
-    return bytes;
-}
-
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AviBytes.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
@@ -21,9 +23,6 @@ public:
 private:
     std::string Root;
 };
-
-// Bytes of a small AVI-like file: a recognisable pattern with `code` at the handler-code offset.
-std::vector<std::uint8_t> AviBytes(const std::string& code, std::size_t size = 512);
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // The file's bytes, or its first `limit` bytes.

@@ -14,7 +14,7 @@ public:
 
     std::string Add(const std::string& name, const std::string& code, std::size_t size = 512) {
         const std::string path = Folder.File(name);
-        WriteBytes(path, AviLikeBytes(code, size));
+        WriteBytes(path, AviBytes(code, size));
         SetLastWriteTicks(path, OldTicks);
         return path;
     }

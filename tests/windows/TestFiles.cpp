@@ -83,17 +83,6 @@ TTempFolder::~TTempFolder() {
     RemoveTree(*WideFromUtf8("\\\\?\\" + Root));
 }
 
-std::vector<std::uint8_t> AviLikeBytes(const std::string& code, std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    }
-    for (std::size_t i = 0; i < code.size() && 112 + i < size; ++i) {
-        bytes[112 + i] = static_cast<std::uint8_t>(code[i]);
-    }
-    return bytes;
-}
-
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AviBytes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,9 +28,6 @@ public:
 private:
     std::string Root;
 };
-
-// Bytes of a small AVI-like file: a recognisable pattern with `code` at the handler-code offset.
-std::vector<std::uint8_t> AviLikeBytes(const std::string& code, std::size_t size = 512);
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);

@@ -20,7 +20,7 @@ class WindowsFileServicesTest : public ::testing::Test {
 protected:
     std::string MakeFile(const std::string& name, const std::string& code = "div3") {
         const std::string path = Folder.File(name);
-        WriteBytes(path, AviLikeBytes(code));
+        WriteBytes(path, AviBytes(code));
         return path;
     }
 
@@ -107,7 +107,7 @@ TEST_F(WindowsFileServicesTest, ReadsAndWritesAtAnOffsetAndShortReadsFail) {
     EXPECT_EQ(Services.ReadAt(*handle, 1ull << 40, code), shortRead);
     EXPECT_FALSE(Services.Close(*handle));
 
-    auto expected = AviLikeBytes("DIV3");
+    auto expected = AviBytes("DIV3");
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
@@ -145,7 +145,7 @@ TEST_F(WindowsFileServicesTest, OffsetsPastFourGibibytesReachTheirByte) {
     in.seekg(0);
     std::vector<std::uint8_t> head(512);
     in.read(reinterpret_cast<char*>(head.data()), 512);
-    EXPECT_EQ(head, AviLikeBytes("div3"));
+    EXPECT_EQ(head, AviBytes("div3"));
 }
 
 TEST_F(WindowsFileServicesTest, TheWholeAttributeWordComesBack) {
@@ -187,12 +187,12 @@ TEST_F(WindowsFileServicesTest, ReadOnlyFilesAreDecidedByTheirAttribute) {
     // leaves the file alone because of its attribute.
     Run({skipped});
     EXPECT_EQ(Tally, (TBatchTally{.ReadOnlySkipped = 1}));
-    EXPECT_EQ(ReadBytes(skipped), AviLikeBytes("div3"));
+    EXPECT_EQ(ReadBytes(skipped), AviBytes("div3"));
 
     Tally = {};
     Run({processed}, {.ProcessReadOnly = true});
     EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1}));
-    EXPECT_EQ(ReadBytes(processed), AviLikeBytes("DIV3"));
+    EXPECT_EQ(ReadBytes(processed), AviBytes("DIV3"));
     EXPECT_EQ(AttributesOf(processed), before);
 }
 
@@ -211,7 +211,7 @@ TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
     EXPECT_EQ(Tally.Processed, 2);
     EXPECT_EQ(LastWriteTicks(summer), SummerTicks);
     EXPECT_EQ(LastWriteTicks(winter), WinterTicks);
-    EXPECT_EQ(ReadBytes(winter), AviLikeBytes("DIV3"));
+    EXPECT_EQ(ReadBytes(winter), AviBytes("DIV3"));
 
     // Set the other way round, each time lands on the tick it names.
     EXPECT_FALSE(Services.SetLastWriteTime(summer, *Services.GetLastWriteTime(winter)));
@@ -240,8 +240,8 @@ TEST_F(WindowsFileServicesTest, AFileOthersHoldOpenHasNoDateAndIsOnlyOpenedIfSha
         EXPECT_EQ(outcomes[0].Error, (TFileError{32, "I/O error 32"}));
         EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2, .NotOpened = 1}));
     }
-    EXPECT_EQ(ReadBytes(exclusive), AviLikeBytes("div3"));
-    EXPECT_EQ(ReadBytes(shared), AviLikeBytes("DIV3"));
+    EXPECT_EQ(ReadBytes(exclusive), AviBytes("div3"));
+    EXPECT_EQ(ReadBytes(shared), AviBytes("DIV3"));
     EXPECT_NE(LastWriteTicks(shared), SummerTicks);
     EXPECT_EQ(LastWriteTicks(free), SummerTicks);
 
@@ -261,7 +261,7 @@ TEST_F(WindowsFileServicesTest, AFileOthersShareIsProcessedAndGetsItsDateBack) {
         Run({path}, {.KeepFileDate = true});
     }
     EXPECT_EQ(Tally.Processed, 1);
-    EXPECT_EQ(ReadBytes(path), AviLikeBytes("DIV3"));
+    EXPECT_EQ(ReadBytes(path), AviBytes("DIV3"));
     EXPECT_EQ(LastWriteTicks(path), WinterTicks);
 }
 
@@ -284,14 +284,14 @@ TEST_F(WindowsFileServicesTest, NamesOutsideTheAnsiCodePageAndLongPathsAreProces
         ASSERT_TRUE(::CreateDirectoryW(NativePath(deep).c_str(), nullptr)) << deep;
     }
     const std::string longPath = deep + "\\long.avi";
-    WriteBytes(longPath, AviLikeBytes("div3"));
+    WriteBytes(longPath, AviBytes("div3"));
     ASSERT_GT(longPath.size(), std::size_t{MAX_PATH});
 
     Dates.CaptureDates(Services, {greek, japanese, longPath});
     Run({greek, japanese, longPath}, {.KeepFileDate = true});
     EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 3, .Processed = 3}));
     for (const auto& path : {greek, japanese, longPath}) {
-        EXPECT_EQ(ReadBytes(path), AviLikeBytes("DIV3")) << path;
+        EXPECT_EQ(ReadBytes(path), AviBytes("DIV3")) << path;
     }
     for (const auto& entry : Dates.Entries()) {
         EXPECT_TRUE(entry.Time);
