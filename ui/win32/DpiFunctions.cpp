@@ -1,5 +1,7 @@
 #include "DpiFunctions.h"
 
+#include "Handles.h"
+
 namespace fourmend {
 
 namespace {
@@ -18,11 +20,8 @@ template <typename TFunction> TFunction User32Function(const char* name) {
 } // namespace
 
 UINT ScreenDpi() {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen != nullptr) {
-        ReleaseDC(nullptr, screen);
-    }
+    const TWindowDc screen;
+    const int dpi = screen.Get() != nullptr ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 

@@ -20,7 +20,7 @@ enum TControlId : int {
 
 // One control of the window: its kind and start state as a button style, its place in client
 // pixels at 96 DPI, its caption and its tooltip.
-struct TControlSpec {
+struct TFormControl {
     TControlId Id;
     DWORD Style;
     int Left;
@@ -36,7 +36,7 @@ inline constexpr SIZE FormClientSize{169, 153};
 
 // The seven controls in tab order. Each group that the arrow keys move within starts with
 // WS_GROUP; of the two radio buttons only the checked one is a tab stop.
-inline constexpr std::array<TControlSpec, 7> FormControls = {{
+inline constexpr std::array<TFormControl, 7> FormControls = {{
     {ciButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 8, 8, 153, 25, L"Open DivX-Files",
      L"Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video format"},
     {ciButton2, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 8, 40, 153, 25, L"Make DivX-Files equal",

@@ -103,10 +103,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    for (const TControlSpec& spec : FormControls) {
-        CreateWindowExW(0, WC_BUTTONW, spec.Caption, WS_CHILD | WS_VISIBLE | spec.Style, 0, 0, 0, 0,
-                        Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.Id)), Instance,
-                        nullptr);
+    for (const TFormControl& control : FormControls) {
+        CreateWindowExW(0, WC_BUTTONW, control.Caption, WS_CHILD | WS_VISIBLE | control.Style, 0, 0,
+                        0, 0, Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)),
+                        Instance, nullptr);
     }
     Button_SetCheck(Control(ciRadioButton1), BST_CHECKED);
 
@@ -117,12 +117,12 @@ void TForm1::FormCreate() {
     // control is disabled and the mouse's messages go to the window. The tooltip is told that the
     // window is what lies under the mouse, whichever of its controls does, while it takes input.
     SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
-    for (const TControlSpec& spec : FormControls) {
+    for (const TFormControl& control : FormControls) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.hwnd = Window;
-        tool.uId = static_cast<UINT_PTR>(spec.Id);
-        tool.lpszText = const_cast<wchar_t*>(spec.Hint);
+        tool.uId = static_cast<UINT_PTR>(control.Id);
+        tool.lpszText = const_cast<wchar_t*>(control.Hint);
         SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 
@@ -132,17 +132,17 @@ void TForm1::FormCreate() {
 
 void TForm1::ApplyDpi(UINT dpi) {
     Dpi = dpi;
-    for (const TControlSpec& spec : FormControls) {
+    for (const TFormControl& control : FormControls) {
         // Edges are scaled rather than sizes, so that controls that meet at 96 DPI still meet.
-        const RECT place{Scale(spec.Left), Scale(spec.Top), Scale(spec.Left + spec.Width),
-                         Scale(spec.Top + spec.Height)};
-        MoveWindow(Control(spec.Id), place.left, place.top, place.right - place.left,
+        const RECT place{Scale(control.Left), Scale(control.Top),
+                         Scale(control.Left + control.Width), Scale(control.Top + control.Height)};
+        MoveWindow(Control(control.Id), place.left, place.top, place.right - place.left,
                    place.bottom - place.top, TRUE);
 
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.hwnd = Window;
-        tool.uId = static_cast<UINT_PTR>(spec.Id);
+        tool.uId = static_cast<UINT_PTR>(control.Id);
         tool.rect = place;
         SendMessageW(Tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -161,8 +161,9 @@ void TForm1::ApplyDpi(UINT dpi) {
 TGdiObject<HFONT> TForm1::FittingFont() {
     for (int pixels = FontPixels;; --pixels) {
         TGdiObject<HFONT> font = CreateWindowFont(Scale(pixels));
-        for (const TControlSpec& spec : FormControls) {
-            SendMessageW(Control(spec.Id), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        for (const TFormControl& control : FormControls) {
+            SendMessageW(Control(control.Id), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()),
+                         TRUE);
         }
         if (pixels == SmallestFontPixels || CaptionsFit()) {
             return font;
@@ -171,11 +172,11 @@ TGdiObject<HFONT> TForm1::FittingFont() {
 }
 
 bool TForm1::CaptionsFit() const {
-    for (const TControlSpec& spec : FormControls) {
+    for (const TFormControl& control : FormControls) {
         RECT place{};
-        GetWindowRect(Control(spec.Id), &place);
+        GetWindowRect(Control(control.Id), &place);
         SIZE ideal{};
-        if (*spec.Caption != L'\0' && Button_GetIdealSize(Control(spec.Id), &ideal) &&
+        if (*control.Caption != L'\0' && Button_GetIdealSize(Control(control.Id), &ideal) &&
             ideal.cx > place.right - place.left) {
             return false;
         }
