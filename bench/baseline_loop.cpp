@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The least a program can do to give files a handler code: for each path, the calls the job
 // needs and nothing else. The yardstick that fourmend-cli is measured against.
 //

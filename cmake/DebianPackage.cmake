@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by `cpack -G DEB` in a build folder (scripts/build-deb does it all):
 # everything `cmake --install` puts in place, below /usr, with the dependencies that
 # dpkg-shlibdeps computes from the programs and the package of the sans face the window uses.

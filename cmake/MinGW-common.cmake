@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What both MinGW-w64 toolchain files share; FOURMEND_MINGW_TRIPLE names the target.
 set(CMAKE_SYSTEM_NAME Windows)
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (posix thread model):
 #   cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-x86_64.cmake
 set(FOURMEND_MINGW_TRIPLE x86_64-w64-mingw32)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The portable ZIP of the Windows build: both programs and the read-me in one folder, named after
 # the version and the architecture (win64 or win32).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)

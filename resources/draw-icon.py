@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the scalable icon, fourmend.svg, to standard output: the program's name in red on dark
 blue, set in two slanting lines, as the 32 by 32 window icon has it. The letters are the outlines
 of DejaVu Sans Bold at 10 pixels, so that the icon looks the same wherever it is drawn."""

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the window icon, the About button's picture and the icon theme's icons. The files are
 # committed; run this again only to change them.
 set -euo pipefail

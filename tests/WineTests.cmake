@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Testing the Windows build: GoogleTest built from Debian's sources with the same compiler, and
 # the tests run under Wine in a prefix of their own inside the build folder.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fourmend-cli whose run pauses right after its first write of a handler code, so that a test can
 // signal it while a file is half done: the date and, with -r, the read-only attribute not yet
 // back. It creates the file named by its first argument once it pauses, and goes on as soon as a

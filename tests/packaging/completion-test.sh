@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion of fourmend-cli, driven as bash drives it when Tab is pressed: it offers
 # every option the program's --help names, the two modes after --mode and AVI files elsewhere.
 # Usage: completion-test.sh COMPLETION_FILE FOURMEND_CLI

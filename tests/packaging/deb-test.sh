@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Debian package holds and says of itself, and that its programs start and search
 # libraries only where they should. Usage: deb-test.sh PACKAGE.deb
 set -uo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry, the AppStream metainfo and the icons, as a desktop and its software centre
 # check them. Usage: desktop-files-test.sh RESOURCES_FOLDER
 set -uo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each manual page renders without a warning from man or groff and has the sections a reader
 # looks for first. Usage: manual-pages-test.sh PAGE...
 set -uo pipefail

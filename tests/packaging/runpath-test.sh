@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No program, as built or as installed by `cmake --install`, looks for libraries in the current
 # folder or relative to where it lies: each RUNPATH or RPATH entry is an absolute folder.
 # Usage: runpath-test.sh BUILD_FOLDER

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fourmend-cli.exe writing to a console: `script` gives Wine a pseudo-terminal, which Wine shows
 # as a console. A name in Greek letters must come out as itself, which it does only when the
 # program hands the console Unicode text.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Fourmend authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes small AVI files with ffmpeg's muxer into the folder given: DIV3 and div3 files, with and
 # without sound, and one with another codec.
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Identifiers of the window's own resources, read by the resource compiler and by the code.
 #pragma once
 
