@@ -40,21 +40,13 @@ void WriteCode(TFileServices& services, const TOpenFile& file, const THandlerCod
     }
 }
 
-// Reads the code of the open file, rewrites it where due and closes the file again. `written`
-// says whether a write was tried, so that the file's date is to be given back.
-void ConvertOpenFile(TBatchContext& context, TFileHandle handle, TFileOutcome& outcome,
-                     bool& written) {
+// Reads the code of the open file and rewrites it where due. `written` says whether a write was
+// tried, so that the file's date is to be given back.
+void ConvertOpenFile(TBatchContext& context, const TOpenFile& file, std::uint64_t size,
+                     TFileOutcome& outcome, bool& written) {
     TFileServices& services = context.Services;
-    TOpenFile file(services, handle);
-
-    const auto size = services.GetSize(file.Get());
-    if (!size) {
-        throw EInOutError(size.Error());
-    }
-    outcome.Size = *size;
-    if (*size < MinimumFileSize) {
-        ThrowIfFailed(file.Close());
-        ++context.Tally.NotValid;
+    outcome.Size = size;
+    if (size < MinimumFileSize) {
         outcome.Kind = TFileOutcomeKind::foTooShort;
         return;
     }
@@ -65,7 +57,6 @@ void ConvertOpenFile(TBatchContext& context, TFileHandle handle, TFileOutcome& o
 
     const auto codeToWrite = ClassifyCode(context.Options.Mode, codeFound, context.Tally);
     if (!codeToWrite) {
-        ThrowIfFailed(file.Close());
         outcome.Kind = codeFound == TargetCode(context.Options.Mode)
                            ? TFileOutcomeKind::foAlreadyRight
                            : TFileOutcomeKind::foNotValid;
@@ -77,7 +68,6 @@ void ConvertOpenFile(TBatchContext& context, TFileHandle handle, TFileOutcome& o
     ++context.Tally.Processed;
     outcome.Kind = TFileOutcomeKind::foRewritten;
     outcome.CodeWritten = *codeToWrite;
-    ThrowIfFailed(file.Close());
 }
 
 void Count(std::int32_t& counter, TFileOutcome& outcome, TFileOutcomeKind kind,
@@ -87,24 +77,98 @@ void Count(std::int32_t& counter, TFileOutcome& outcome, TFileOutcomeKind kind,
     outcome.Error = std::move(error);
 }
 
-// Opens a file that may be written and converts it. An error that stops the run is noted in the
-// outcome; a file that a write was tried on then gets its date back all the same.
-void ProcessWritableFile(const std::string& path, std::size_t index, TBatchContext& context,
+// What the open file says of itself; a failed query stops the run as a failed read would.
+TFileInfo InfoOf(TFileServices& services, const TOpenFile& file) {
+    auto info = services.GetInfo(file.Get());
+    if (!info) {
+        throw EInOutError(info.Error());
+    }
+    return *info;
+}
+
+// Whether the open file is the regular file that was looked at. Without an identity from the
+// look, only the kind of file can be checked.
+bool IsFileLookedAt(const TFileInfo& opened, const TFileAttributes& lookedAt) {
+    return opened.Attributes.RegularFile &&
+           (!lookedAt.Identity || opened.Attributes.Identity == lookedAt.Identity);
+}
+
+// Opens the file that was looked at for writing and converts it; the noted date goes back
+// through the same handle before it is closed. A name that now reaches another file, or a file
+// that has become read-only, is left alone. An error that stops the run is noted in the outcome;
+// a file that a write was tried on then gets its date back all the same.
+void ProcessWritableFile(const std::string& path, std::size_t index,
+                         const TFileAttributes& lookedAt, TBatchContext& context,
                          TFileOutcome& outcome) {
-    const auto handle = context.Services.Open(path, TOpenAccess::oaReadWrite);
+    TFileServices& services = context.Services;
+    const auto handle = services.Open(path, TOpenAccess::oaReadWrite);
     if (!handle) {
         Count(context.Tally.NotOpened, outcome, TFileOutcomeKind::foNotOpened, handle.Error());
         return;
     }
     bool written = false;
     try {
-        ConvertOpenFile(context, *handle, outcome, written);
+        TOpenFile file(services, *handle);
+        const TFileInfo info = InfoOf(services, file);
+        if (!IsFileLookedAt(info, lookedAt) || info.Attributes.ReadOnly) {
+            Count(context.Tally.NotOpened, outcome, TFileOutcomeKind::foChanged);
+            return;
+        }
+        std::optional<EInOutError> stop;
+        try {
+            ConvertOpenFile(context, file, info.Size, outcome, written);
+        } catch (const EInOutError& error) {
+            stop = error;
+        }
+        if (written && context.Options.KeepFileDate) {
+            outcome.DateError = context.FileDates.RestoreDate(services, file.Get(), index);
+        }
+        if (stop) {
+            throw *stop;
+        }
+        ThrowIfFailed(file.Close());
+        // Counted once the file is closed, as no code of it was read that a stop could undo.
+        if (outcome.Kind == TFileOutcomeKind::foTooShort) {
+            ++context.Tally.NotValid;
+        }
     } catch (const EInOutError& error) {
         outcome.Kind = TFileOutcomeKind::foStopped;
         outcome.Error = TFileError{error.ErrorCode, error.what()};
     }
-    if (written && context.Options.KeepFileDate) {
-        outcome.DateError = context.FileDates.RestoreDate(context.Services, path, index);
+}
+
+// Takes the read-only attribute off the file that was looked at, through a handle that may
+// change attributes only, converts the file through a second handle that must reach the same
+// file, and puts the attribute back through the first.
+void ProcessReadOnlyFile(const std::string& path, std::size_t index,
+                         const TFileAttributes& lookedAt, TBatchContext& context,
+                         TFileOutcome& outcome) {
+    TFileServices& services = context.Services;
+    TBatchTally& tally = context.Tally;
+    const auto handle = services.Open(path, TOpenAccess::oaReadAndAttributes);
+    if (!handle) {
+        Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotOpened, handle.Error());
+        return;
+    }
+    try {
+        TOpenFile file(services, *handle);
+        const TFileInfo info = InfoOf(services, file);
+        if (!IsFileLookedAt(info, lookedAt) || !info.Attributes.ReadOnly) {
+            Count(tally.NotOpened, outcome, TFileOutcomeKind::foChanged);
+            return;
+        }
+        TReadOnlyGuard readOnly(services, file.Get(), info.Attributes);
+        if (!readOnly.Cleared()) {
+            Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped,
+                  readOnly.ClearError());
+            return;
+        }
+        ProcessWritableFile(path, index, info.Attributes, context, outcome);
+        // After the date, which goes back while the file is still writable.
+        outcome.AttributeError = readOnly.Restore();
+    } catch (const EInOutError& error) {
+        outcome.Kind = TFileOutcomeKind::foStopped;
+        outcome.Error = TFileError{error.ErrorCode, error.what()};
     }
 }
 
@@ -112,11 +176,10 @@ void ProcessWritableFile(const std::string& path, std::size_t index, TBatchConte
 // included.
 TFileOutcome ProcessFile(const std::string& path, std::size_t index, TBatchContext& context,
                          TFirstNames& firstNames) {
-    TFileServices& services = context.Services;
     TBatchTally& tally = context.Tally;
     TFileOutcome outcome{.Index = index, .Path = path};
 
-    const auto attributes = services.GetAttributes(path);
+    const auto attributes = context.Services.GetAttributes(path);
     if (!attributes) {
         Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotOpened, attributes.Error());
         return outcome;
@@ -135,33 +198,12 @@ TFileOutcome ProcessFile(const std::string& path, std::size_t index, TBatchConte
         }
     }
     if (!attributes->ReadOnly) {
-        ProcessWritableFile(path, index, context, outcome);
-        return outcome;
-    }
-    if (!context.Options.ProcessReadOnly) {
-        Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped);
-        return outcome;
-    }
-
-    TReadOnlyGuard readOnly(services, path, *attributes);
-    if (!readOnly.Cleared()) {
-        Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped,
-              readOnly.ClearError());
-        return outcome;
-    }
-    // Asked again now that the attribute was taken off, as the file may have changed too.
-    const auto again = services.GetAttributes(path);
-    if (!again) {
-        Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotOpened, again.Error());
-    } else if (again->ReadOnly) {
-        Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped);
-    } else if (!again->RegularFile) {
-        Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotRegularFile);
+        ProcessWritableFile(path, index, *attributes, context, outcome);
+    } else if (context.Options.ProcessReadOnly) {
+        ProcessReadOnlyFile(path, index, *attributes, context, outcome);
     } else {
-        ProcessWritableFile(path, index, context, outcome);
+        Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped);
     }
-    // After the date, which goes back while the file is still writable.
-    outcome.AttributeError = readOnly.Restore();
     return outcome;
 }
 

@@ -21,18 +21,23 @@ TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path) {
         return {.Kind = crNotOpened, .Error = handle.Error()};
     }
     TOpenFile file(services, *handle);
-    const auto size = services.GetSize(file.Get());
-    if (!size) {
-        return {.Kind = crFailed, .Error = size.Error()};
+    const auto info = services.GetInfo(file.Get());
+    if (!info) {
+        return {.Kind = crFailed, .Error = info.Error()};
     }
-    if (*size < MinimumFileSize) {
-        return {.Kind = crTooShort, .Size = *size};
+    // The name may have been swapped since it was looked at; only a regular file is read.
+    if (!info->Attributes.RegularFile) {
+        return {.Kind = crChanged};
+    }
+    const std::uint64_t size = info->Size;
+    if (size < MinimumFileSize) {
+        return {.Kind = crTooShort, .Size = size};
     }
     THandlerCode code{};
     if (auto error = services.ReadAt(file.Get(), HandlerCodeOffset, code)) {
-        return {.Kind = crFailed, .Size = *size, .Error = std::move(error)};
+        return {.Kind = crFailed, .Size = size, .Error = std::move(error)};
     }
-    return {.Kind = crCode, .Code = code, .Size = *size};
+    return {.Kind = crCode, .Code = code, .Size = size};
 }
 
 } // namespace fourmend

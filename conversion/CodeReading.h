@@ -17,6 +17,7 @@ enum class TCodeReadingKind {
     crCode,           // Code holds the four bytes at the handler-code offset
     crTooShort,       // Size is too small to hold a code
     crNotRegularFile, // a directory, device, pipe or socket: never opened
+    crChanged,        // the name reached something other than a regular file when opened
     crNotOpened,      // Error says why the file or its attributes could not be had
     crFailed,         // Error says why the size or the code could not be read
 };

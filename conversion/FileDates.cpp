@@ -17,7 +17,7 @@ void TFileDates::CaptureDates(TFileServices& services, const std::vector<std::st
     }
 }
 
-TFileStatus TFileDates::RestoreDate(TFileServices& services, const std::string& path,
+TFileStatus TFileDates::RestoreDate(TFileServices& services, TFileHandle file,
                                     std::size_t index) const {
     if (index >= Dates.size()) {
         return std::nullopt;
@@ -26,7 +26,7 @@ TFileStatus TFileDates::RestoreDate(TFileServices& services, const std::string& 
     if (!date.Time) {
         return date.ReadError;
     }
-    return services.SetLastWriteTime(path, *date.Time);
+    return services.SetLastWriteTime(file, *date.Time);
 }
 
 } // namespace fourmend

@@ -31,11 +31,10 @@ public:
     // Makes the store exactly as long as the selection and fills it in the selection's order.
     void CaptureDates(TFileServices& services, const std::vector<std::string>& selection);
 
-    // Writes the entry at `index` back as the last-write time of `path`. Says why the file could
-    // not get its date back: the date was not read at selection, or it could not be set. An index
-    // the store does not hold, or an entry that never held a date, changes nothing.
-    TFileStatus RestoreDate(TFileServices& services, const std::string& path,
-                            std::size_t index) const;
+    // Writes the entry at `index` back as the last-write time of the open file. Says why the file
+    // could not get its date back: the date was not read at selection, or it could not be set. An
+    // index the store does not hold, or an entry that never held a date, changes nothing.
+    TFileStatus RestoreDate(TFileServices& services, TFileHandle file, std::size_t index) const;
 
     const std::vector<TStoredDate>& Entries() const { return Dates; }
 

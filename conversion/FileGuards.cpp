@@ -19,9 +19,9 @@ TFileStatus TOpenFile::Close() {
     return Services.Close(Handle);
 }
 
-TReadOnlyGuard::TReadOnlyGuard(TFileServices& services, std::string path, TFileAttributes original)
-    : Services(services), Path(std::move(path)), Original(original),
-      ClearStatus(Services.ClearReadOnly(Path, Original)) {}
+TReadOnlyGuard::TReadOnlyGuard(TFileServices& services, TFileHandle file, TFileAttributes original)
+    : Services(services), File(file), Original(std::move(original)),
+      ClearStatus(Services.ClearReadOnly(File, Original)) {}
 
 TReadOnlyGuard::~TReadOnlyGuard() {
     // Reached only when another error is on its way, which a failure here cannot replace.
@@ -33,7 +33,7 @@ TFileStatus TReadOnlyGuard::Restore() {
         return std::nullopt;
     }
     Restored = true;
-    return Services.SetAttributes(Path, Original);
+    return Services.SetAttributes(File, Original);
 }
 
 } // namespace fourmend

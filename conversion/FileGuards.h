@@ -5,8 +5,6 @@
 
 #include "FileServices.h"
 
-#include <string>
-
 namespace fourmend {
 
 // Owns an open file: whatever ends its scope, the handle is closed exactly once.
@@ -27,12 +25,13 @@ private:
     bool Open = true;
 };
 
-// Takes the read-only attribute off a file for as long as it lives and then puts the file's
-// whole original attribute word back: by Restore, which says how that went, or else, when its
-// scope is left on the way of another error, by the destructor.
+// Takes the read-only attribute off an open file for as long as it lives and then puts the
+// file's whole original attribute word back, through the same handle: by Restore, which says how
+// that went, or else, when its scope is left on the way of another error, by the destructor. The
+// handle must stay open for as long as the guard lives.
 class TReadOnlyGuard {
 public:
-    TReadOnlyGuard(TFileServices& services, std::string path, TFileAttributes original);
+    TReadOnlyGuard(TFileServices& services, TFileHandle file, TFileAttributes original);
     TReadOnlyGuard(const TReadOnlyGuard&) = delete;
     TReadOnlyGuard& operator=(const TReadOnlyGuard&) = delete;
     ~TReadOnlyGuard();
@@ -46,7 +45,7 @@ public:
 
 private:
     TFileServices& Services;
-    std::string Path;
+    TFileHandle File;
     TFileAttributes Original;
     TFileStatus ClearStatus;
     bool Restored = false;

@@ -22,6 +22,8 @@ enum class TFileOutcomeKind {
     foTooShort,        // Size is too small to hold a code
     foNotOpened,       // Error says why the file could not be opened or its attributes read
     foNotRegularFile,  // a directory, device, pipe or socket: never opened
+    foChanged,         // the name reached another file, or something other than a regular file,
+                       // when opened than when looked at: left alone
     foReadOnlySkipped, // read-only and left alone; Error is set when the attribute would not clear
     foDuplicate,       // the same file as SameFileAs, met earlier in the selection: left alone
     foStopped,         // Error stopped the run while this file was worked on; CodeWritten is set

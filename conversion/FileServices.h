@@ -58,7 +58,19 @@ struct TFileHandle {
     std::int64_t Value = -1;
 };
 
-enum class TOpenAccess { oaRead, oaReadWrite };
+// What an open file says of itself. Attributes.Identity is always set.
+struct TFileInfo {
+    TFileAttributes Attributes;
+    std::uint64_t Size = 0;
+};
+
+enum class TOpenAccess {
+    oaRead,
+    oaReadWrite,
+    // Reading and changing the attributes and date, but not the bytes: what a read-only file
+    // allows its owner.
+    oaReadAndAttributes,
+};
 
 // A last-write moment in the platform's own precision, counted from 1970-01-01 00:00 UTC. It is
 // handed back exactly as it was read, never through local time, so no clock change, year range
@@ -70,34 +82,39 @@ struct TFileTime {
     friend bool operator==(const TFileTime&, const TFileTime&) = default;
 };
 
-// The few file calls the conversion needs. Reads and writes are positional and move all bytes
-// asked for or fail: a short read fails with "Read beyond end of file"; a write that the platform
-// takes only in part goes on with the rest, and fails ("Disk full" when the platform takes no
-// more bytes without saying why) once no more can be written, having written part of them.
+// The few file calls the conversion needs, in two families. The calls on a name look the name
+// up anew each time, so whatever they learn may no longer hold a moment later: someone who may
+// write to the folder can swap the name for another file, a link or a pipe. The calls on an open
+// file reach the file that was opened, whatever happens to its name; every change a run makes
+// goes through them.
+//
+// Reads and writes are positional and move all bytes asked for or fail: a short read fails with
+// "Read beyond end of file"; a write that the platform takes only in part goes on with the rest,
+// and fails ("Disk full" when the platform takes no more bytes without saying why) once no more
+// can be written, having written part of them.
 class TFileServices {
 public:
     virtual ~TFileServices() = default;
 
+    // On a name. Open never blocks (a name that became a pipe opens at once) and never makes a
+    // terminal the controlling one; it shares the file with other programs.
     virtual TFileResult<TFileAttributes> GetAttributes(const std::string& path) = 0;
-    virtual TFileStatus SetAttributes(const std::string& path,
-                                      const TFileAttributes& attributes) = 0;
-    // Sets the attributes to `attributes` with the read-only attribute taken away.
-    virtual TFileStatus ClearReadOnly(const std::string& path,
-                                      const TFileAttributes& attributes) = 0;
-
-    // Opens an existing file, shared with other programs.
+    virtual TFileResult<TFileTime> GetLastWriteTime(const std::string& path) = 0;
     virtual TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) = 0;
-    virtual TFileResult<std::uint64_t> GetSize(TFileHandle file) = 0;
+
+    // On an open file.
+    virtual TFileResult<TFileInfo> GetInfo(TFileHandle file) = 0;
+    virtual TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) = 0;
+    // Sets the attributes to `attributes` with the read-only attribute taken away.
+    virtual TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) = 0;
     virtual TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
                                std::span<std::uint8_t> buffer) = 0;
     virtual TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                                 std::span<const std::uint8_t> bytes) = 0;
+    // Sets the last-write time only, in one call; other times stay as they are.
+    virtual TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) = 0;
     // Releases the handle whether or not the close reports an error.
     virtual TFileStatus Close(TFileHandle file) = 0;
-
-    virtual TFileResult<TFileTime> GetLastWriteTime(const std::string& path) = 0;
-    // Sets the last-write time only, in one call; other times stay as they are.
-    virtual TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) = 0;
 };
 
 } // namespace fourmend

@@ -114,6 +114,9 @@ std::string DescribeOutcome(const TFileOutcome& outcome) {
     case foNotRegularFile:
         what = "not a regular file, skipped";
         break;
+    case foChanged:
+        what = "changed while being processed";
+        break;
     case foReadOnlySkipped:
         what = outcome.Error
                    ? "read-only, skipped (cannot clear read-only: " + outcome.Error->Message + ")"
@@ -158,6 +161,9 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         break;
     case crNotRegularFile:
         what = "not a regular file";
+        break;
+    case crChanged:
+        what = "changed while being read";
         break;
     case crNotOpened:
         what = "cannot open: " + reading.Error->Message;

@@ -29,8 +29,17 @@ TFileStatus StatusOf(int result) {
     return std::nullopt;
 }
 
-TFileStatus ChangeMode(const std::string& path, std::uint32_t mode) {
-    return StatusOf(::chmod(path.c_str(), static_cast<mode_t>(mode & PermissionBits)));
+TFileStatus ChangeMode(TFileHandle file, std::uint32_t mode) {
+    return StatusOf(::fchmod(Descriptor(file), static_cast<mode_t>(mode & PermissionBits)));
+}
+
+TFileAttributes AttributesOf(const struct stat& status) {
+    return TFileAttributes{
+        .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
+        .ReadOnly = (status.st_mode & S_IWUSR) == 0,
+        .RegularFile = S_ISREG(status.st_mode),
+        .Identity = TFileIdentity{.Device = status.st_dev, .Index = status.st_ino},
+    };
 }
 
 } // namespace
@@ -81,47 +90,45 @@ TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string
     if (::stat(path.c_str(), &status) != 0) {
         return LastError();
     }
-    return TFileAttributes{
-        .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
-        .ReadOnly = (status.st_mode & S_IWUSR) == 0,
-        .RegularFile = S_ISREG(status.st_mode),
-        .Identity = TFileIdentity{.Device = status.st_dev, .Index = status.st_ino},
-    };
+    return AttributesOf(status);
 }
 
-TFileStatus TPosixFileServices::SetAttributes(const std::string& path,
-                                              const TFileAttributes& attributes) {
-    return ChangeMode(path, attributes.Word);
-}
-
-TFileStatus TPosixFileServices::ClearReadOnly(const std::string& path,
-                                              const TFileAttributes& attributes) {
-    return ChangeMode(path, attributes.Word | S_IWUSR);
+TFileResult<TFileTime> TPosixFileServices::GetLastWriteTime(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return LastError();
+    }
+    return TFileTime{.Seconds = status.st_mtim.tv_sec,
+                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
 }
 
 TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpenAccess access) {
     // Non-blocking, so that a path that has become a pipe cannot hang the run; no controlling
-    // terminal; never inherited by a program started later.
-    const int flags = (access == TOpenAccess::oaReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC |
-                      O_NOCTTY | O_NONBLOCK;
-    const int descriptor = ::open(path.c_str(), flags);
+    // terminal; never inherited by a program started later. fchmod and futimens need no write
+    // access, so a read-only file's attributes and date are changed through a read handle.
+    const int mode = access == TOpenAccess::oaReadWrite ? O_RDWR : O_RDONLY;
+    const int descriptor = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
         return LastError();
     }
     return TFileHandle{descriptor};
 }
 
-TFileResult<std::uint64_t> TPosixFileServices::GetSize(TFileHandle file) {
+TFileResult<TFileInfo> TPosixFileServices::GetInfo(TFileHandle file) {
     struct stat status {};
     if (::fstat(Descriptor(file), &status) != 0) {
         return LastError();
     }
-    // Only a regular file is ever read or written, even if the path was swapped for something
-    // else after its attributes were checked.
-    if (!S_ISREG(status.st_mode)) {
-        return FileErrorFromErrno(S_ISDIR(status.st_mode) ? EISDIR : ESPIPE);
-    }
-    return static_cast<std::uint64_t>(status.st_size);
+    return TFileInfo{.Attributes = AttributesOf(status),
+                     .Size = static_cast<std::uint64_t>(status.st_size)};
+}
+
+TFileStatus TPosixFileServices::SetAttributes(TFileHandle file, const TFileAttributes& attributes) {
+    return ChangeMode(file, attributes.Word);
+}
+
+TFileStatus TPosixFileServices::ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) {
+    return ChangeMode(file, attributes.Word | S_IWUSR);
 }
 
 TFileStatus TPosixFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
@@ -149,20 +156,11 @@ TFileStatus TPosixFileServices::Close(TFileHandle file) {
     return StatusOf(::close(Descriptor(file)));
 }
 
-TFileResult<TFileTime> TPosixFileServices::GetLastWriteTime(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return LastError();
-    }
-    return TFileTime{.Seconds = status.st_mtim.tv_sec,
-                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
-}
-
-TFileStatus TPosixFileServices::SetLastWriteTime(const std::string& path, const TFileTime& time) {
+TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
     const struct timespec times[2] = {
         {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
         {.tv_sec = static_cast<time_t>(time.Seconds), .tv_nsec = time.Nanoseconds}};
-    return StatusOf(::utimensat(AT_FDCWD, path.c_str(), times, 0));
+    return StatusOf(::futimens(Descriptor(file), times));
 }
 
 } // namespace fourmend

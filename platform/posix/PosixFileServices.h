@@ -26,24 +26,25 @@ TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes
                        const TWriteSome& writeSome);
 
 // The file services of a POSIX system. A file is read-only when its owner write bit is clear;
-// its attribute word is its whole permission mode.
+// its attribute word is its whole permission mode. Every change goes through the open
+// descriptor (fchmod, pwrite, futimens), never through the name again.
 class TPosixFileServices final : public TFileServices {
 public:
+    // The attribute query follows symbolic links: a link the user names stands for its file.
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) override;
-    TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) override;
-
+    // The date comes from the attribute query: the file is not opened for it.
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
-    TFileResult<std::uint64_t> GetSize(TFileHandle file) override;
+
+    TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
+    TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
     TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
                        std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
-
-    // The date comes from the attribute query: the file is not opened for it.
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
-    TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) override;
 };
 
 } // namespace fourmend

@@ -14,7 +14,7 @@ namespace fourmend {
 
 namespace {
 
-// The attributes that SetFileAttributesW takes; the others of the word (directory, compressed,
+// The attributes that can be set; the others of the word (directory, compressed,
 // reparse point...) are the file system's own and cannot be set that way.
 constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
@@ -46,18 +46,28 @@ TFileResult<TOwnedHandle> OpenExisting(const std::string& path, DWORD access, DW
     return handle;
 }
 
-TFileStatus SetAttributeWord(const std::string& path, DWORD word) {
-    const auto widePath = WindowsPath(path);
-    if (!widePath) {
-        return widePath.Error();
-    }
-    // No settable attribute at all is said with FILE_ATTRIBUTE_NORMAL, the documented form.
+TFileStatus SetAttributeWord(TFileHandle file, DWORD word) {
+    // No settable attribute at all is said with FILE_ATTRIBUTE_NORMAL, the documented form; the
+    // times of zero stay as they are.
+    FILE_BASIC_INFO basic{};
     const DWORD settable = word & SettableAttributes;
-    if (!::SetFileAttributesW(widePath->c_str(),
-                              settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL)) {
+    basic.FileAttributes = settable != 0 ? settable : FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(Native(file), FileBasicInfo, &basic, sizeof basic)) {
         return LastError();
     }
     return std::nullopt;
+}
+
+TFileAttributes AttributesOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    const DWORD word = information.dwFileAttributes;
+    return TFileAttributes{
+        .Word = word,
+        .ReadOnly = (word & FILE_ATTRIBUTE_READONLY) != 0,
+        .RegularFile = (word & FILE_ATTRIBUTE_DIRECTORY) == 0,
+        .Identity = TFileIdentity{.Device = information.dwVolumeSerialNumber,
+                                  .Index = (std::uint64_t{information.nFileIndexHigh} << 32) |
+                                           information.nFileIndexLow},
+    };
 }
 
 // The span's length as one call's byte count; longer spans are refused, never cut short.
@@ -109,25 +119,20 @@ TFileResult<TFileAttributes> TWindowsFileServices::GetAttributes(const std::stri
     if (!::GetFileInformationByHandle(handle, &information)) {
         return LastError();
     }
-    const DWORD word = information.dwFileAttributes;
-    return TFileAttributes{
-        .Word = word,
-        .ReadOnly = (word & FILE_ATTRIBUTE_READONLY) != 0,
-        .RegularFile = (word & FILE_ATTRIBUTE_DIRECTORY) == 0,
-        .Identity = TFileIdentity{.Device = information.dwVolumeSerialNumber,
-                                  .Index = (std::uint64_t{information.nFileIndexHigh} << 32) |
-                                           information.nFileIndexLow},
-    };
+    return AttributesOf(information);
 }
 
-TFileStatus TWindowsFileServices::SetAttributes(const std::string& path,
-                                                const TFileAttributes& attributes) {
-    return SetAttributeWord(path, attributes.Word);
-}
-
-TFileStatus TWindowsFileServices::ClearReadOnly(const std::string& path,
-                                                const TFileAttributes& attributes) {
-    return SetAttributeWord(path, attributes.Word & ~DWORD{FILE_ATTRIBUTE_READONLY});
+TFileResult<TFileTime> TWindowsFileServices::GetLastWriteTime(const std::string& path) {
+    const auto widePath = WindowsPath(path);
+    if (!widePath) {
+        return widePath.Error();
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(widePath->c_str(), GetFileExInfoStandard, &data)) {
+        return LastError();
+    }
+    return FileTimeFromTicks((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                             data.ftLastWriteTime.dwLowDateTime);
 }
 
 TFileResult<TFileHandle> TWindowsFileServices::Open(const std::string& path, TOpenAccess access) {
@@ -135,8 +140,14 @@ TFileResult<TFileHandle> TWindowsFileServices::Open(const std::string& path, TOp
     if (!widePath) {
         return widePath.Error();
     }
-    const DWORD rights =
-        access == TOpenAccess::oaReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    // Writing the attributes and the date needs no access to the file's bytes, so a read-only
+    // file is opened for that alone; GENERIC_WRITE includes it.
+    DWORD rights = GENERIC_READ;
+    if (access == TOpenAccess::oaReadWrite) {
+        rights |= GENERIC_WRITE;
+    } else if (access == TOpenAccess::oaReadAndAttributes) {
+        rights |= FILE_WRITE_ATTRIBUTES;
+    }
     const HANDLE handle =
         ::CreateFileW(widePath->c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -152,12 +163,24 @@ TFileResult<TFileHandle> TWindowsFileServices::Open(const std::string& path, TOp
     return TFileHandle{reinterpret_cast<std::intptr_t>(handle)};
 }
 
-TFileResult<std::uint64_t> TWindowsFileServices::GetSize(TFileHandle file) {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(Native(file), &size)) {
+TFileResult<TFileInfo> TWindowsFileServices::GetInfo(TFileHandle file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(Native(file), &information)) {
         return LastError();
     }
-    return static_cast<std::uint64_t>(size.QuadPart);
+    return TFileInfo{.Attributes = AttributesOf(information),
+                     .Size = (std::uint64_t{information.nFileSizeHigh} << 32) |
+                             information.nFileSizeLow};
+}
+
+TFileStatus TWindowsFileServices::SetAttributes(TFileHandle file,
+                                                const TFileAttributes& attributes) {
+    return SetAttributeWord(file, attributes.Word);
+}
+
+TFileStatus TWindowsFileServices::ClearReadOnly(TFileHandle file,
+                                                const TFileAttributes& attributes) {
+    return SetAttributeWord(file, attributes.Word & ~DWORD{FILE_ATTRIBUTE_READONLY});
 }
 
 TFileStatus TWindowsFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
@@ -206,34 +229,15 @@ TFileStatus TWindowsFileServices::Close(TFileHandle file) {
     return std::nullopt;
 }
 
-TFileResult<TFileTime> TWindowsFileServices::GetLastWriteTime(const std::string& path) {
-    const auto file = OpenExisting(path, GENERIC_READ, 0, FILE_ATTRIBUTE_NORMAL);
-    if (!file) {
-        return file.Error();
-    }
-    FILETIME lastWrite{};
-    if (!::GetFileTime(file->Get(), nullptr, nullptr, &lastWrite)) {
-        return LastError();
-    }
-    return FileTimeFromTicks((std::uint64_t{lastWrite.dwHighDateTime} << 32) |
-                             lastWrite.dwLowDateTime);
-}
-
-TFileStatus TWindowsFileServices::SetLastWriteTime(const std::string& path, const TFileTime& time) {
+TFileStatus TWindowsFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
     const auto ticks = TicksFromFileTime(time);
     if (!ticks) {
         return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
     }
-    // Writing the time needs no access to the file's bytes, so it works while other programs
-    // read or write it.
-    const auto file = OpenExisting(path, FILE_WRITE_ATTRIBUTES, ShareAll, FILE_ATTRIBUTE_NORMAL);
-    if (!file) {
-        return file.Error();
-    }
     FILETIME lastWrite{};
     lastWrite.dwLowDateTime = static_cast<DWORD>(*ticks);
     lastWrite.dwHighDateTime = static_cast<DWORD>(*ticks >> 32);
-    if (!::SetFileTime(file->Get(), nullptr, nullptr, &lastWrite)) {
+    if (!::SetFileTime(Native(file), nullptr, nullptr, &lastWrite)) {
         return LastError();
     }
     return std::nullopt;

@@ -21,22 +21,21 @@ TFileError FileErrorFromWindows(std::uint32_t error);
 class TWindowsFileServices final : public TFileServices {
 public:
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) override;
-    TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) override;
-
+    // From the attribute query, which conflicts with no other program's sharing: a file that a
+    // player holds open still has its date noted.
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
     // Shared with other programs for reading and writing; only a file on disk is opened.
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
-    TFileResult<std::uint64_t> GetSize(TFileHandle file) override;
+
+    TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
+    TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
     TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
                        std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
-
-    // Read through a handle that shares nothing, so that a file another program holds open has
-    // no date to note.
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
-    TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) override;
 };
 
 } // namespace fourmend

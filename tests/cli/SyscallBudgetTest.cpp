@@ -57,14 +57,15 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
     if (!HasProgram("strace")) {
         GTEST_SKIP() << "strace is not installed; the test command installs it";
     }
-    // An attribute query, one open, one size query, one read and one write at the offset and one
-    // close (a second attribute query is allowed); keep-date adds one query to note the date and
-    // one call to give it back; a read-only file adds a second attribute query, clearing and
-    // restoring its attribute.
+    // An attribute query by name, one open, one query of the open file, one read and one write at
+    // the offset and one close; keep-date adds one query to note the date and one call to give
+    // it back through the open file. A read-only file is first opened to change its attributes
+    // only and checked, its attribute taken off and put back through that handle, and closed.
     const std::vector<TBudgetCase> cases = {
-        {"plain rewrite", {}, 0644, 7},
-        {"keep date", {"-k"}, 0644, 6 + 2},
-        {"read-only", {"-r"}, 0444, 7 + 2},
+        {"plain rewrite", {}, 0644, 6},
+        {"keep date", {"-k"}, 0644, 8},
+        {"read-only", {"-r"}, 0444, 11},
+        {"read-only, keep date", {"-r", "-k"}, 0444, 13},
     };
     constexpr int Extra = 20;
     for (const auto& c : cases) {

@@ -47,6 +47,15 @@ protected:
         return path;
     }
 
+    // Gives the entry at `index` back to the file `path` names now, through a handle of its own.
+    TFileStatus RestoreDateOf(const std::string& path, std::size_t index) {
+        const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+        EXPECT_TRUE(handle);
+        auto status = Dates.RestoreDate(Services, *handle, index);
+        EXPECT_FALSE(Services.Close(*handle));
+        return status;
+    }
+
     TTempDir Dir;
     TPosixFileServices Services;
     TFileDates Dates;
@@ -91,7 +100,7 @@ TEST_F(FileDatesTest, GivesBackExactlyTheMomentTheFileHad) {
         Dates.CaptureDates(Services, {path});
         SetModificationTime(path, 1'700'000'000);
 
-        EXPECT_FALSE(Dates.RestoreDate(Services, path, 0));
+        EXPECT_FALSE(RestoreDateOf(path, 0));
         EXPECT_EQ(StatOf(path).st_mtim.tv_sec, c.Seconds);
         EXPECT_EQ(StatOf(path).st_mtim.tv_nsec, c.Nanoseconds);
     }
@@ -112,11 +121,11 @@ TEST_F(FileDatesTest, ADateThatCannotBeReadIsNoDateAndSaysWhy) {
     // Restoring NoDate changes nothing and reports why the file keeps the date it has now.
     WriteFile(missing, AviBytes("div3"));
     SetModificationTime(missing, 1'700'000'000);
-    EXPECT_EQ(Dates.RestoreDate(Services, missing, 1), TFileError::FromTable(ecFileNotFound));
+    EXPECT_EQ(RestoreDateOf(missing, 1), TFileError::FromTable(ecFileNotFound));
     EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'700'000'000);
 
     // An index the store does not hold changes nothing.
-    EXPECT_FALSE(Dates.RestoreDate(Services, missing, 7));
+    EXPECT_FALSE(RestoreDateOf(missing, 7));
     EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'700'000'000);
 }
 
@@ -134,8 +143,11 @@ TEST_F(FileDatesTest, NotingDatesOpensNothingAndGivingOneBackIsOneCall) {
 
     TFaultyFileServices failing(Services, TCall::SetLastWriteTime, 1);
     const TFileError fault = failing.Fault;
-    EXPECT_EQ(Dates.RestoreDate(failing, path, 0), fault);
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(Dates.RestoreDate(failing, *handle, 0), fault);
     EXPECT_EQ(failing.CallsSeen, 1);
+    EXPECT_FALSE(Services.Close(*handle));
 }
 
 } // namespace

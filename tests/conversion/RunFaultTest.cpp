@@ -83,8 +83,8 @@ struct TStopCase {
 // The second file is read-only and carries "div3"; the first already carries "DIV3".
 TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
     const std::vector<TStopCase> cases = {
-        {"size",
-         TCall::GetSize,
+        {"file query",
+         TCall::GetInfo,
          2,
          TFileError::Unlisted(5),
          {.CapturedBefore = 1, .AlreadyRight = 1},
@@ -134,7 +134,7 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
          true},
     };
     const std::map<std::string, std::string> messages = {
-        {"size", "I/O error 5"},
+        {"file query", "I/O error 5"},
         {"read", "I/O error 23"},
         {"short read", "Read beyond end of file"},
         {"write", "File access denied"},
@@ -282,6 +282,7 @@ void SweepFaults(bool persistent) {
                 break;
             case foNotOpened:
             case foNotRegularFile:
+            case foChanged:
                 ++expected.NotOpened;
                 break;
             case foReadOnlySkipped:

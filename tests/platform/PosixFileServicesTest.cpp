@@ -58,7 +58,10 @@ TEST_F(PosixFileServicesTest, ReadsAndWritesFourBytesInPlace) {
 
     const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_EQ(*Services.GetSize(*handle), original.size());
+    const auto info = Services.GetInfo(*handle);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Size, original.size());
+    EXPECT_EQ(info->Attributes, *Services.GetAttributes(path));
     std::array<std::uint8_t, 4> code{};
     EXPECT_FALSE(Services.ReadAt(*handle, 112, code));
     EXPECT_EQ(std::string(code.begin(), code.end()), "div3");
@@ -173,12 +176,16 @@ TEST_F(PosixFileServicesTest, ReadOnlyIsTheOwnerWriteBitAndTheWholeModeComesBack
     EXPECT_TRUE(attributes->RegularFile);
     EXPECT_EQ(attributes->Word, 04444u);
 
-    EXPECT_FALSE(Services.ClearReadOnly(path, *attributes));
+    // Through a handle that may read only, as a read-only file allows.
+    const auto handle = Services.Open(path, TOpenAccess::oaReadAndAttributes);
+    ASSERT_TRUE(handle);
+    EXPECT_FALSE(Services.ClearReadOnly(*handle, *attributes));
     EXPECT_EQ(ModeOf(path), 04644u);
-    EXPECT_FALSE(Services.GetAttributes(path)->ReadOnly);
+    EXPECT_FALSE(Services.GetInfo(*handle)->Attributes.ReadOnly);
 
-    EXPECT_FALSE(Services.SetAttributes(path, *attributes));
+    EXPECT_FALSE(Services.SetAttributes(*handle, *attributes));
     EXPECT_EQ(ModeOf(path), 04444u);
+    EXPECT_FALSE(Services.Close(*handle));
 }
 
 TEST_F(PosixFileServicesTest, TellsRegularFilesFromOtherPaths) {
@@ -198,7 +205,7 @@ TEST_F(PosixFileServicesTest, TellsRegularFilesFromOtherPaths) {
     // A pipe opens without waiting for a writer, and is refused before anything is read.
     const auto handle = Services.Open(fifo, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_FALSE(Services.GetSize(*handle));
+    EXPECT_FALSE(Services.GetInfo(*handle)->Attributes.RegularFile);
     EXPECT_FALSE(Services.Close(*handle));
     ::close(socketFd);
 }
@@ -218,9 +225,14 @@ TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
     const struct timespec times[2] = {{.tv_sec = 1'000'000'000, .tv_nsec = 0},
                                       {.tv_sec = 1'100'000'000, .tv_nsec = 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
 
+    // Through a handle that may not write the bytes, as a read-only file is opened.
+    const auto handle = Services.Open(path, TOpenAccess::oaReadAndAttributes);
+    ASSERT_TRUE(handle);
     const TFileTime time{.Seconds = 1'559'549'737, .Nanoseconds = 987'654'321};
-    EXPECT_FALSE(Services.SetLastWriteTime(path, time));
+    EXPECT_FALSE(Services.SetLastWriteTime(*handle, time));
+    EXPECT_FALSE(Services.Close(*handle));
     EXPECT_EQ(*Services.GetLastWriteTime(path), time);
 
     const auto status = StatOf(path);
@@ -229,8 +241,30 @@ TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
     EXPECT_EQ(status.st_atim.tv_sec, 1'000'000'000);
 
     EXPECT_EQ(Services.GetLastWriteTime(Dir.File("missing.avi")).Error().Code, ecFileNotFound);
-    EXPECT_EQ(Services.SetLastWriteTime(Dir.File("missing.avi"), time),
-              TFileError::FromTable(ecFileNotFound));
+}
+
+// The calls on an open file reach the file that was opened, whatever its name reaches later.
+TEST_F(PosixFileServicesTest, ChangesThroughAHandleStayWithTheFileOpened) {
+    const std::string path = Dir.File("a.avi");
+    const std::string victim = Dir.File("victim.avi");
+    WriteFile(path, AviBytes("div3"));
+    WriteFile(victim, AviBytes("div3"));
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    const auto attributes = Services.GetAttributes(path);
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+
+    ASSERT_EQ(::rename(path.c_str(), Dir.File("moved.avi").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(Services.ClearReadOnly(*handle, TFileAttributes{.Word = 0444}));
+    EXPECT_FALSE(Services.SetLastWriteTime(*handle, TFileTime{.Seconds = 1'000'000'000}));
+    EXPECT_FALSE(Services.Close(*handle));
+
+    EXPECT_EQ(ModeOf(victim), 0600u);
+    EXPECT_NE(StatOf(victim).st_mtim.tv_sec, 1'000'000'000);
+    EXPECT_EQ(ModeOf(Dir.File("moved.avi")), 0644u);
+    EXPECT_EQ(StatOf(Dir.File("moved.avi")).st_mtim.tv_sec, 1'000'000'000);
+    EXPECT_NE(Services.GetAttributes(path)->Identity, attributes->Identity);
 }
 
 } // namespace

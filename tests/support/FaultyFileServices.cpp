@@ -11,24 +11,24 @@ const char* CallName(TCall call) {
     switch (call) {
     case TCall::GetAttributes:
         return "GetAttributes";
+    case TCall::GetLastWriteTime:
+        return "GetLastWriteTime";
+    case TCall::Open:
+        return "Open";
+    case TCall::GetInfo:
+        return "GetInfo";
     case TCall::SetAttributes:
         return "SetAttributes";
     case TCall::ClearReadOnly:
         return "ClearReadOnly";
-    case TCall::Open:
-        return "Open";
-    case TCall::GetSize:
-        return "GetSize";
     case TCall::ReadAt:
         return "ReadAt";
     case TCall::WriteAt:
         return "WriteAt";
-    case TCall::Close:
-        return "Close";
-    case TCall::GetLastWriteTime:
-        return "GetLastWriteTime";
     case TCall::SetLastWriteTime:
         return "SetLastWriteTime";
+    case TCall::Close:
+        return "Close";
     }
     return "?";
 }
@@ -56,21 +56,11 @@ TFileResult<TFileAttributes> TFaultyFileServices::GetAttributes(const std::strin
     return Real.GetAttributes(path);
 }
 
-TFileStatus TFaultyFileServices::SetAttributes(const std::string& path,
-                                               const TFileAttributes& attributes) {
-    if (ShouldFail(TCall::SetAttributes)) {
-        PathsWhoseAttributesFailed.push_back(path);
+TFileResult<TFileTime> TFaultyFileServices::GetLastWriteTime(const std::string& path) {
+    if (ShouldFail(TCall::GetLastWriteTime)) {
         return Fault;
     }
-    return Real.SetAttributes(path, attributes);
-}
-
-TFileStatus TFaultyFileServices::ClearReadOnly(const std::string& path,
-                                               const TFileAttributes& attributes) {
-    if (ShouldFail(TCall::ClearReadOnly)) {
-        return Fault;
-    }
-    return Real.ClearReadOnly(path, attributes);
+    return Real.GetLastWriteTime(path);
 }
 
 TFileResult<TFileHandle> TFaultyFileServices::Open(const std::string& path, TOpenAccess access) {
@@ -80,15 +70,33 @@ TFileResult<TFileHandle> TFaultyFileServices::Open(const std::string& path, TOpe
     auto handle = Real.Open(path, access);
     if (handle) {
         OpenHandles.insert(handle->Value);
+        OpenedPaths[handle->Value] = path;
     }
     return handle;
 }
 
-TFileResult<std::uint64_t> TFaultyFileServices::GetSize(TFileHandle file) {
-    if (ShouldFail(TCall::GetSize)) {
+TFileResult<TFileInfo> TFaultyFileServices::GetInfo(TFileHandle file) {
+    if (ShouldFail(TCall::GetInfo)) {
         return Fault;
     }
-    return Real.GetSize(file);
+    return Real.GetInfo(file);
+}
+
+TFileStatus TFaultyFileServices::SetAttributes(TFileHandle file,
+                                               const TFileAttributes& attributes) {
+    if (ShouldFail(TCall::SetAttributes)) {
+        PathsWhoseAttributesFailed.push_back(OpenedPaths[file.Value]);
+        return Fault;
+    }
+    return Real.SetAttributes(file, attributes);
+}
+
+TFileStatus TFaultyFileServices::ClearReadOnly(TFileHandle file,
+                                               const TFileAttributes& attributes) {
+    if (ShouldFail(TCall::ClearReadOnly)) {
+        return Fault;
+    }
+    return Real.ClearReadOnly(file, attributes);
 }
 
 TFileStatus TFaultyFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
@@ -116,6 +124,7 @@ TFileStatus TFaultyFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
 TFileStatus TFaultyFileServices::Close(TFileHandle file) {
     const bool fail = ShouldFail(TCall::Close);
     OpenHandles.erase(file.Value);
+    OpenedPaths.erase(file.Value);
     const auto status = Real.Close(file);
     if (fail) {
         return Fault;
@@ -123,18 +132,11 @@ TFileStatus TFaultyFileServices::Close(TFileHandle file) {
     return status;
 }
 
-TFileResult<TFileTime> TFaultyFileServices::GetLastWriteTime(const std::string& path) {
-    if (ShouldFail(TCall::GetLastWriteTime)) {
-        return Fault;
-    }
-    return Real.GetLastWriteTime(path);
-}
-
-TFileStatus TFaultyFileServices::SetLastWriteTime(const std::string& path, const TFileTime& time) {
+TFileStatus TFaultyFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
     if (ShouldFail(TCall::SetLastWriteTime)) {
         return Fault;
     }
-    return Real.SetLastWriteTime(path, time);
+    return Real.SetLastWriteTime(file, time);
 }
 
 } // namespace fourmend::testing

@@ -6,6 +6,7 @@
 #include "FileServices.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,15 +16,15 @@ namespace fourmend::testing {
 
 enum class TCall {
     GetAttributes,
+    GetLastWriteTime,
+    Open,
+    GetInfo,
     SetAttributes,
     ClearReadOnly,
-    Open,
-    GetSize,
     ReadAt,
     WriteAt,
-    Close,
-    GetLastWriteTime,
     SetLastWriteTime,
+    Close,
 };
 
 const char* CallName(TCall call);
@@ -60,23 +61,25 @@ public:
     std::set<std::int64_t> OpenHandles;
 
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) override;
-    TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) override;
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
-    TFileResult<std::uint64_t> GetSize(TFileHandle file) override;
+    TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
+    TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
     TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
                        std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
-    TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) override;
 
 private:
     bool ShouldFail(TCall call);
 
     TFileServices& Real;
     int KindCallsSeen = 0;
+    // The name each open handle was opened by.
+    std::map<std::int64_t, std::string> OpenedPaths;
 };
 
 } // namespace fourmend::testing

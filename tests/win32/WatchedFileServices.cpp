@@ -17,16 +17,9 @@ TFileResult<TFileAttributes> TWatchedFileServices::GetAttributes(const std::stri
     return Real.GetAttributes(path);
 }
 
-TFileStatus TWatchedFileServices::SetAttributes(const std::string& path,
-                                                const TFileAttributes& attributes) {
+TFileResult<TFileTime> TWatchedFileServices::GetLastWriteTime(const std::string& path) {
     Note();
-    return Real.SetAttributes(path, attributes);
-}
-
-TFileStatus TWatchedFileServices::ClearReadOnly(const std::string& path,
-                                                const TFileAttributes& attributes) {
-    Note();
-    return Real.ClearReadOnly(path, attributes);
+    return Real.GetLastWriteTime(path);
 }
 
 TFileResult<TFileHandle> TWatchedFileServices::Open(const std::string& path, TOpenAccess access) {
@@ -34,9 +27,21 @@ TFileResult<TFileHandle> TWatchedFileServices::Open(const std::string& path, TOp
     return Real.Open(path, access);
 }
 
-TFileResult<std::uint64_t> TWatchedFileServices::GetSize(TFileHandle file) {
+TFileResult<TFileInfo> TWatchedFileServices::GetInfo(TFileHandle file) {
     Note();
-    return Real.GetSize(file);
+    return Real.GetInfo(file);
+}
+
+TFileStatus TWatchedFileServices::SetAttributes(TFileHandle file,
+                                                const TFileAttributes& attributes) {
+    Note();
+    return Real.SetAttributes(file, attributes);
+}
+
+TFileStatus TWatchedFileServices::ClearReadOnly(TFileHandle file,
+                                                const TFileAttributes& attributes) {
+    Note();
+    return Real.ClearReadOnly(file, attributes);
 }
 
 TFileStatus TWatchedFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
@@ -56,14 +61,9 @@ TFileStatus TWatchedFileServices::Close(TFileHandle file) {
     return Real.Close(file);
 }
 
-TFileResult<TFileTime> TWatchedFileServices::GetLastWriteTime(const std::string& path) {
+TFileStatus TWatchedFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
     Note();
-    return Real.GetLastWriteTime(path);
-}
-
-TFileStatus TWatchedFileServices::SetLastWriteTime(const std::string& path, const TFileTime& time) {
-    Note();
-    return Real.SetLastWriteTime(path, time);
+    return Real.SetLastWriteTime(file, time);
 }
 
 } // namespace fourmend::testing

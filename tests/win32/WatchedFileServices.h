@@ -20,17 +20,17 @@ public:
     int CallsWhileNotBusy = 0;
 
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    TFileStatus SetAttributes(const std::string& path, const TFileAttributes& attributes) override;
-    TFileStatus ClearReadOnly(const std::string& path, const TFileAttributes& attributes) override;
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
-    TFileResult<std::uint64_t> GetSize(TFileHandle file) override;
+    TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
+    TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
     TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
                        std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
-    TFileStatus SetLastWriteTime(const std::string& path, const TFileTime& time) override;
 
 private:
     void Note();

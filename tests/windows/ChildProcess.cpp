@@ -108,4 +108,45 @@ TChildResult RunChild(const std::vector<std::string>& arguments) {
     return result;
 }
 
+THeldByOtherProcess::THeldByOtherProcess(const std::string& path, bool shareReadWrite) {
+    std::wstring commandLine = Quoted(*WideFromUtf8(FOURMEND_HOLD_FILE_PATH)) + L" " +
+                               Quoted(*WideFromUtf8(path)) +
+                               (shareReadWrite ? L" read-write" : L" none");
+    TPipe in;
+    TPipe out;
+    // The child reads from the pipe's read end; the write end stays here and is not inherited.
+    ::SetHandleInformation(in.Read, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    ::SetHandleInformation(in.Write, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.Read;
+    startup.hStdOutput = out.Write;
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                          nullptr, nullptr, &startup, &process)) {
+        throw std::runtime_error("cannot start hold_file.exe");
+    }
+    ::CloseHandle(process.hThread);
+    Process = process.hProcess;
+    out.CloseWriteEnd();
+    char word[5] = {};
+    DWORD count = 0;
+    if (!::ReadFile(out.Read, word, 4, &count, nullptr) || std::string(word, count) != "held") {
+        ::TerminateProcess(process.hProcess, 1);
+        ::CloseHandle(process.hProcess);
+        throw std::runtime_error("hold_file.exe could not open " + path);
+    }
+    Input = in.Write;
+    in.Write = nullptr;
+}
+
+THeldByOtherProcess::~THeldByOtherProcess() {
+    // The end of its input lets the holder close the file and end.
+    ::CloseHandle(static_cast<HANDLE>(Input));
+    ::WaitForSingleObject(static_cast<HANDLE>(Process), 10'000);
+    ::CloseHandle(static_cast<HANDLE>(Process));
+}
+
 } // namespace fourmend::testing

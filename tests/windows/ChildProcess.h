@@ -19,4 +19,18 @@ struct TChildResult {
 // wrote.
 TChildResult RunChild(const std::vector<std::string>& arguments);
 
+// A file held open by another process (hold_file.exe) for as long as this object lives: for
+// reading, shared for reading and writing or not at all.
+class THeldByOtherProcess {
+public:
+    THeldByOtherProcess(const std::string& path, bool shareReadWrite);
+    THeldByOtherProcess(const THeldByOtherProcess&) = delete;
+    THeldByOtherProcess& operator=(const THeldByOtherProcess&) = delete;
+    ~THeldByOtherProcess();
+
+private:
+    void* Input = nullptr;
+    void* Process = nullptr;
+};
+
 } // namespace fourmend::testing

@@ -3,6 +3,7 @@
 
 #include "WindowsFileServices.h"
 #include "BatchRun.h"
+#include "ChildProcess.h"
 #include "FileTimeTicks.h"
 #include "TestFiles.h"
 
@@ -96,7 +97,10 @@ TEST_F(WindowsFileServicesTest, ReadsAndWritesAtAnOffsetAndShortReadsFail) {
     const std::string path = MakeFile("a.avi");
     const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_EQ(*Services.GetSize(*handle), 512u);
+    const auto info = Services.GetInfo(*handle);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Size, 512u);
+    EXPECT_EQ(info->Attributes, *Services.GetAttributes(path));
 
     std::array<std::uint8_t, 4> code{};
     EXPECT_FALSE(Services.ReadAt(*handle, 112, code));
@@ -129,7 +133,7 @@ TEST_F(WindowsFileServicesTest, OffsetsPastFourGibibytesReachTheirByte) {
     }
     const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_EQ(*Services.GetSize(*handle), end);
+    EXPECT_EQ(Services.GetInfo(*handle)->Size, end);
     const std::array<std::uint8_t, 4> written = {'D', 'I', 'V', '3'};
     EXPECT_FALSE(Services.WriteAt(*handle, end - 8, written));
     std::array<std::uint8_t, 4> code{};
@@ -169,12 +173,16 @@ TEST_F(WindowsFileServicesTest, TheWholeAttributeWordComesBack) {
         EXPECT_TRUE(attributes->ReadOnly);
         EXPECT_TRUE(attributes->RegularFile);
 
-        EXPECT_FALSE(Services.ClearReadOnly(path, *attributes));
+        // Through a handle that may change the attributes but not the bytes.
+        const auto handle = Services.Open(path, TOpenAccess::oaReadAndAttributes);
+        ASSERT_TRUE(handle);
+        EXPECT_FALSE(Services.ClearReadOnly(*handle, *attributes));
         EXPECT_EQ(AttributesOf(path), before & ~DWORD{FILE_ATTRIBUTE_READONLY});
-        EXPECT_FALSE(Services.GetAttributes(path)->ReadOnly);
+        EXPECT_FALSE(Services.GetInfo(*handle)->Attributes.ReadOnly);
 
-        EXPECT_FALSE(Services.SetAttributes(path, *attributes));
+        EXPECT_FALSE(Services.SetAttributes(*handle, *attributes));
         EXPECT_EQ(AttributesOf(path), before);
+        EXPECT_FALSE(Services.Close(*handle));
     }
 }
 
@@ -217,42 +225,39 @@ TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
     EXPECT_EQ(ReadBytes(winter), AviBytes("DIV3"));
 
     // Set the other way round, each time lands on the tick it names.
-    EXPECT_FALSE(Services.SetLastWriteTime(summer, *Services.GetLastWriteTime(winter)));
+    const auto handle = Services.Open(summer, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    EXPECT_FALSE(Services.SetLastWriteTime(*handle, *Services.GetLastWriteTime(winter)));
+    EXPECT_FALSE(Services.Close(*handle));
     EXPECT_EQ(LastWriteTicks(summer), WinterTicks);
 }
 
-TEST_F(WindowsFileServicesTest, AFileOthersHoldOpenHasNoDateAndIsOnlyOpenedIfShared) {
+// A player or thumbnailer holds a file open in another process: its date is noted all the same,
+// from the attribute query, and a file it shares is rewritten and gets that date back.
+TEST_F(WindowsFileServicesTest, AFileOthersHoldOpenKeepsItsDateAndIsOnlyOpenedIfShared) {
     const std::string exclusive = MakeFile("exclusive.avi");
     const std::string shared = MakeFile("shared.avi");
     const std::string free = MakeFile("free.avi");
     for (const auto& path : {exclusive, shared, free}) {
         SetLastWriteTicks(path, SummerTicks);
     }
-    const TStoredDate heldDate{.ReadError = TFileError{32, "I/O error 32"}};
+    const TStoredDate summer{.Time = FileTimeFromTicks(SummerTicks)};
     {
-        THeldFile locker(exclusive, GENERIC_READ, 0);
-        THeldFile player(shared, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        // The date is read through a handle that shares nothing, which no open file allows.
+        const THeldByOtherProcess locker(exclusive, false);
+        const THeldByOtherProcess player(shared, true);
         Dates.CaptureDates(Services, {exclusive, shared, free});
-        EXPECT_EQ(Dates.Entries(),
-                  (std::vector<TStoredDate>{
-                      heldDate, heldDate, {.Time = FileTimeFromTicks(SummerTicks)}}));
+        EXPECT_EQ(Dates.Entries(), (std::vector<TStoredDate>{summer, summer, summer}));
 
         const auto outcomes = Run({exclusive, shared, free}, {.KeepFileDate = true});
         EXPECT_EQ(outcomes[0].Kind, TFileOutcomeKind::foNotOpened);
         EXPECT_EQ(outcomes[0].Error, (TFileError{32, "I/O error 32"}));
+        EXPECT_FALSE(outcomes[1].DateError);
         EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2, .NotOpened = 1}));
     }
     EXPECT_EQ(ReadBytes(exclusive), AviBytes("div3"));
     EXPECT_EQ(ReadBytes(shared), AviBytes("DIV3"));
-    EXPECT_NE(LastWriteTicks(shared), SummerTicks);
+    EXPECT_EQ(LastWriteTicks(shared), SummerTicks);
     EXPECT_EQ(LastWriteTicks(free), SummerTicks);
-
-    // Once it is free again it is processed, and having no date it keeps that of the rewrite.
-    Tally = {};
-    Run({exclusive}, {.KeepFileDate = true});
-    EXPECT_EQ(Tally.Processed, 1);
-    EXPECT_NE(LastWriteTicks(exclusive), SummerTicks);
 }
 
 TEST_F(WindowsFileServicesTest, AFileOthersShareIsProcessedAndGetsItsDateBack) {
