@@ -4,6 +4,7 @@
 #include "WindowsFileServices.h"
 #include "BatchRun.h"
 #include "ChildProcess.h"
+#include "FaultyFileServices.h"
 #include "FileTimeTicks.h"
 #include "TestFiles.h"
 
@@ -315,6 +316,85 @@ TEST_F(WindowsFileServicesTest, AFileHasOneIdentityWhateverNameReachesIt) {
     EXPECT_EQ(Services.GetAttributes(Folder.File("SAME.AVI"))->Identity, identity);
     EXPECT_EQ(Services.GetAttributes(Folder.File(".\\Same.avi"))->Identity, identity);
     EXPECT_NE(Services.GetAttributes(other)->Identity, identity);
+}
+
+// Whoever may write to the folder swaps the name, just before the run opens it, for another file
+// or for a folder: neither the file looked at nor what the name reaches now is changed, and the
+// run goes on to the next file. Once the run holds the file open, its name cannot be moved at all:
+// the run does not share deleting, so the swap is refused and the file is processed.
+TEST_F(WindowsFileServicesTest, ANameSwappedBeforeAnOpenChangesNothing) {
+    using enum TFileOutcomeKind;
+    const struct {
+        const char* Name;
+        DWORD Attributes; // set on the file looked at
+        int OpenBeforeSwap;
+        bool ToFolder;
+        TFileOutcomeKind Kind;
+    } cases[] = {
+        {"writable file, another file", FILE_ATTRIBUTE_ARCHIVE, 0, false, foChanged},
+        {"writable file, folder", FILE_ATTRIBUTE_ARCHIVE, 0, true, foNotOpened},
+        {"read-only file, another file", FILE_ATTRIBUTE_READONLY, 0, false, foChanged},
+        {"read-only file, folder", FILE_ATTRIBUTE_READONLY, 0, true, foNotOpened},
+        {"read-only file held open, another file", FILE_ATTRIBUTE_READONLY, 1, false, foRewritten},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TTempFolder folder;
+        const std::string name = folder.File("a.avi");
+        const std::string moved = folder.File("moved.avi");
+        const std::string other = folder.File("other.avi");
+        const std::string next = folder.File("next.avi");
+        for (const auto& path : {name, other, next}) {
+            WriteBytes(path, AviBytes("div3"));
+            SetLastWriteTicks(path, SummerTicks);
+        }
+        SetAttributesOf(name, c.Attributes);
+        SetAttributesOf(other, FILE_ATTRIBUTE_HIDDEN);
+        const DWORD lookedAtWord = AttributesOf(name);
+        const DWORD otherWord = AttributesOf(other);
+
+        TFaultyFileServices swapping(Services);
+        int opens = 0;
+        bool swapped = false;
+        swapping.OnCall = [&](TCall call) {
+            if (call != TCall::Open || opens++ != c.OpenBeforeSwap) {
+                return;
+            }
+            swapped = ::MoveFileW(NativePath(name).c_str(), NativePath(moved).c_str());
+            if (!swapped) {
+                EXPECT_EQ(::GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+            } else if (c.ToFolder) {
+                ASSERT_TRUE(::CreateDirectoryW(NativePath(name).c_str(), nullptr));
+            } else {
+                ASSERT_TRUE(::MoveFileW(NativePath(other).c_str(), NativePath(name).c_str()));
+            }
+        };
+        TFileDates dates;
+        dates.CaptureDates(Services, {name, next});
+        TBatchTally tally;
+        std::vector<TFileOutcome> outcomes;
+        const TRunOptions options{.KeepFileDate = true, .ProcessReadOnly = true};
+        TBatchContext context{swapping, options, dates, tally,
+                              [&](const TFileOutcome& o) { outcomes.push_back(o); }};
+        RunBatch({name, next}, context);
+
+        ASSERT_EQ(outcomes.size(), 2u);
+        EXPECT_EQ(outcomes[0].Kind, c.Kind);
+        EXPECT_EQ(outcomes[1].Kind, foRewritten);
+        EXPECT_TRUE(swapping.OpenHandles.empty());
+        const std::string lookedAt = swapped ? moved : name;
+        EXPECT_EQ(ReadBytes(lookedAt), AviBytes(c.Kind == foRewritten ? "DIV3" : "div3"));
+        EXPECT_EQ(AttributesOf(lookedAt), lookedAtWord);
+        EXPECT_EQ(LastWriteTicks(lookedAt), SummerTicks);
+        if (swapped && !c.ToFolder) {
+            EXPECT_EQ(ReadBytes(name), AviBytes("div3"));
+            EXPECT_EQ(AttributesOf(name), otherWord);
+            EXPECT_EQ(LastWriteTicks(name), SummerTicks);
+        }
+        if (swapped && c.ToFolder) {
+            ::RemoveDirectoryW(NativePath(name).c_str());
+        }
+    }
 }
 
 } // namespace
