@@ -174,14 +174,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     bool nulSeparated = false;
     app.add_flag("-0,--null", nulSeparated, NullHelp)
         ->needs(filesFrom);
-    app.footer(std::string("Exit codes:\n")
+    app.footer(std::string("Exit codes:\n"
                "  0  the run ended normally and every file carries the target code\n"
                "     (with --list: every file's code was read)\n"
                "  1  the run was stopped by an error, or the output could not be written\n"
                "  2  the command line was wrong, or its file list could not be read\n"
                "  3  the run ended normally, but some files were not processed (could not be\n"
                "     opened, carried neither code, or were read-only and skipped), or a file\n"
-               "     could not keep its date or be made read-only again\n" +
+               "     could not keep its date or be made read-only again\n") +
                InterruptedHelp);
 
     try {
