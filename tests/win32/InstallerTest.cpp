@@ -176,22 +176,39 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
     EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault)
         << "the default program of .avi files changed";
 
-    // Explorer starts the target of a Send To shortcut with all the files sent on its command
-    // line: one window, with both files as its selection.
-    {
+    // Explorer starts the target of a Send To shortcut once, with all the files sent on its
+    // command line; a context-menu verb's command once for each file, at the same moment. Either
+    // way: one window, with both files as its selection.
+    for (const bool sent : {true, false}) {
+        SCOPED_TRACE(sent ? "Send To" : "context menu");
         TAviFolder files;
         const std::string a = files.Add("a.avi", "div3");
         const std::string b = files.Add("b.avi", "div3");
-        SHELLEXECUTEINFOW run{};
-        run.cbSize = sizeof run;
-        run.fMask = SEE_MASK_NOASYNC;
-        const std::wstring parameters = Quoted(a) + L" " + Quoted(b);
-        run.lpFile = sendTo.c_str();
-        run.lpParameters = parameters.c_str();
-        run.nShow = SW_SHOWNORMAL;
-        ASSERT_TRUE(::ShellExecuteExW(&run));
+        if (sent) {
+            SHELLEXECUTEINFOW run{};
+            run.cbSize = sizeof run;
+            run.fMask = SEE_MASK_NOASYNC;
+            const std::wstring parameters = Quoted(a) + L" " + Quoted(b);
+            run.lpFile = sendTo.c_str();
+            run.lpParameters = parameters.c_str();
+            run.nShow = SW_SHOWNORMAL;
+            ASSERT_TRUE(::ShellExecuteExW(&run));
+        } else {
+            for (const std::string& file : {a, b}) {
+                std::wstring line = *StringValue(VerbKey + L"\\command", nullptr);
+                line.replace(line.find(L"%1"), 2, WideShowingInvalid(file));
+                STARTUPINFOW startup{};
+                startup.cb = sizeof startup;
+                PROCESS_INFORMATION started{};
+                ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0,
+                                             nullptr, nullptr, &startup, &started));
+                ::CloseHandle(started.hThread);
+                ::CloseHandle(started.hProcess);
+            }
+        }
         ASSERT_TRUE(WaitUntil([] { return !FourmendWindows().empty(); }));
-        ::Sleep(1000);
+        // Long enough for a second window to show, were there one.
+        ::Sleep(3000);
         const std::vector<HWND> windows = FourmendWindows();
         ASSERT_EQ(windows.size(), 1u);
         DWORD processId = 0;

@@ -363,6 +363,15 @@ void TForm1::ConfirmSelection(std::vector<std::string> paths) {
     EnableWindow(Control(ciButton2), TRUE);
 }
 
+bool TForm1::AddToSelection(std::vector<std::string> paths) {
+    if (Busy || !IsWindowEnabled(Window)) {
+        return false;
+    }
+    paths.insert(paths.begin(), Commands.Selection().begin(), Commands.Selection().end());
+    ConfirmSelection(std::move(paths));
+    return true;
+}
+
 void TForm1::Button2Click() {
     TRunResult result;
     {
