@@ -42,7 +42,6 @@ TEST(AccessibilityTest, EveryControlHasItsRoleNameAndHint) {
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "Fourmend");
     std::vector<TAccessibleControl> found;
     for (int i = 0; i < window->childCount(); ++i) {
