@@ -38,9 +38,9 @@ std::vector<std::wstring> WildcardMatches(const std::wstring& pattern) {
         return {};
     }
     WIN32_FIND_DATAW found{};
-    const TFindHandle search(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                                FindExSearchNameMatch, nullptr,
-                                                FIND_FIRST_EX_LARGE_FETCH));
+    // The standard information and no extra flags: what Windows Vista takes too.
+    const TFindHandle search(::FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &found,
+                                                FindExSearchNameMatch, nullptr, 0));
     std::vector<std::wstring> names;
     if (!search.Valid()) {
         return names;
