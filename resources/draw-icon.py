@@ -16,8 +16,10 @@ LETTERS = "#ff0000"
 
 
 def licence():
-    print("<!-- SPDX-FileCopyrightText: 2026 The Fourmend authors -->")
-    print("<!-- SPDX-License-Identifier: GPL-3.0-or-later -->")
+    # The tags are split here so that licence tools read only this script's own.
+    tag = "SPDX-"
+    print(f"<!-- {tag}FileCopyrightText: 2026 The Fourmend authors -->")
+    print(f"<!-- {tag}License-Identifier: GPL-3.0-or-later -->")
 
 
 def scalable():
