@@ -124,8 +124,10 @@ protected:
     void TearDown() override { ::CoUninitialize(); }
 };
 
-// The setup installed silently for the current user, the program started from Send To with two
-// files as Explorer starts it, and the silent uninstall, in a prefix that had no Fourmend before.
+// The setup installed silently for the current user, and then again over itself, as a newer
+// version is; the program started from Send To and from the context
+// menu with two files as Explorer starts it; and the silent uninstall, in a prefix that had no
+// Fourmend before.
 TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstallsEverything) {
     ASSERT_FALSE(KeyExists(UninstallKey)) << "Fourmend is installed already";
     const std::wstring folder = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
@@ -134,7 +136,9 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
     const std::wstring sendTo = KnownFolder(FOLDERID_SendTo) + L"\\Fourmend.lnk";
     const std::optional<std::wstring> aviDefault = StringValue(Classes + L".avi", nullptr);
 
-    ASSERT_EQ(RunToEnd(*WideFromUtf8(FOURMEND_SETUP_PATH), L"/S"), 0u);
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
 
     for (const wchar_t* file : {L"fourmend.exe", L"fourmend-cli.exe", L"ReadMe.txt",
                                 L"Uninstall.exe"}) {
@@ -238,6 +242,25 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         EXPECT_FALSE(KeyExists(key)) << Utf8FromWide(key);
     }
     EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault);
+}
+
+// A setup run over an installed Fourmend updates it where it is, in a folder the user chose (here
+// with a space and a letter outside ASCII), and its uninstaller removes that folder.
+TEST_F(InstallerTest, AnUpdateGoesWhereTheInstalledVersionIs) {
+    ASSERT_FALSE(KeyExists(UninstallKey)) << "Fourmend is installed already";
+    const std::wstring usual = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
+    const std::wstring chosen = KnownFolder(FOLDERID_LocalAppData) + L"\\Fourmend Pr\u00fcfung";
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+
+    ASSERT_EQ(RunToEnd(setup, L"/S /D=" + chosen), 0u);
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    EXPECT_TRUE(Exists(chosen + L"\\fourmend.exe"));
+    EXPECT_FALSE(Exists(usual));
+    EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), chosen);
+
+    ASSERT_EQ(RunToEnd(chosen + L"\\Uninstall.exe", L"/S"), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(chosen); })) << "the chosen folder is left";
+    EXPECT_FALSE(KeyExists(UninstallKey));
 }
 
 } // namespace
