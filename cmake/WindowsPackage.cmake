@@ -19,11 +19,10 @@ set(CPACK_PACKAGE_NAME Fourmend)
 set(CPACK_PACKAGE_VENDOR "The Fourmend authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Fourmend-${PROJECT_VERSION}-${FOURMEND_PACKAGE_ARCHITECTURE})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # The programs are packed without their symbol tables, which only a debugger reads.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
 set(CPACK_FOURMEND_ICON ${PROJECT_SOURCE_DIR}/resources/windows/fourmend.ico)
-# The setup's name says what it is: Fourmend-1.0.0.0-win64-setup.exe.
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/nsis/PackageNames.cmake)
+# The ZIP's top folder, and the setup's name: Fourmend-1.0.0.0-win64-setup.exe.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagePerGenerator.cmake)
 include(CPack)
