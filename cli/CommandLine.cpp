@@ -20,11 +20,12 @@ namespace {
 
 constexpr const char* CommandName = "fourmend-cli";
 
-// Where the help's words differ between the systems: how a run is stopped, and how a list of
-// files is made.
+// Where the help's words differ between the systems: what `-0` lists come from, and the help's
+// end: how a run is stopped and, on Windows, how a list of files is made and what "/?" and
+// wildcards do.
 #ifdef _WIN32
 constexpr const char* NullHelp = "The names in the list end with NUL";
-constexpr const char* InterruptedHelp =
+constexpr const char* SystemFooter =
     "  130, 149, 143  the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or\n"
     "     closing the console (143) and stopped after finishing the file at hand\n"
     "\n"
@@ -34,7 +35,7 @@ constexpr const char* InterruptedHelp =
     "/? shows this help too; * and ? in a file name stand for the names they match.";
 #else
 constexpr const char* NullHelp = "The names in the list end with NUL, as find -print0 writes them";
-constexpr const char* InterruptedHelp =
+constexpr const char* SystemFooter =
     "  128+N  the run was interrupted by signal N (130: SIGINT, 143: SIGTERM,\n"
     "     129: SIGHUP) and stopped after finishing the file at hand";
 #endif
@@ -172,17 +173,16 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                                      "standard input")
                           ->option_text("LIST");
     bool nulSeparated = false;
-    app.add_flag("-0,--null", nulSeparated, NullHelp)
-        ->needs(filesFrom);
-    app.footer(std::string("Exit codes:\n"
+    app.add_flag("-0,--null", nulSeparated, NullHelp)->needs(filesFrom);
+    app.footer("Exit codes:\n"
                "  0  the run ended normally and every file carries the target code\n"
                "     (with --list: every file's code was read)\n"
                "  1  the run was stopped by an error, or the output could not be written\n"
                "  2  the command line was wrong, or its file list could not be read\n"
                "  3  the run ended normally, but some files were not processed (could not be\n"
                "     opened, carried neither code, or were read-only and skipped), or a file\n"
-               "     could not keep its date or be made read-only again\n") +
-               InterruptedHelp);
+               "     could not keep its date or be made read-only again\n" +
+               std::string(SystemFooter));
 
     try {
         app.parse(argc, argv);
@@ -204,9 +204,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    return CheckedOutput(request.List
-                             ? List(request, out, services, progress, console.ErrorWording)
-                             : Convert(request, out, err, services, progress, console),
+    return CheckedOutput(request.List ? List(request, out, services, progress, console.ErrorWording)
+                                      : Convert(request, out, err, services, progress, console),
                          out, err);
 }
 

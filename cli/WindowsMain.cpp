@@ -19,9 +19,8 @@
 // Windows hands the arguments over as UTF-16 and leaves wildcards to the program; the command line
 // takes them as UTF-8, as the file services do paths.
 int wmain(int argc, wchar_t* argv[]) {
-    const std::vector<std::string> arguments =
-        fourmend::WindowsArguments(std::vector<std::wstring>(argv, argv + argc),
-                                   fourmend::WildcardMatches);
+    const std::vector<std::string> arguments = fourmend::WindowsArguments(
+        std::vector<std::wstring>(argv, argv + argc), fourmend::WildcardMatches);
     std::vector<const char*> pointers;
     for (const auto& argument : arguments) {
         pointers.push_back(argument.c_str());
@@ -39,9 +38,8 @@ int wmain(int argc, wchar_t* argv[]) {
                                      .Interruption = &interruption,
                                      .ErrorWording = fourmend::FileErrorInSystemWords};
     fourmend::TWindowsFileServices fileServices;
-    const int exitCode =
-        fourmend::RunCommandLine(static_cast<int>(pointers.size()), pointers.data(), out, err,
-                                 fileServices, console);
+    const int exitCode = fourmend::RunCommandLine(static_cast<int>(pointers.size()),
+                                                  pointers.data(), out, err, fileServices, console);
     out.flush();
     err.flush();
     return exitCode;

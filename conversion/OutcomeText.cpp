@@ -96,7 +96,6 @@ std::string PrintablePath(const std::string& path) {
     return printable;
 }
 
-
 std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wording) {
     using enum TFileOutcomeKind;
     std::string what;
@@ -120,9 +119,9 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         what = "not a regular file, skipped";
         break;
     case foReadOnlySkipped:
-        what = outcome.Error
-                   ? "read-only, skipped (cannot clear read-only: " + Worded(*outcome.Error, wording) + ")"
-                   : "read-only, skipped";
+        what = outcome.Error ? "read-only, skipped (cannot clear read-only: " +
+                                   Worded(*outcome.Error, wording) + ")"
+                             : "read-only, skipped";
         break;
     case foDuplicate:
         what = "same file as " + PrintablePath(*outcome.SameFileAs) + ", skipped";
@@ -146,8 +145,8 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
                         ": could not keep its date: " + Worded(*outcome.DateError, wording));
     }
     if (outcome.AttributeError) {
-        lines.push_back(PrintablePath(outcome.Path) +
-                        ": could not be made read-only again: " + Worded(*outcome.AttributeError, wording));
+        lines.push_back(PrintablePath(outcome.Path) + ": could not be made read-only again: " +
+                        Worded(*outcome.AttributeError, wording));
     }
     return lines;
 }

@@ -230,11 +230,13 @@ TEST(OutcomeText, TheSystemsWordsFollowABareErrorNumber) {
                                .AttributeError = TFileError::Unlisted(EROFS)};
     EXPECT_EQ(DescribeOutcome(outcome, FileErrorInSystemWords),
               "a.avi: cannot open: I/O error 21 (Is a directory)");
-    EXPECT_EQ(DescribeRestoreFailures(outcome, FileErrorInSystemWords),
-              std::vector<std::string>{
-                  "a.avi: could not be made read-only again: I/O error 30 (Read-only file system)"});
-    EXPECT_EQ(DescribeReading("b.avi", {.Kind = TCodeReadingKind::crNotOpened,
-                                        .Error = TFileError::FromTable(ecFileNotFound)},
+    EXPECT_EQ(
+        DescribeRestoreFailures(outcome, FileErrorInSystemWords),
+        std::vector<std::string>{
+            "a.avi: could not be made read-only again: I/O error 30 (Read-only file system)"});
+    EXPECT_EQ(DescribeReading("b.avi",
+                              {.Kind = TCodeReadingKind::crNotOpened,
+                               .Error = TFileError::FromTable(ecFileNotFound)},
                               FileErrorInSystemWords),
               "b.avi: cannot open: File not found");
 }

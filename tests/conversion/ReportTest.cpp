@@ -133,8 +133,7 @@ TEST(WithSystemWords, FollowOnlyABareErrorNumber) {
               "I/O error 1117 (Device error)");
     EXPECT_EQ(WithSystemWords(TFileError::Unlisted(5), "Access is denied."),
               "I/O error 5 (Access is denied.)");
-    EXPECT_EQ(WithSystemWords(TFileError::FromTable(5), "Access is denied."),
-              "File access denied");
+    EXPECT_EQ(WithSystemWords(TFileError::FromTable(5), "Access is denied."), "File access denied");
     EXPECT_EQ(WithSystemWords(TFileError::Unlisted(32), ""), "I/O error 32");
 }
 

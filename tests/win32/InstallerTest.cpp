@@ -23,7 +23,8 @@ namespace {
 using namespace fourmend::testing;
 
 const std::wstring Classes = L"Software\\Classes\\";
-const std::wstring UninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fourmend";
+const std::wstring UninstallKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fourmend";
 const std::wstring ApplicationKey = Classes + L"Applications\\fourmend.exe";
 const std::wstring OpenWithKey = Classes + L".avi\\OpenWithList\\fourmend.exe";
 const std::wstring VerbKey = Classes + L"SystemFileAssociations\\.avi\\shell\\Fourmend";
@@ -140,8 +141,8 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
     ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
     ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
 
-    for (const wchar_t* file : {L"fourmend.exe", L"fourmend-cli.exe", L"ReadMe.txt",
-                                L"Uninstall.exe"}) {
+    for (const wchar_t* file :
+         {L"fourmend.exe", L"fourmend-cli.exe", L"ReadMe.txt", L"Uninstall.exe"}) {
         EXPECT_TRUE(Exists(folder + L"\\" + file)) << Utf8FromWide(file);
     }
     EXPECT_EQ(ShortcutTarget(startMenu), program);

@@ -47,8 +47,8 @@ TEST(AccessibilityTest, EveryControlHasItsRoleNameAndHint) {
     for (int i = 0; i < window->childCount(); ++i) {
         const QAccessibleInterface* child = window->child(i);
         ASSERT_NE(child, nullptr);
-        found.push_back({child->role(), child->text(QAccessible::Name),
-                         child->text(QAccessible::Description)});
+        found.push_back(
+            {child->role(), child->text(QAccessible::Name), child->text(QAccessible::Description)});
     }
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -142,11 +142,11 @@ TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatchAndSlashQuesti
     Copy("captured.avi", "c.mpg");
     const std::string ab = Copy("new.avi", "ab.avi");
 
-    auto result = RunCli({"--list", Folder.File("*.avi"), Folder.File("?.mpg"),
-                          Folder.File("none*.avi")});
+    auto result =
+        RunCli({"--list", Folder.File("*.avi"), Folder.File("?.mpg"), Folder.File("none*.avi")});
     EXPECT_EQ(result.ExitCode, 3u);
-    EXPECT_EQ(result.Out, a + ": DIV3\n" + ab + ": div3\n" + b + ": div3\n" +
-                              Folder.File("c.mpg") + ": DIV3\n" + Folder.File("none*.avi") +
+    EXPECT_EQ(result.Out, a + ": DIV3\n" + ab + ": div3\n" + b + ": div3\n" + Folder.File("c.mpg") +
+                              ": DIV3\n" + Folder.File("none*.avi") +
                               ": cannot open: I/O error 123 (" +
                               SystemErrorWords(ERROR_INVALID_NAME) + ")\n");
 

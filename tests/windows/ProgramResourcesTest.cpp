@@ -95,7 +95,9 @@ TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
         ASSERT_GE(group.size(), 6u);
         std::vector<int> sides;
         for (std::size_t at = 6; at + 14 <= group.size(); at += 14) {
-            const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(group[at + i]); };
+            const auto byte = [&](std::size_t i) {
+                return static_cast<unsigned char>(group[at + i]);
+            };
             const int side = byte(0) == 0 ? 256 : byte(0);
             const int bits = byte(6) | byte(7) << 8;
             const int id = byte(12) | byte(13) << 8;
@@ -113,8 +115,8 @@ TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
         // The Windows version the program's calls need, in its header: Vista.
         const std::vector<char> bytes = [&] {
             std::vector<char> read(4096);
-            const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                              nullptr, OPEN_EXISTING, 0, nullptr);
+            const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, 0, nullptr);
             DWORD got = 0;
             ::ReadFile(file, read.data(), static_cast<DWORD>(read.size()), &got, nullptr);
             ::CloseHandle(file);

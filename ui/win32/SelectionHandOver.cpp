@@ -79,11 +79,12 @@ void TSelectionHandOver::Stop() {
 LRESULT CALLBACK TSelectionHandOver::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(
-                              reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     }
-    auto* handOver = reinterpret_cast<TSelectionHandOver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* handOver =
+        reinterpret_cast<TSelectionHandOver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (handOver == nullptr || handOver->Window != window) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -123,9 +124,8 @@ bool TSelectionHandOver::HandOver(const std::vector<std::string>& files) {
         CloseHandle(claim);
         if (const HWND collector = FindWindowExW(HWND_MESSAGE, nullptr, ClassName, nullptr)) {
             DWORD_PTR taken = FALSE;
-            return SendMessageTimeoutW(collector, WM_COPYDATA, 0,
-                                       reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                                       DeliveryMilliseconds, &taken) != 0 &&
+            return SendMessageTimeoutW(collector, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                       SMTO_ABORTIFHUNG, DeliveryMilliseconds, &taken) != 0 &&
                    taken == TRUE;
         }
         Sleep(WaitStepMilliseconds);
