@@ -20,6 +20,26 @@ namespace {
 
 constexpr const char* CommandName = "fourmend-cli";
 
+// Where the help's words differ between the systems: what `-0` lists come from, and the help's
+// end: how a run is stopped and, on Windows, how a list of files is made and what "/?" and
+// wildcards do.
+#ifdef _WIN32
+constexpr const char* NullHelp = "The names in the list end with NUL";
+constexpr const char* SystemFooter =
+    "  130, 149, 143  the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or\n"
+    "     closing the console (143) and stopped after finishing the file at hand\n"
+    "\n"
+    "A list of all AVI files below the current folder, from PowerShell:\n"
+    "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |\n"
+    "    fourmend-cli --files-from -\n"
+    "/? shows this help too; * and ? in a file name stand for the names they match.";
+#else
+constexpr const char* NullHelp = "The names in the list end with NUL, as find -print0 writes them";
+constexpr const char* SystemFooter =
+    "  128+N  the run was interrupted by signal N (130: SIGINT, 143: SIGTERM,\n"
+    "     129: SIGHUP) and stopped after finishing the file at hand";
+#endif
+
 struct TRequest {
     TRunOptions Options;
     bool Verbose = false;
@@ -42,7 +62,7 @@ std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
 }
 
 int List(const TRequest& request, std::ostream& out, TFileServices& services,
-         TProgressLine& progress) {
+         TProgressLine& progress, const TErrorWording& wording) {
     bool allRead = true;
     for (std::size_t i = 0; i < request.Files.size(); ++i) {
         const std::string& path = request.Files[i];
@@ -50,13 +70,13 @@ int List(const TRequest& request, std::ostream& out, TFileServices& services,
         const TCodeReading reading = ReadHandlerCode(services, path);
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
         progress.Wipe();
-        out << DescribeReading(path, reading) << '\n';
+        out << DescribeReading(path, reading, wording) << '\n';
     }
     return allRead ? xcAllRight : xcNotAllDone;
 }
 
 int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
-            TProgressLine& progress, const TInterruption* interruption) {
+            TProgressLine& progress, const TConsole& console) {
     TFileDates dates;
     if (request.Options.KeepFileDate) {
         dates.CaptureDates(services, request.Files);
@@ -64,14 +84,14 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     TBatchTally tally;
     TBatchContext context{services, request.Options, dates, tally};
     const std::size_t total = request.Files.size();
-    context.Interruption = interruption;
+    context.Interruption = console.Interruption;
     bool allRestored = true;
     context.OnOutcome = [&](const TFileOutcome& outcome) {
         if (request.Verbose) {
             progress.Wipe();
-            out << DescribeOutcome(outcome) << '\n';
+            out << DescribeOutcome(outcome, console.ErrorWording) << '\n';
         }
-        for (const auto& line : DescribeRestoreFailures(outcome)) {
+        for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording)) {
             allRestored = false;
             progress.Wipe();
             err << CommandName << ": " << line << '\n';
@@ -88,7 +108,10 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     } catch (const EInOutError& error) {
         progress.Wipe();
         out << ReportForTerminal(tally, true) << std::flush;
-        err << CommandName << ": " << WithFullStop(error.what()) << '\n';
+        const TFileError stop{error.ErrorCode, error.what()};
+        err << CommandName << ": "
+            << WithFullStop(console.ErrorWording ? console.ErrorWording(stop) : stop.Message)
+            << '\n';
         return xcStopped;
     } catch (const EInterrupted& interrupted) {
         progress.Wipe();
@@ -150,9 +173,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                                      "standard input")
                           ->option_text("LIST");
     bool nulSeparated = false;
-    app.add_flag("-0,--null", nulSeparated,
-                 "The names in the list end with NUL, as find -print0 writes them")
-        ->needs(filesFrom);
+    app.add_flag("-0,--null", nulSeparated, NullHelp)->needs(filesFrom);
     app.footer("Exit codes:\n"
                "  0  the run ended normally and every file carries the target code\n"
                "     (with --list: every file's code was read)\n"
@@ -160,9 +181,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                "  2  the command line was wrong, or its file list could not be read\n"
                "  3  the run ended normally, but some files were not processed (could not be\n"
                "     opened, carried neither code, or were read-only and skipped), or a file\n"
-               "     could not keep its date or be made read-only again\n"
-               "  128+N  the run was interrupted by signal N (130: SIGINT, 143: SIGTERM,\n"
-               "     129: SIGHUP) and stopped after finishing the file at hand");
+               "     could not keep its date or be made read-only again\n" +
+               std::string(SystemFooter));
 
     try {
         app.parse(argc, argv);
@@ -184,9 +204,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    return CheckedOutput(request.List
-                             ? List(request, out, services, progress)
-                             : Convert(request, out, err, services, progress, console.Interruption),
+    return CheckedOutput(request.List ? List(request, out, services, progress, console.ErrorWording)
+                                      : Convert(request, out, err, services, progress, console),
                          out, err);
 }
 

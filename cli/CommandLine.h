@@ -5,6 +5,7 @@
 
 #include "FileServices.h"
 #include "Interruption.h"
+#include "OutcomeText.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -24,11 +25,13 @@ enum TExitCode : int {
 
 // What the command has beside its two output streams: standard input, where `--files-from -`
 // reads its list (none: it is empty), the width of standard error when that is a terminal, where
-// a long run shows its progress, and what tells a run to stop between two files (none: nothing).
+// a long run shows its progress, what tells a run to stop between two files (none: nothing), and
+// how file errors read in its lines (none: their messages alone).
 struct TConsole {
     std::istream* In = nullptr;
     std::optional<std::size_t> ErrTerminalColumns;
     const TInterruption* Interruption = nullptr;
+    TErrorWording ErrorWording;
 };
 
 // The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "SignalInterruption.h"
+#include "SystemErrorWords.h"
 #include "Terminal.h"
 
 #include <iostream>
@@ -16,7 +17,8 @@ int RunProgram(int argc, const char* const* argv, TFileServices& services) {
     const TSignalInterruption interruption;
     const TConsole console{.In = &std::cin,
                            .ErrTerminalColumns = StandardErrorColumns(),
-                           .Interruption = &interruption};
+                           .Interruption = &interruption,
+                           .ErrorWording = FileErrorInSystemWords};
     return RunCommandLine(argc, argv, std::cout, std::cerr, services, console);
 }
 

@@ -4,7 +4,9 @@
 #include "CommandLine.h"
 #include "ConsoleInterruption.h"
 #include "ConsoleOutput.h"
-#include "WideText.h"
+#include "SystemErrorWords.h"
+#include "WildcardMatches.h"
+#include "WindowsArguments.h"
 #include "WindowsFileServices.h"
 
 #include <fcntl.h>
@@ -14,13 +16,11 @@
 #include <string>
 #include <vector>
 
-// Windows hands the arguments over as UTF-16; the command line takes them as UTF-8, as the file
-// services do paths.
+// Windows hands the arguments over as UTF-16 and leaves wildcards to the program; the command line
+// takes them as UTF-8, as the file services do paths.
 int wmain(int argc, wchar_t* argv[]) {
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.push_back(fourmend::Utf8FromWide(argv[i]));
-    }
+    const std::vector<std::string> arguments = fourmend::WindowsArguments(
+        std::vector<std::wstring>(argv, argv + argc), fourmend::WildcardMatches);
     std::vector<const char*> pointers;
     for (const auto& argument : arguments) {
         pointers.push_back(argument.c_str());
@@ -34,10 +34,12 @@ int wmain(int argc, wchar_t* argv[]) {
     ::_setmode(::_fileno(stdin), _O_BINARY);
     // Ctrl+C, Ctrl+Break and closing the console let the run finish the file it is on.
     const fourmend::TConsoleInterruption interruption;
-    const fourmend::TConsole console{.In = &std::cin, .Interruption = &interruption};
+    const fourmend::TConsole console{.In = &std::cin,
+                                     .Interruption = &interruption,
+                                     .ErrorWording = fourmend::FileErrorInSystemWords};
     fourmend::TWindowsFileServices fileServices;
-    const int exitCode =
-        fourmend::RunCommandLine(argc, pointers.data(), out, err, fileServices, console);
+    const int exitCode = fourmend::RunCommandLine(static_cast<int>(pointers.size()),
+                                                  pointers.data(), out, err, fileServices, console);
     out.flush();
     err.flush();
     return exitCode;

@@ -1,17 +1,28 @@
 # SPDX-FileCopyrightText: 2026 The Fourmend authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The portable ZIP of the Windows build: both programs and the read-me in one folder, named after
-# the version and the architecture (win64 or win32).
+# The packages of the Windows build, named after the version and the architecture (win64 or
+# win32): the portable ZIP, both programs and the read-me in one folder, and the setup, made by
+# CPack's NSIS generator from the project's own script (cmake/nsis/NSIS.template.in), which
+# installs for one user without administrator rights.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(FOURMEND_PACKAGE_ARCHITECTURE win64)
+    # The 64-bit setup is a 64-bit program itself, installing below the 64-bit Program Files.
+    set(CPACK_FOURMEND_NSIS_TARGET amd64-unicode)
+    set(CPACK_FOURMEND_PROGRAM_FILES "$PROGRAMFILES64")
 else()
     set(FOURMEND_PACKAGE_ARCHITECTURE win32)
+    set(CPACK_FOURMEND_NSIS_TARGET x86-unicode)
+    set(CPACK_FOURMEND_PROGRAM_FILES "$PROGRAMFILES")
 endif()
-set(CPACK_GENERATOR ZIP)
+set(CPACK_GENERATOR "ZIP;NSIS")
 set(CPACK_PACKAGE_NAME Fourmend)
+set(CPACK_PACKAGE_VENDOR "The Fourmend authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Fourmend-${PROJECT_VERSION}-${FOURMEND_PACKAGE_ARCHITECTURE})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # The programs are packed without their symbol tables, which only a debugger reads.
 set(CPACK_STRIP_FILES ON)
+set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
+set(CPACK_FOURMEND_ICON ${PROJECT_SOURCE_DIR}/resources/windows/fourmend.ico)
+# The ZIP's top folder, and the setup's name: Fourmend-1.0.0.0-win64-setup.exe.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagePerGenerator.cmake)
 include(CPack)

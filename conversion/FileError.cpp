@@ -26,6 +26,13 @@ std::string ErrorMessage(int code) {
     }
 }
 
+std::string WithSystemWords(const TFileError& error, const std::string& words) {
+    if (words.empty() || error.Message != "I/O error " + std::to_string(error.Code)) {
+        return error.Message;
+    }
+    return error.Message + " (" + words + ")";
+}
+
 std::string WithFullStop(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
         return message + '.';

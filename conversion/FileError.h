@@ -45,6 +45,10 @@ public:
     int ErrorCode;
 };
 
+// The error's message, followed by `words` in parentheses when the message is the bare
+// "I/O error N" that no entry of the error table names and there are words to add.
+std::string WithSystemWords(const TFileError& error, const std::string& words);
+
 // The message as error boxes show it: a full stop is added when the last character sorts after
 // the full stop, as a letter or a digit does.
 std::string WithFullStop(const std::string& message);

@@ -65,6 +65,10 @@ bool IsControl(const std::string& text, std::size_t at, std::size_t length) {
 // Where the backslash separates folders it cannot be part of a name, so it stands for itself.
 constexpr bool BackslashInNames = std::filesystem::path::preferred_separator != '\\';
 
+std::string Worded(const TFileError& error, const TErrorWording& wording) {
+    return wording ? wording(error) : error.Message;
+}
+
 } // namespace
 
 std::string PrintablePath(const std::string& path) {
@@ -92,7 +96,7 @@ std::string PrintablePath(const std::string& path) {
     return printable;
 }
 
-std::string DescribeOutcome(const TFileOutcome& outcome) {
+std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wording) {
     using enum TFileOutcomeKind;
     std::string what;
     switch (outcome.Kind) {
@@ -109,7 +113,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome) {
         what = TooShort(*outcome.Size) + ", not a DIV3/div3 file";
         break;
     case foNotOpened:
-        what = "cannot open: " + outcome.Error->Message;
+        what = "cannot open: " + Worded(*outcome.Error, wording);
         break;
     case foNotRegularFile:
         what = "not a regular file, skipped";
@@ -118,15 +122,15 @@ std::string DescribeOutcome(const TFileOutcome& outcome) {
         what = "changed while being processed";
         break;
     case foReadOnlySkipped:
-        what = outcome.Error
-                   ? "read-only, skipped (cannot clear read-only: " + outcome.Error->Message + ")"
-                   : "read-only, skipped";
+        what = outcome.Error ? "read-only, skipped (cannot clear read-only: " +
+                                   Worded(*outcome.Error, wording) + ")"
+                             : "read-only, skipped";
         break;
     case foDuplicate:
         what = "same file as " + PrintablePath(*outcome.SameFileAs) + ", skipped";
         break;
     case foStopped:
-        what = "stopped: " + outcome.Error->Message;
+        what = "stopped: " + Worded(*outcome.Error, wording);
         if (outcome.CodeWritten) {
             what = DescribeCode(*outcome.CodeFound) + " -> " + DescribeCode(*outcome.CodeWritten) +
                    ", then " + what;
@@ -136,20 +140,22 @@ std::string DescribeOutcome(const TFileOutcome& outcome) {
     return PrintablePath(outcome.Path) + ": " + what;
 }
 
-std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome) {
+std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
+                                                 const TErrorWording& wording) {
     std::vector<std::string> lines;
     if (outcome.DateError) {
         lines.push_back(PrintablePath(outcome.Path) +
-                        ": could not keep its date: " + outcome.DateError->Message);
+                        ": could not keep its date: " + Worded(*outcome.DateError, wording));
     }
     if (outcome.AttributeError) {
-        lines.push_back(PrintablePath(outcome.Path) +
-                        ": could not be made read-only again: " + outcome.AttributeError->Message);
+        lines.push_back(PrintablePath(outcome.Path) + ": could not be made read-only again: " +
+                        Worded(*outcome.AttributeError, wording));
     }
     return lines;
 }
 
-std::string DescribeReading(const std::string& path, const TCodeReading& reading) {
+std::string DescribeReading(const std::string& path, const TCodeReading& reading,
+                            const TErrorWording& wording) {
     using enum TCodeReadingKind;
     std::string what;
     switch (reading.Kind) {
@@ -166,10 +172,10 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = "changed while being read";
         break;
     case crNotOpened:
-        what = "cannot open: " + reading.Error->Message;
+        what = "cannot open: " + Worded(*reading.Error, wording);
         break;
     case crFailed:
-        what = "cannot read: " + reading.Error->Message;
+        what = "cannot read: " + Worded(*reading.Error, wording);
         break;
     }
     return PrintablePath(path) + ": " + what;

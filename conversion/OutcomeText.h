@@ -6,6 +6,7 @@
 #include "CodeReading.h"
 #include "FileOutcome.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,20 @@ namespace fourmend {
 // name, as \\.
 std::string PrintablePath(const std::string& path);
 
+// How a file error reads in the lines below: its message, unless the caller adds to it (the
+// command line adds the system's own words for a bare error number).
+using TErrorWording = std::function<std::string(const TFileError&)>;
+
 // One line, without line end, saying what a run did with a file.
-std::string DescribeOutcome(const TFileOutcome& outcome);
+std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wording = {});
 
 // One line, without line end, for each thing that could not be given back to the file: its
 // date, its read-only attribute.
-std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome);
+std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
+                                                 const TErrorWording& wording = {});
 
 // One line, without line end, saying which code a file carries or why none could be read.
-std::string DescribeReading(const std::string& path, const TCodeReading& reading);
+std::string DescribeReading(const std::string& path, const TCodeReading& reading,
+                            const TErrorWording& wording = {});
 
 } // namespace fourmend

@@ -16,7 +16,7 @@ set(FOURMEND_WINE_ENVIRONMENT WINEPREFIX=${FOURMEND_WINEPREFIX} WINEDEBUG=-all
 
 # Makes the prefix the first time; Wine brings it up to date by itself later.
 add_test(NAME wine_prefix COMMAND sh -c
-    "test -f \"$WINEPREFIX/system.reg\" || wineboot --init")
+    "test -f \"$WINEPREFIX/system.reg\" || ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init")
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
     ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}")
 

@@ -5,8 +5,10 @@
 #include "FaultyFileServices.h"
 #include "OutcomeText.h"
 #include "PosixFileServices.h"
+#include "SystemErrorWords.h"
 #include "TempDir.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -218,6 +220,25 @@ TEST(OutcomeText, NamesWhatCouldNotBeGivenBack) {
         (std::vector<std::string>{"b\\x9B.avi: could not keep its date: File access denied",
                                   "b\\x9B.avi: could not be made read-only again: I/O error 30"}));
     EXPECT_TRUE(DescribeRestoreFailures({.Path = "a.avi"}).empty());
+}
+
+// The command line's lines give a bare error number with the system's words (strerror here).
+TEST(OutcomeText, TheSystemsWordsFollowABareErrorNumber) {
+    const TFileOutcome outcome{.Path = "a.avi",
+                               .Kind = TFileOutcomeKind::foNotOpened,
+                               .Error = TFileError::Unlisted(EISDIR),
+                               .AttributeError = TFileError::Unlisted(EROFS)};
+    EXPECT_EQ(DescribeOutcome(outcome, FileErrorInSystemWords),
+              "a.avi: cannot open: I/O error 21 (Is a directory)");
+    EXPECT_EQ(
+        DescribeRestoreFailures(outcome, FileErrorInSystemWords),
+        std::vector<std::string>{
+            "a.avi: could not be made read-only again: I/O error 30 (Read-only file system)"});
+    EXPECT_EQ(DescribeReading("b.avi",
+                              {.Kind = TCodeReadingKind::crNotOpened,
+                               .Error = TFileError::FromTable(ecFileNotFound)},
+                              FileErrorInSystemWords),
+              "b.avi: cannot open: File not found");
 }
 
 // A printed name can neither steer the terminal nor pass for another name: valid printable UTF-8

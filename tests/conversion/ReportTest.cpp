@@ -125,6 +125,18 @@ TEST(ErrorMessage, FollowsTheRunTimeErrorTable) {
     EXPECT_EQ(TFileError::Unlisted(5).Message, "I/O error 5");
 }
 
+// Only a bare number gets the system's words; a message of the table already has words.
+TEST(WithSystemWords, FollowOnlyABareErrorNumber) {
+    EXPECT_EQ(WithSystemWords(TFileError::Unlisted(32), "Sharing violation."),
+              "I/O error 32 (Sharing violation.)");
+    EXPECT_EQ(WithSystemWords(TFileError::FromTable(1117), "Device error"),
+              "I/O error 1117 (Device error)");
+    EXPECT_EQ(WithSystemWords(TFileError::Unlisted(5), "Access is denied."),
+              "I/O error 5 (Access is denied.)");
+    EXPECT_EQ(WithSystemWords(TFileError::FromTable(5), "Access is denied."), "File access denied");
+    EXPECT_EQ(WithSystemWords(TFileError::Unlisted(32), ""), "I/O error 32");
+}
+
 TEST(WithFullStop, AddsAFullStopAfterLettersAndDigitsOnly) {
     EXPECT_EQ(WithFullStop("Disk full"), "Disk full.");
     EXPECT_EQ(WithFullStop("I/O error 23"), "I/O error 23.");

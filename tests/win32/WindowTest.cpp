@@ -77,7 +77,8 @@ const TControlCase Controls[] = {
      false,
      true,
      L"Allows processing files with attribute 'read-only'"},
-    {L"", BS_PUSHBUTTON, {136, 120, 25, 25}, true, false, true, L"About Fourmend"},
+    // The About button's caption is its name for screen readers; it shows only its picture.
+    {L"About Fourmend", BS_PUSHBUTTON, {136, 120, 25, 25}, true, false, true, L"About Fourmend"},
 };
 
 enum TControlIndex { Button1, Button2, RadioButton1, RadioButton2, CheckBox1, CheckBox2, BitBtn1 };
@@ -103,9 +104,10 @@ bool SameRect(const RECT& a, const RECT& b) {
     return ::testing::AssertionFailure() << "off centre by " << horizontal << ", " << vertical;
 }
 
-// What a tooltip control holds for one tool: where it applies and its text.
+// What a tooltip control holds for one tool: the window it belongs to, when it is one, and its
+// text.
 struct TTool {
-    RECT Place;
+    std::optional<HWND> Window;
     std::wstring Text;
 };
 
@@ -127,13 +129,16 @@ std::vector<TTool> ToolsOf(const TRunningWindow& program, HWND tooltip) {
         std::wstring text(TextCapacity, L'\0');
         memory.Read(text.data(), TextCapacity * sizeof(wchar_t), TextOffset);
         text.resize(text.find(L'\0'));
-        tools.push_back({tool.rect, text});
+        tools.push_back({(tool.uFlags & TTF_IDISHWND) != 0
+                             ? std::optional<HWND>(reinterpret_cast<HWND>(tool.uId))
+                             : std::nullopt,
+                         text});
     }
     return tools;
 }
 
-// Where the tool lies whose hint the tooltip shows now, if it shows one.
-std::optional<RECT> ShownToolPlace(const TRunningWindow& program, HWND tooltip) {
+// The window whose hint the tooltip shows now, if it shows one.
+std::optional<HWND> ShownToolWindow(const TRunningWindow& program, HWND tooltip) {
     if (!::IsWindowVisible(tooltip)) {
         return std::nullopt;
     }
@@ -145,7 +150,7 @@ std::optional<RECT> ShownToolPlace(const TRunningWindow& program, HWND tooltip) 
         return std::nullopt;
     }
     memory.Read(&tool, sizeof tool);
-    return tool.rect;
+    return reinterpret_cast<HWND>(tool.uId);
 }
 
 SIZE IdealSize(const TRunningWindow& program, HWND button) {
@@ -237,27 +242,24 @@ TEST_F(WindowTest, ShowsTheFixedWindowWithItsControlsTheirHintsAndTheirTabOrder)
         EXPECT_EQ(::IsWindowEnabled(control) != FALSE, expected.Enabled);
         EXPECT_EQ(IsChecked(control), expected.Checked);
         EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, expected.TabStop);
-        if (*expected.Caption != L'\0') {
+        if (i != BitBtn1) {
             EXPECT_LE(IdealSize(program, control).cx, place.right - place.left)
                 << "the caption is clipped";
         }
-        // The hint belongs to the control's place, so that it shows while the control is
-        // disabled too.
+        // The hint belongs to the control itself, where assistive tools look for it.
         const auto tool = std::find_if(tools.begin(), tools.end(),
-                                       [&](const TTool& t) { return SameRect(t.Place, place); });
-        ASSERT_NE(tool, tools.end()) << "no hint over the control";
+                                       [&](const TTool& t) { return t.Window == control; });
+        ASSERT_NE(tool, tools.end()) << "no hint of the control";
         EXPECT_EQ(tool->Text, expected.Hint);
     }
 
     // A hint shows when the mouse rests on its control, whether the control is enabled or not.
     for (const int index : {Button1, Button2, BitBtn1}) {
-        const RECT place = PlaceIn(children[index], main);
         RECT onScreen{};
         ::GetWindowRect(children[index], &onScreen);
         ::SetCursorPos((onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2);
         EXPECT_TRUE(WaitUntil([&] {
-            const auto shown = ShownToolPlace(program, tooltips.front());
-            return shown && SameRect(*shown, place);
+            return ShownToolWindow(program, tooltips.front()) == children[index];
         })) << "no hint shown over control "
             << index;
     }
@@ -283,7 +285,8 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     const HWND about = ChildrenOf(program.Main())[BitBtn1];
 
     // The picture's olive background is left out; the question mark is teal with a navy edge
-    // when the button is enabled, and an outline without those colours when it is disabled.
+    // when the button is enabled, and an outline without those colours when it is disabled. Its
+    // caption, its name for screen readers, is not drawn.
     std::set<COLORREF> shown;
     EXPECT_TRUE(WaitUntil([&] {
         shown = ColoursShownBy(about);
@@ -291,6 +294,7 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     }));
     EXPECT_TRUE(shown.contains(Navy));
     EXPECT_FALSE(shown.contains(Olive));
+    EXPECT_FALSE(shown.contains(::GetSysColor(COLOR_BTNTEXT))) << "the caption is drawn";
     ::EnableWindow(about, FALSE);
     EXPECT_TRUE(WaitUntil([&] {
         shown = ColoursShownBy(about);
@@ -303,7 +307,6 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     // Clicked as soon as the mouse is on it: the hint that was about to show stays away while
     // the box is open, and shows again once the window takes input again.
     const HWND tooltip = program.OwnedWindows(TOOLTIPS_CLASSW, false).front();
-    const RECT place = PlaceIn(about, program.Main());
     RECT onScreen{};
     ::GetWindowRect(about, &onScreen);
     ::SetCursorPos(onScreen.left + 5, onScreen.top + 5);
@@ -319,10 +322,7 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     EXPECT_TRUE(message.OkOnly);
     EXPECT_TRUE(program.WaitUntilIdle());
     ::SetCursorPos(onScreen.left + 6, onScreen.top + 6);
-    EXPECT_TRUE(WaitUntil([&] {
-        const auto hinted = ShownToolPlace(program, tooltip);
-        return hinted && SameRect(*hinted, place);
-    }));
+    EXPECT_TRUE(WaitUntil([&] { return ShownToolWindow(program, tooltip) == about; }));
     ::SetCursorPos(0, 0);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ChildProcess.h"
+#include "SystemErrorWords.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,51 @@ TEST_F(CommandLineEndToEndTest, ExitCodesTellHowTheCommandEnded) {
               "Before processing there were 1 'captured' files and 0 'new compressed' files.\n"
               "0 files were processed correctly.\n1 files already had the right format.\n"
               "1 files could not be opened.\n");
+}
+
+// As in cmd.exe, where the program expands wildcards itself: a pattern stands for the names it
+// matches, in the order of their names; one that matches nothing is taken as a name. "/?" asks
+// for the help.
+TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatchAndSlashQuestionMarkAsksForHelp) {
+    const std::string b = Copy("new.avi", "b.avi");
+    const std::string a = Copy("captured.avi", "a.avi");
+    Copy("captured.avi", "c.mpg");
+    const std::string ab = Copy("new.avi", "ab.avi");
+
+    auto result =
+        RunCli({"--list", Folder.File("*.avi"), Folder.File("?.mpg"), Folder.File("none*.avi")});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Out, a + ": DIV3\n" + ab + ": div3\n" + b + ": div3\n" + Folder.File("c.mpg") +
+                              ": DIV3\n" + Folder.File("none*.avi") +
+                              ": cannot open: I/O error 123 (" +
+                              SystemErrorWords(ERROR_INVALID_NAME) + ")\n");
+
+    // After "--" the arguments are files, and are expanded too; an option's value is not.
+    result = RunCli({"-m", "new-compressed", "--", Folder.File("a*.avi")});
+    EXPECT_EQ(result.ExitCode, 0u);
+    ExpectOnlyCodeChanged(a, "div3");
+    ExpectOnlyCodeChanged(ab, "div3");
+
+    result = RunCli({"/?"});
+    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_NE(result.Out.find("Ctrl+Break (149)"), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Out.find("SIGHUP"), std::string::npos);
+}
+
+// A file another program holds open without sharing: the bare error number comes with the
+// system's words for it.
+TEST_F(CommandLineEndToEndTest, AnErrorNumberComesWithTheSystemsWords) {
+    const std::string held = Copy("new.avi", "held.avi");
+    const HANDLE holder = ::CreateFileW(NativePath(held).c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const auto result = RunCli({"-v", held});
+    ::CloseHandle(holder);
+    const std::string words = SystemErrorWords(ERROR_SHARING_VIOLATION);
+    ASSERT_NE(words, "");
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Out.substr(0, result.Out.find('\n')),
+              held + ": cannot open: I/O error 32 (" + words + ")");
 }
 
 } // namespace

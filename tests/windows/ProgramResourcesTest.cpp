@@ -69,6 +69,10 @@ TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
                   "VirtualDub.");
         EXPECT_EQ(VersionString(information, "InternalName"), program.InternalName);
         EXPECT_EQ(VersionString(information, "OriginalFilename"), program.OriginalFilename);
+        EXPECT_EQ(VersionString(information, "ProductName"), "Fourmend");
+        EXPECT_EQ(VersionString(information, "CompanyName"), "The Fourmend authors");
+        EXPECT_NE(VersionString(information, "LegalCopyright").find("The Fourmend authors"),
+                  std::string::npos);
 
         const HMODULE module = ::LoadLibraryExW(
             path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -85,7 +89,44 @@ TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
                   program.Window);
         EXPECT_EQ(manifest.find(">PerMonitorV2, PerMonitor<") != std::string::npos, program.Window);
         ::DestroyIcon(icon);
+
+        // Every size Explorer and the title bar ask for, in 32-bit colour; the largest as PNG.
+        const std::string group = Resource(module, L"MAINICON", RT_GROUP_ICON);
+        ASSERT_GE(group.size(), 6u);
+        std::vector<int> sides;
+        for (std::size_t at = 6; at + 14 <= group.size(); at += 14) {
+            const auto byte = [&](std::size_t i) {
+                return static_cast<unsigned char>(group[at + i]);
+            };
+            const int side = byte(0) == 0 ? 256 : byte(0);
+            const int bits = byte(6) | byte(7) << 8;
+            const int id = byte(12) | byte(13) << 8;
+            sides.push_back(side);
+            const std::string image = Resource(module, MAKEINTRESOURCEW(id), RT_ICON);
+            if (side == 256) {
+                EXPECT_EQ(image.substr(1, 3), "PNG");
+            } else {
+                EXPECT_EQ(bits, 32) << side;
+            }
+        }
+        EXPECT_EQ(sides, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
         ::FreeLibrary(module);
+
+        // The Windows version the program's calls need, in its header: Vista.
+        const std::vector<char> bytes = [&] {
+            std::vector<char> read(4096);
+            const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, 0, nullptr);
+            DWORD got = 0;
+            ::ReadFile(file, read.data(), static_cast<DWORD>(read.size()), &got, nullptr);
+            ::CloseHandle(file);
+            return read;
+        }();
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(bytes.data() + dos->e_lfanew);
+        EXPECT_EQ(nt->OptionalHeader.MajorSubsystemVersion, 6);
+        EXPECT_EQ(nt->OptionalHeader.MinorSubsystemVersion, 0);
+        EXPECT_EQ(nt->OptionalHeader.MajorOperatingSystemVersion, 6);
     }
 }
 

@@ -11,7 +11,7 @@ trap 'rm -rf "$folder"' EXIT
 name='Ελληνικά.avi'
 head -c 512 /dev/zero >"$folder/$name"
 
-shown=$(LANG=C.UTF-8 script -qec "wine '$cli' --list 'Z:$folder/$name'" /dev/null </dev/null |
+shown=$(LANG=C.UTF-8 script -qec "/usr/lib/wine/wine64 '$cli' --list 'Z:$folder/$name'" /dev/null </dev/null |
     sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r')
 if ! grep -qF "$name: 0x00000000" <<<"$shown"; then
     echo "The console showed: $shown" >&2

@@ -53,7 +53,9 @@ inline constexpr std::array<TFormControl, 7> FormControls = {{
      L"Keeps the file date instead of changing it to the actual moment"},
     {ciCheckBox2, BS_AUTOCHECKBOX | WS_TABSTOP, 8, 128, 129, 17, L"process read-only files",
      L"Allows processing files with attribute 'read-only'"},
-    {ciBitBtn1, BS_PUSHBUTTON | WS_TABSTOP, 136, 120, 25, 25, L"", L"About Fourmend"},
+    // Its caption names it for screen readers; BS_BITMAP shows the picture alone.
+    {ciBitBtn1, BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP, 136, 120, 25, 25, L"About Fourmend",
+     L"About Fourmend"},
 }};
 
 } // namespace fourmend

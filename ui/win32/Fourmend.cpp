@@ -4,6 +4,7 @@
 #include "CommandLineFiles.h"
 #include "FileError.h"
 #include "MessageBoxes.h"
+#include "SelectionHandOver.h"
 #include "Unit1.h"
 #include "WindowsFileServices.h"
 
@@ -11,6 +12,7 @@
 
 #include <commctrl.h>
 #include <exception>
+#include <optional>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     try {
@@ -19,8 +21,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
         fourmend::TWindowsFileServices fileServices;
         fourmend::TForm1 Form1(instance, fileServices);
-        // Files dropped onto the program, or sent to it, arrive as its command line.
+        // Files dropped onto the program, sent to it or opened with it arrive as its command
+        // line; those of a program started at the same moment go to one window.
+        std::optional<fourmend::TSelectionHandOver> handOver;
         if (std::vector<std::string> files = fourmend::CommandLineFiles(); !files.empty()) {
+            handOver.emplace(instance, [&Form1](std::vector<std::string> more) {
+                return Form1.AddToSelection(std::move(more));
+            });
+            if (!handOver->Collecting() && fourmend::TSelectionHandOver::HandOver(files)) {
+                return 0;
+            }
             Form1.ConfirmSelection(std::move(files));
         }
         Form1.Show(showCommand);

@@ -35,9 +35,17 @@ constexpr int SmallestFontPixels = 8;
 LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                              DWORD_PTR form) {
     switch (message) {
-    case TTM_WINDOWFROMPOINT:
+    case TTM_WINDOWFROMPOINT: {
         // No hints while the window takes no input: a command works or a box is open over it.
-        return IsWindowEnabled(reinterpret_cast<HWND>(form)) ? static_cast<LRESULT>(form) : 0;
+        const HWND window = reinterpret_cast<HWND>(form);
+        if (!IsWindowEnabled(window)) {
+            return 0;
+        }
+        // The control under the mouse, a disabled one too, whose hint is the one to show.
+        POINT point = *reinterpret_cast<const POINT*>(lParam);
+        ScreenToClient(window, &point);
+        return reinterpret_cast<LRESULT>(ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE));
+    }
     case WM_NCDESTROY:
         RemoveWindowSubclass(tooltip, TooltipProc, id);
         break;
@@ -116,15 +124,16 @@ void TForm1::FormCreate() {
     Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, Window, nullptr, Instance, nullptr);
-    // Each hint belongs to its control's rectangle in the window, so that it shows also where the
-    // control is disabled and the mouse's messages go to the window. The tooltip is told that the
-    // window is what lies under the mouse, whichever of its controls does, while it takes input.
+    // Each hint belongs to its control, where assistive tools look for it. A disabled control
+    // gets no mouse messages, so the window relays them as the control's, and the tooltip is told
+    // which control lies under the mouse, disabled or not, while the window takes input.
     SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
     for (const TFormControl& control : FormControls) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND;
         tool.hwnd = Window;
-        tool.uId = static_cast<UINT_PTR>(control.Id);
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(control.Id));
         tool.lpszText = const_cast<wchar_t*>(control.Hint);
         SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -141,13 +150,6 @@ void TForm1::ApplyDpi(UINT dpi) {
                          Scale(control.Left + control.Width), Scale(control.Top + control.Height)};
         MoveWindow(Control(control.Id), place.left, place.top, place.right - place.left,
                    place.bottom - place.top, TRUE);
-
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = Window;
-        tool.uId = static_cast<UINT_PTR>(control.Id);
-        tool.rect = place;
-        SendMessageW(Tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     TGdiObject<HFONT> font = FittingFont();
     TImageList aboutImages = CreateAboutImages(Instance, dpi);
@@ -179,7 +181,7 @@ bool TForm1::CaptionsFit() const {
         RECT place{};
         GetWindowRect(Control(control.Id), &place);
         SIZE ideal{};
-        if (*control.Caption != L'\0' && Button_GetIdealSize(Control(control.Id), &ideal) &&
+        if ((control.Style & BS_BITMAP) == 0 && Button_GetIdealSize(Control(control.Id), &ideal) &&
             ideal.cx > place.right - place.left) {
             return false;
         }
@@ -211,14 +213,20 @@ bool TForm1::PreTranslateMessage(MSG& message) {
         return false;
     }
     const bool ours = message.hwnd == Window || IsChild(Window, message.hwnd);
-    // Mouse messages in client coordinates, relayed as the window's own, wherever they went.
+    // Mouse messages relayed as those of the control under the mouse, wherever they went: one that
+    // is disabled gets none of its own.
     if (ours && message.message >= WM_MOUSEMOVE && message.message <= WM_MBUTTONDBLCLK) {
         POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
         MapWindowPoints(message.hwnd, Window, &point, 1);
-        MSG relayed = message;
-        relayed.hwnd = Window;
-        relayed.lParam = MAKELPARAM(point.x, point.y);
-        SendMessageW(Tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        const HWND under = ChildWindowFromPointEx(Window, point, CWP_SKIPINVISIBLE);
+        // Outside the client area (the mouse captured by a pressed button) no hint applies.
+        if (under != nullptr) {
+            MapWindowPoints(Window, under, &point, 1);
+            MSG relayed = message;
+            relayed.hwnd = under;
+            relayed.lParam = MAKELPARAM(point.x, point.y);
+            SendMessageW(Tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
     }
     return ours && IsDialogMessageW(Window, &message);
 }
@@ -353,6 +361,15 @@ void TForm1::ConfirmSelection(std::vector<std::string> paths) {
     const TBusyWindow busy(Window, Busy);
     Commands.ConfirmSelection(std::move(paths));
     EnableWindow(Control(ciButton2), TRUE);
+}
+
+bool TForm1::AddToSelection(std::vector<std::string> paths) {
+    if (Busy || !IsWindowEnabled(Window)) {
+        return false;
+    }
+    paths.insert(paths.begin(), Commands.Selection().begin(), Commands.Selection().end());
+    ConfirmSelection(std::move(paths));
+    return true;
 }
 
 void TForm1::Button2Click() {

@@ -46,6 +46,9 @@ public:
 
     // Makes `paths` the selection and notes their dates, as a confirmed dialog or a drop does.
     void ConfirmSelection(std::vector<std::string> paths);
+    // Adds `paths` to the selection, as another program started with them hands them over; false
+    // while the window takes no input (a command works or a box is open over it).
+    bool AddToSelection(std::vector<std::string> paths);
 
     // Gives the tooltips and the keyboard navigation between the controls their look at a
     // message from the queue; true when that dealt with it.

@@ -1,0 +1,268 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "AviFolder.h"
+#include "ShownBoxes.h"
+#include "WideText.h"
+#include "WindowQueries.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+const std::wstring Classes = L"Software\\Classes\\";
+const std::wstring UninstallKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fourmend";
+const std::wstring ApplicationKey = Classes + L"Applications\\fourmend.exe";
+const std::wstring OpenWithKey = Classes + L".avi\\OpenWithList\\fourmend.exe";
+const std::wstring VerbKey = Classes + L"SystemFileAssociations\\.avi\\shell\\Fourmend";
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    wchar_t* path = nullptr;
+    ::SHGetKnownFolderPath(id, 0, nullptr, &path);
+    std::wstring result = path;
+    ::CoTaskMemFree(path);
+    return result;
+}
+
+bool Exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool KeyExists(const std::wstring& key) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+        return false;
+    }
+    ::RegCloseKey(opened);
+    return true;
+}
+
+std::optional<std::wstring> StringValue(const std::wstring& key, const wchar_t* name) {
+    DWORD size = 0;
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, nullptr,
+                       &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::wstring value(size / sizeof(wchar_t), L'\0');
+    ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value.data(),
+                   &size);
+    value.resize(value.find(L'\0'));
+    return value;
+}
+
+// The program a shortcut starts, or nothing when there is no such shortcut.
+std::optional<std::wstring> ShortcutTarget(const std::wstring& shortcut) {
+    IShellLinkW* link = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&link)))) {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> target;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_PPV_ARGS(&file)))) {
+        wchar_t path[MAX_PATH] = {};
+        if (SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ)) &&
+            SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0))) {
+            target = path;
+        }
+        file->Release();
+    }
+    link->Release();
+    return target;
+}
+
+// Starts a program (or a shortcut) as the shell does and waits for it to end; its exit code.
+DWORD RunToEnd(const std::wstring& file, const std::wstring& parameters) {
+    SHELLEXECUTEINFOW run{};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    run.lpFile = file.c_str();
+    run.lpParameters = parameters.c_str();
+    run.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&run) || run.hProcess == nullptr) {
+        return static_cast<DWORD>(-1);
+    }
+    ::WaitForSingleObject(run.hProcess, 120000);
+    DWORD code = 0;
+    ::GetExitCodeProcess(run.hProcess, &code);
+    ::CloseHandle(run.hProcess);
+    return code;
+}
+
+std::vector<HWND> FourmendWindows() {
+    std::vector<HWND> windows;
+    ::EnumWindows(
+        [](HWND window, LPARAM found) {
+            if (ClassOf(window) == L"TForm1" && ::IsWindowVisible(window)) {
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::wstring Quoted(const std::string& path) {
+    return L"\"" + WideShowingInvalid(path) + L"\"";
+}
+
+class InstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override { ::CoUninitialize(); }
+};
+
+// The setup installed silently for the current user, and then again over itself, as a newer
+// version is; the program started from Send To and from the context
+// menu with two files as Explorer starts it; and the silent uninstall, in a prefix that had no
+// Fourmend before.
+TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstallsEverything) {
+    ASSERT_FALSE(KeyExists(UninstallKey)) << "Fourmend is installed already";
+    const std::wstring folder = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
+    const std::wstring program = folder + L"\\fourmend.exe";
+    const std::wstring startMenu = KnownFolder(FOLDERID_Programs) + L"\\Fourmend.lnk";
+    const std::wstring sendTo = KnownFolder(FOLDERID_SendTo) + L"\\Fourmend.lnk";
+    const std::optional<std::wstring> aviDefault = StringValue(Classes + L".avi", nullptr);
+
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+
+    for (const wchar_t* file :
+         {L"fourmend.exe", L"fourmend-cli.exe", L"ReadMe.txt", L"Uninstall.exe"}) {
+        EXPECT_TRUE(Exists(folder + L"\\" + file)) << Utf8FromWide(file);
+    }
+    EXPECT_EQ(ShortcutTarget(startMenu), program);
+    EXPECT_EQ(ShortcutTarget(sendTo), program);
+    const std::wstring command = L"\"" + program + L"\" \"%1\"";
+    struct TValue {
+        std::wstring Key;
+        const wchar_t* Name;
+        std::wstring Expected;
+    };
+    const std::vector<TValue> values = {
+        {UninstallKey, L"DisplayName", L"Fourmend"},
+        {UninstallKey, L"DisplayVersion", L"1.0.0.0"},
+        {UninstallKey, L"Publisher", L"The Fourmend authors"},
+        {UninstallKey, L"DisplayIcon", program + L",0"},
+        {UninstallKey, L"InstallLocation", folder},
+        {UninstallKey, L"UninstallString", L"\"" + folder + L"\\Uninstall.exe\""},
+        {ApplicationKey, L"FriendlyAppName", L"Fourmend"},
+        {ApplicationKey + L"\\SupportedTypes", L".avi", L""},
+        {ApplicationKey + L"\\shell\\open\\command", nullptr, command},
+        {OpenWithKey, nullptr, L""},
+        {VerbKey, nullptr, L"Open in Fourmend"},
+        {VerbKey, L"MultiSelectModel", L"Player"},
+        {VerbKey + L"\\command", nullptr, command},
+    };
+    for (const auto& value : values) {
+        SCOPED_TRACE(Utf8FromWide(value.Key) + " " + Utf8FromWide(value.Name ? value.Name : L"@"));
+        EXPECT_EQ(StringValue(value.Key, value.Name), value.Expected);
+    }
+    DWORD size = 0;
+    DWORD sizeBytes = sizeof size;
+    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, UninstallKey.c_str(), L"EstimatedSize",
+                             RRF_RT_REG_DWORD, nullptr, &size, &sizeBytes),
+              ERROR_SUCCESS);
+    EXPECT_GT(size, 100u) << "kilobytes";
+    EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault)
+        << "the default program of .avi files changed";
+
+    // Explorer starts the target of a Send To shortcut once, with all the files sent on its
+    // command line; a context-menu verb's command once for each file, at the same moment. Either
+    // way: one window, with both files as its selection.
+    for (const bool sent : {true, false}) {
+        SCOPED_TRACE(sent ? "Send To" : "context menu");
+        TAviFolder files;
+        const std::string a = files.Add("a.avi", "div3");
+        const std::string b = files.Add("b.avi", "div3");
+        if (sent) {
+            SHELLEXECUTEINFOW run{};
+            run.cbSize = sizeof run;
+            run.fMask = SEE_MASK_NOASYNC;
+            const std::wstring parameters = Quoted(a) + L" " + Quoted(b);
+            run.lpFile = sendTo.c_str();
+            run.lpParameters = parameters.c_str();
+            run.nShow = SW_SHOWNORMAL;
+            ASSERT_TRUE(::ShellExecuteExW(&run));
+        } else {
+            for (const std::string& file : {a, b}) {
+                std::wstring line = *StringValue(VerbKey + L"\\command", nullptr);
+                line.replace(line.find(L"%1"), 2, WideShowingInvalid(file));
+                STARTUPINFOW startup{};
+                startup.cb = sizeof startup;
+                PROCESS_INFORMATION started{};
+                ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0,
+                                             nullptr, nullptr, &startup, &started));
+                ::CloseHandle(started.hThread);
+                ::CloseHandle(started.hProcess);
+            }
+        }
+        ASSERT_TRUE(WaitUntil([] { return !FourmendWindows().empty(); }));
+        // Long enough for a second window to show, were there one.
+        ::Sleep(3000);
+        const std::vector<HWND> windows = FourmendWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        DWORD processId = 0;
+        ::GetWindowThreadProcessId(windows.front(), &processId);
+        const std::vector<HWND> controls = ChildrenOf(windows.front());
+        ASSERT_GE(controls.size(), 2u);
+        Click(controls[1]);
+        const HWND box = WaitForBox(processId, windows.front());
+        ASSERT_NE(box, nullptr);
+        const TShownReport report = ReadAndCloseReport(box);
+        EXPECT_NE(report.Report.find(L"2 files were processed correctly."), std::wstring::npos)
+            << Utf8FromWide(report.Report);
+        EXPECT_EQ(TAviFolder::CodeOf(a), "DIV3");
+        EXPECT_EQ(TAviFolder::CodeOf(b), "DIV3");
+        ::PostMessageW(windows.front(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitUntil([] { return FourmendWindows().empty(); }));
+    }
+
+    // The uninstaller copies itself away and ends at once; the copy does the work.
+    ASSERT_EQ(RunToEnd(folder + L"\\Uninstall.exe", L"/S"), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(folder); })) << "the program's folder is left";
+    for (const auto& path : {startMenu, sendTo}) {
+        EXPECT_FALSE(Exists(path)) << Utf8FromWide(path);
+    }
+    for (const auto& key : {UninstallKey, ApplicationKey, OpenWithKey, VerbKey,
+                            Classes + L"SystemFileAssociations"}) {
+        EXPECT_FALSE(KeyExists(key)) << Utf8FromWide(key);
+    }
+    EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault);
+}
+
+// A setup run over an installed Fourmend updates it where it is, in a folder the user chose (here
+// with a space and a letter outside ASCII), and its uninstaller removes that folder.
+TEST_F(InstallerTest, AnUpdateGoesWhereTheInstalledVersionIs) {
+    ASSERT_FALSE(KeyExists(UninstallKey)) << "Fourmend is installed already";
+    const std::wstring usual = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
+    const std::wstring chosen = KnownFolder(FOLDERID_LocalAppData) + L"\\Fourmend Pr\u00fcfung";
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+
+    ASSERT_EQ(RunToEnd(setup, L"/S /D=" + chosen), 0u);
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    EXPECT_TRUE(Exists(chosen + L"\\fourmend.exe"));
+    EXPECT_FALSE(Exists(usual));
+    EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), chosen);
+
+    ASSERT_EQ(RunToEnd(chosen + L"\\Uninstall.exe", L"/S"), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(chosen); })) << "the chosen folder is left";
+    EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+} // namespace
+} // namespace fourmend

@@ -1,0 +1,136 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "SelectionHandOver.h"
+
+namespace fourmend {
+
+namespace {
+
+// One per session: whoever creates it first collects.
+constexpr wchar_t ClaimName[] = L"Local\\Fourmend.SelectionHandOver";
+// The message-only window that the collecting program receives the files by.
+constexpr wchar_t ClassName[] = L"Fourmend.SelectionHandOver";
+// Marks a WM_COPYDATA as a list of files: their UTF-8 paths, each ended by NUL.
+constexpr ULONG_PTR FilesTag = 0x46524D44;
+constexpr UINT_PTR QuietTimer = 1;
+constexpr UINT QuietMilliseconds = 2000;
+// How long a program started at the same moment waits for the collecting one to be ready.
+constexpr int WaitSteps = 50;
+constexpr DWORD WaitStepMilliseconds = 100;
+constexpr UINT DeliveryMilliseconds = 5000;
+
+std::vector<std::string> FilesFrom(const COPYDATASTRUCT& data) {
+    std::vector<std::string> files;
+    const auto* bytes = static_cast<const char*>(data.lpData);
+    std::string file;
+    for (DWORD i = 0; i < data.cbData; ++i) {
+        if (bytes[i] == '\0') {
+            files.push_back(std::move(file));
+            file.clear();
+        } else {
+            file += bytes[i];
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+TSelectionHandOver::TSelectionHandOver(HINSTANCE instance,
+                                       std::function<bool(std::vector<std::string>)> receive)
+    : Instance(instance), Receive(std::move(receive)) {
+    Claim = CreateMutexW(nullptr, FALSE, ClaimName);
+    if (Claim == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
+        Stop();
+        return;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = ClassName;
+    RegisterClassExW(&windowClass);
+    Window = CreateWindowExW(0, ClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                             this);
+    if (Window == nullptr) {
+        Stop();
+        return;
+    }
+    SetTimer(Window, QuietTimer, QuietMilliseconds, nullptr);
+}
+
+TSelectionHandOver::~TSelectionHandOver() {
+    Stop();
+}
+
+void TSelectionHandOver::Stop() {
+    if (Window != nullptr) {
+        DestroyWindow(Window);
+        Window = nullptr;
+        UnregisterClassW(ClassName, Instance);
+    }
+    if (Claim != nullptr) {
+        CloseHandle(Claim);
+        Claim = nullptr;
+    }
+}
+
+LRESULT CALLBACK TSelectionHandOver::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    auto* handOver =
+        reinterpret_cast<TSelectionHandOver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (handOver == nullptr || handOver->Window != window) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_COPYDATA: {
+        const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (data.dwData != FilesTag || !handOver->Receive(FilesFrom(data))) {
+            return FALSE;
+        }
+        // More may be on their way: the quiet time starts again.
+        SetTimer(window, QuietTimer, QuietMilliseconds, nullptr);
+        return TRUE;
+    }
+    case WM_TIMER:
+        if (wParam == QuietTimer) {
+            handOver->Stop();
+            return 0;
+        }
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool TSelectionHandOver::HandOver(const std::vector<std::string>& files) {
+    std::string bytes;
+    for (const auto& file : files) {
+        bytes += file;
+        bytes += '\0';
+    }
+    const COPYDATASTRUCT data{FilesTag, static_cast<DWORD>(bytes.size()), bytes.data()};
+    for (int step = 0; step < WaitSteps; ++step) {
+        // While the claim is gone, no program collects any more.
+        const HANDLE claim = OpenMutexW(SYNCHRONIZE, FALSE, ClaimName);
+        if (claim == nullptr) {
+            return false;
+        }
+        CloseHandle(claim);
+        if (const HWND collector = FindWindowExW(HWND_MESSAGE, nullptr, ClassName, nullptr)) {
+            DWORD_PTR taken = FALSE;
+            return SendMessageTimeoutW(collector, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                       SMTO_ABORTIFHUNG, DeliveryMilliseconds, &taken) != 0 &&
+                   taken == TRUE;
+        }
+        Sleep(WaitStepMilliseconds);
+    }
+    return false;
+}
+
+} // namespace fourmend

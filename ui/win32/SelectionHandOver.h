@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fourmend {
+
+// Explorer starts a context-menu verb's command once for each chosen file, all at about the same
+// moment. So that they make one window, the first program started with files takes the files of
+// those started after it, for as long as more keep coming (each within two seconds of the last);
+// after that a program started with files opens a window of its own again.
+class TSelectionHandOver {
+public:
+    // Takes the files handed over and gives each batch to `receive`, which says whether the
+    // window took them (it does not while it is busy or a box is open over it). An object whose
+    // `Collecting()` is false takes nothing: another program is collecting.
+    TSelectionHandOver(HINSTANCE instance, std::function<bool(std::vector<std::string>)> receive);
+    TSelectionHandOver(const TSelectionHandOver&) = delete;
+    TSelectionHandOver& operator=(const TSelectionHandOver&) = delete;
+    ~TSelectionHandOver();
+
+    bool Collecting() const { return Window != nullptr; }
+
+    // Hands `files` to the program collecting them; false when none took them, and then this
+    // program shows them itself.
+    static bool HandOver(const std::vector<std::string>& files);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Stop();
+
+    HINSTANCE Instance;
+    std::function<bool(std::vector<std::string>)> Receive;
+    HANDLE Claim = nullptr;
+    HWND Window = nullptr;
+};
+
+} // namespace fourmend
