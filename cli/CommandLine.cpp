@@ -5,6 +5,7 @@
 
 #include "BatchRun.h"
 #include "CodeReading.h"
+#include "FileArguments.h"
 #include "FileList.h"
 #include "HelpText.h"
 #include "OutcomeText.h"
@@ -159,14 +160,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     auto* readOnly = app.add_flag("-r,--read-only", request.Options.ProcessReadOnly);
     app.add_flag("-v,--verbose", request.Verbose);
     app.add_flag("--list", request.List)->excludes(mode)->excludes(keepDate)->excludes(readOnly);
-    app.add_option("FILE", request.Files);
     std::string listPath;
     auto* filesFrom = app.add_option("--files-from", listPath);
     bool nulSeparated = false;
     app.add_flag("-0,--null", nulSeparated)->needs(filesFrom);
 
     try {
-        app.parse(argc, argv);
+        const auto options = SeparateFileArguments(argc, argv, app, request.Files);
+        app.parse(static_cast<int>(options.size()), options.data());
         if (request.Files.empty() && filesFrom->count() == 0) {
             throw CLI::RequiredError("FILE or --files-from");
         }

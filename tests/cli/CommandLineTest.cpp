@@ -63,6 +63,33 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndPrintOnlyToStandardError) {
     }
 }
 
+// Files stand anywhere among the options, in the order given; an option's value is never a
+// file, and after "--" every argument is one.
+TEST(CommandLine, FilesMayStandAnywhereAmongTheOptions) {
+    TTempDir dir;
+    const std::string a = dir.File("a.avi");
+    const std::string b = dir.File("b.avi");
+    TPosixFileServices services;
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{a, "-k", "--mode", "new-compressed", b}, {a, b}},
+        {{"-km", "captured", a, "-v", "--files-from=/dev/null", b}, {a, b}},
+        {{"-mcaptured", a, "--files-from", "/dev/null", "--", "-k", "--", b}, {a, "-k", "--", b}},
+        {{"-", "--", "-"}, {"-", "-"}},
+    };
+    for (const auto& [arguments, files] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        auto withVerbose = arguments;
+        withVerbose.insert(withVerbose.begin(), "-v");
+        const auto result = Command(withVerbose, services);
+        std::string expected;
+        for (const auto& file : files) {
+            expected += file + ": cannot open: File not found\n";
+        }
+        EXPECT_EQ(result.ExitCode, 3);
+        EXPECT_TRUE(result.Out.starts_with(expected)) << result.Out;
+    }
+}
+
 // An argument echoed in an error can neither steer the terminal (here: set its title and clear
 // it) nor reverse the line it is printed in.
 TEST(CommandLine, ArgumentsEchoedInErrorsAreEscaped) {
