@@ -40,6 +40,7 @@ std::vector<const char*> SeparateFileArguments(int argc, const char* const* argv
                                                const CLI::App& parser,
                                                std::vector<std::string>& files) {
     std::vector<const char*> options = {argv[0]};
+    files.reserve(files.size() + static_cast<std::size_t>(argc));
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {

@@ -48,7 +48,8 @@ const char* SkipSeparators(const char* begin, const char* const end, char separa
     static const std::string Newlines(Block, '\n');
     static const std::string Nuls(Block, '\0');
     const char* const run = (separator == '\n' ? Newlines : Nuls).data();
-    while (static_cast<std::size_t>(end - begin) >= Block && std::memcmp(begin, run, Block) == 0) {
+    while (static_cast<std::size_t>(end - begin) >= Block && *begin == separator &&
+           std::memcmp(begin, run, Block) == 0) {
         begin += Block;
     }
     while (begin != end && *begin == separator) {
