@@ -9,12 +9,12 @@
 #include "FileList.h"
 #include "HelpText.h"
 #include "OutcomeText.h"
-#include "ProgramInfo.h"
 #include "ProgressLine.h"
 #include "Report.h"
 
 #include <CLI/CLI.hpp>
 #include <new>
+#include <optional>
 #include <ostream>
 
 namespace fourmend {
@@ -54,6 +54,7 @@ std::optional<int> RequestedSignal(const TInterruption* interruption) {
     return interruption ? interruption->Requested() : std::nullopt;
 }
 
+// Prints the code of each file; a signal stops it between two files, as it stops a run.
 int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
          TProgressLine& progress, const TInterruption* interruption) {
     bool allRead = true;
