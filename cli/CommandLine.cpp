@@ -5,13 +5,16 @@
 
 #include "BatchRun.h"
 #include "CodeReading.h"
+#include "FileArguments.h"
 #include "FileList.h"
+#include "HelpText.h"
 #include "OutcomeText.h"
-#include "ProgramInfo.h"
 #include "ProgressLine.h"
 #include "Report.h"
 
 #include <CLI/CLI.hpp>
+#include <new>
+#include <optional>
 #include <ostream>
 
 namespace fourmend {
@@ -19,26 +22,6 @@ namespace fourmend {
 namespace {
 
 constexpr const char* CommandName = "fourmend-cli";
-
-// Where the help's words differ between the systems: what `-0` lists come from, and the help's
-// end: how a run is stopped and, on Windows, how a list of files is made and what "/?" and
-// wildcards do.
-#ifdef _WIN32
-constexpr const char* NullHelp = "The names in the list end with NUL";
-constexpr const char* SystemFooter =
-    "  130, 149, 143  the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or\n"
-    "     closing the console (143) and stopped after finishing the file at hand\n"
-    "\n"
-    "A list of all AVI files below the current folder, from PowerShell:\n"
-    "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |\n"
-    "    fourmend-cli --files-from -\n"
-    "/? shows this help too; * and ? in a file name stand for the names they match.";
-#else
-constexpr const char* NullHelp = "The names in the list end with NUL, as find -print0 writes them";
-constexpr const char* SystemFooter =
-    "  128+N  the run was interrupted by signal N (130: SIGINT, 143: SIGTERM,\n"
-    "     129: SIGHUP) and stopped after finishing the file at hand";
-#endif
 
 struct TRequest {
     TRunOptions Options;
@@ -61,16 +44,32 @@ std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
     return text;
 }
 
-int List(const TRequest& request, std::ostream& out, TFileServices& services,
-         TProgressLine& progress, const TErrorWording& wording) {
+// The run's stop for a signal: the message and the exit code.
+int Interrupted(int signal, std::ostream& err) {
+    err << CommandName << ": " << WithFullStop(EInterrupted(signal).what()) << '\n';
+    return xcInterrupted + signal;
+}
+
+std::optional<int> RequestedSignal(const TInterruption* interruption) {
+    return interruption ? interruption->Requested() : std::nullopt;
+}
+
+// Prints the code of each file; a signal stops it between two files, as it stops a run.
+int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
+         TProgressLine& progress, const TConsole& console) {
+    const TInterruption* interruption = console.Interruption;
     bool allRead = true;
     for (std::size_t i = 0; i < request.Files.size(); ++i) {
+        if (const auto signal = RequestedSignal(interruption)) {
+            progress.Wipe();
+            return Interrupted(*signal, err);
+        }
         const std::string& path = request.Files[i];
         progress.Show(i, request.Files.size(), path);
         const TCodeReading reading = ReadHandlerCode(services, path);
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
         progress.Wipe();
-        out << DescribeReading(path, reading, wording) << '\n';
+        out << DescribeReading(path, reading, console.ErrorWording) << '\n';
     }
     return allRead ? xcAllRight : xcNotAllDone;
 }
@@ -116,8 +115,7 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     } catch (const EInterrupted& interrupted) {
         progress.Wipe();
         out << ReportForTerminal(tally, true) << std::flush;
-        err << CommandName << ": " << WithFullStop(interrupted.what()) << '\n';
-        return xcInterrupted + interrupted.Signal;
+        return Interrupted(interrupted.Signal, err);
     }
     progress.Wipe();
     out << ReportForTerminal(tally, false);
@@ -125,14 +123,27 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     return allDone && allRestored ? xcAllRight : xcNotAllDone;
 }
 
-// A command whose output could not be written has failed, whatever it did besides.
-int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err) {
+// A command whose output could not be written has failed, whatever it did besides, unless a
+// signal stopped it: a terminal that closes sends SIGHUP and then takes no more output.
+int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err,
+                  const TInterruption* interruption) {
     out.flush();
-    if (!out) {
-        err << CommandName << ": could not write to standard output\n";
-        return xcStopped;
+    if (out) {
+        return exitCode;
     }
-    return exitCode;
+    err << CommandName << ": could not write to standard output\n";
+    if (exitCode >= xcInterrupted) {
+        return exitCode;
+    }
+    const auto signal = RequestedSignal(interruption);
+    return signal ? xcInterrupted + *signal : xcStopped;
+}
+
+// A wrong command line, in the option parser's words, with every argument it echoes escaped.
+int UsageError(const std::string& message, std::ostream& err) {
+    err << CommandName << ": " << PrintableText(message) << "\n"
+        << "Run '" << CommandName << " --help' for more information.\n";
+    return xcUsage;
 }
 
 } // namespace
@@ -141,62 +152,50 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                    TFileServices& services, const TConsole& console) {
     TProgressLine progress(err, console.ErrTerminalColumns, out);
     TRequest request;
-    CLI::App app(
-        "Rewrites the video handler code at byte offset 112 of DivX-Low AVI files in place, so "
-        "that every file carries the same code: DIV3 (captured) or div3 (new compressed). No "
-        "other byte is read or written.",
-        CommandName);
+    CLI::App app("", CommandName);
     // Options begin with "-" on every system, so that a Windows path may begin with "/".
     app.allow_windows_style_options(false);
-    app.set_version_flag("--version", std::string(CommandName) + " " + ProgramVersion + "\n" +
-                                          ProgramDescription);
+    // The help and the version are written by hand (HelpText); the parser only notes the request.
+    app.set_help_flag("-h,--help");
+    app.set_version_flag("--version", std::string());
     std::string modeName = "captured";
-    auto* mode = app.add_option("-m,--mode", modeName,
-                                "The code to write: captured writes DIV3, new-compressed "
-                                "writes div3 (default: captured)")
-                     ->check(CLI::IsMember({"captured", "new-compressed"}))
-                     ->option_text("captured|new-compressed");
-    auto* keepDate = app.add_flag("-k,--keep-date", request.Options.KeepFileDate,
-                                  "Give each rewritten file back the date it had before the run");
-    auto* readOnly = app.add_flag("-r,--read-only", request.Options.ProcessReadOnly,
-                                  "Process read-only files too; they are read-only again after");
-    app.add_flag("-v,--verbose", request.Verbose, "Print one line per file saying what was done");
-    app.add_flag("--list", request.List,
-                 "Write nothing; print the code each file carries at offset 112")
-        ->excludes(mode)
-        ->excludes(keepDate)
-        ->excludes(readOnly);
-    app.add_option("FILE", request.Files, "The AVI files; after -- every argument is a file");
+    auto* mode = app.add_option("-m,--mode", modeName)
+                     ->check(CLI::IsMember({"captured", "new-compressed"}));
+    auto* keepDate = app.add_flag("-k,--keep-date", request.Options.KeepFileDate);
+    auto* readOnly = app.add_flag("-r,--read-only", request.Options.ProcessReadOnly);
+    app.add_flag("-v,--verbose", request.Verbose);
+    app.add_flag("--list", request.List)->excludes(mode)->excludes(keepDate)->excludes(readOnly);
     std::string listPath;
-    auto* filesFrom = app.add_option("--files-from", listPath,
-                                     "Read more files from this list, one name a line; - reads "
-                                     "standard input")
-                          ->option_text("LIST");
+    auto* filesFrom = app.add_option("--files-from", listPath);
     bool nulSeparated = false;
-    app.add_flag("-0,--null", nulSeparated, NullHelp)->needs(filesFrom);
-    app.footer("Exit codes:\n"
-               "  0  the run ended normally and every file carries the target code\n"
-               "     (with --list: every file's code was read)\n"
-               "  1  the run was stopped by an error, or the output could not be written\n"
-               "  2  the command line was wrong, or its file list could not be read\n"
-               "  3  the run ended normally, but some files were not processed (could not be\n"
-               "     opened, carried neither code, or were read-only and skipped), or a file\n"
-               "     could not keep its date or be made read-only again\n" +
-               std::string(SystemFooter));
+    app.add_flag("-0,--null", nulSeparated)->needs(filesFrom);
 
     try {
-        app.parse(argc, argv);
+        const auto options = SeparateFileArguments(argc, argv, app, request.Files);
+        app.parse(static_cast<int>(options.size()), options.data());
         if (request.Files.empty() && filesFrom->count() == 0) {
             throw CLI::RequiredError("FILE or --files-from");
         }
+    } catch (const CLI::CallForHelp&) {
+        out << HelpText(CommandHelp());
+        return CheckedOutput(xcAllRight, out, err, nullptr);
+    } catch (const CLI::CallForVersion&) {
+        out << VersionText();
+        return CheckedOutput(xcAllRight, out, err, nullptr);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error, out, err);
-        return CheckedOutput(
-            code == static_cast<int>(CLI::ExitCodes::Success) ? xcAllRight : xcUsage, out, err);
+        return UsageError(error.what(), err);
     }
     if (filesFrom->count() > 0) {
-        const auto failed =
-            ReadFileList(listPath, nulSeparated ? '\0' : '\n', console.In, request.Files);
+        std::optional<std::string> failed;
+        try {
+            failed = ReadFileList(listPath, nulSeparated ? '\0' : '\n', console.In, request.Files);
+        } catch (const std::bad_alloc&) {
+            failed = "not enough memory for the names of the file list";
+        }
+        // A signal while a slow list was read stops the command before any file is touched.
+        if (const auto signal = RequestedSignal(console.Interruption)) {
+            return Interrupted(*signal, err);
+        }
         if (failed) {
             err << CommandName << ": " << *failed << '\n';
             return xcUsage;
@@ -204,9 +203,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    return CheckedOutput(request.List ? List(request, out, services, progress, console.ErrorWording)
-                                      : Convert(request, out, err, services, progress, console),
-                         out, err);
+    const int exitCode =
+        request.List ? List(request, out, err, services, progress, console)
+                     : Convert(request, out, err, services, progress, console);
+    return CheckedOutput(exitCode, out, err, console.Interruption);
 }
 
 } // namespace fourmend

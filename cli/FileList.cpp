@@ -3,14 +3,15 @@
 
 #include "FileList.h"
 
+#include "ListNames.h"
 #include "OutcomeText.h"
+#include "Utf16Decoder.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace fourmend {
@@ -18,7 +19,10 @@ namespace fourmend {
 namespace {
 
 // Lists are read a chunk at a time, straight into a buffer of this size.
-constexpr std::size_t ChunkSize = 16 * 1024;
+constexpr std::size_t ChunkSize = 64 * 1024;
+
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LittleEndianByteOrderMark = "\xFF\xFE";
 
 // Reads the next chunk of `list` into `chunk`; the bytes read, 0 at the end.
 std::size_t ReadChunk(std::istream& list, std::array<char, ChunkSize>& chunk) {
@@ -26,80 +30,89 @@ std::size_t ReadChunk(std::istream& list, std::array<char, ChunkSize>& chunk) {
     return static_cast<std::size_t>(list.gcount());
 }
 
-// How many names a list that can be read twice holds at most, counted in a first pass; 0 for a
-// list that can be read only once. Knowing it lets the names go into memory in one allocation.
-std::size_t CountNames(std::istream& list, char separator, std::array<char, ChunkSize>& chunk) {
-    const int errorBefore = errno;
-    const std::istream::pos_type start = list.tellg();
-    if (start == std::istream::pos_type(-1)) {
-        errno = errorBefore; // a pipe cannot tell its position, which is no failure to read it
-        return 0;
+// The byte-order mark that `text` starts with, if it is one a list of lines is taken with.
+std::string_view ByteOrderMark(std::string_view text) {
+    for (const auto mark : {Utf8ByteOrderMark, Utf16LittleEndianByteOrderMark}) {
+        if (text.starts_with(mark)) {
+            return mark;
+        }
     }
-    std::size_t separators = 0;
-    for (std::size_t size; (size = ReadChunk(list, chunk)) > 0;) {
-        separators += static_cast<std::size_t>(std::count(
-            chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(size), separator));
-    }
-    list.clear(list.rdstate() & std::ios::badbit);
-    list.seekg(start);
-    return separators + 1;
+    return {};
 }
 
 } // namespace
 
-void ReadFileList(std::istream& list, char separator, std::vector<std::string>& files) {
+std::optional<std::string> ReadFileList(std::istream& list, char separator,
+                                        std::vector<std::string>& files) {
     std::array<char, ChunkSize> chunk;
-    files.reserve(files.size() + CountNames(list, separator, chunk));
-    // The start of a name that the end of a chunk cut off.
-    std::string started;
+    TListNames names(separator, files);
+    std::optional<TUtf16Decoder> utf16;
+    std::string decoded;
+    bool first = true;
     for (std::size_t size; (size = ReadChunk(list, chunk)) > 0;) {
         const char* begin = chunk.data();
         const char* const end = begin + size;
-        for (const char* stop;
-             (stop = static_cast<const char*>(std::memchr(begin, separator, end - begin))) !=
-             nullptr;
-             begin = stop + 1) {
-            if (!started.empty()) {
-                started.append(begin, stop);
-                files.push_back(std::move(started));
-                started.clear();
-            } else if (stop > begin) {
-                files.emplace_back(begin, stop);
+        if (first && separator == '\n') {
+            // A mark cut by the chunk's end is not seen: chunks are far longer than marks, and
+            // only a list shorter than a mark is read in pieces that small.
+            const std::string_view mark = ByteOrderMark({begin, size});
+            if (mark == Utf16LittleEndianByteOrderMark) {
+                utf16.emplace();
             }
+            begin += mark.size();
         }
-        started.append(begin, end);
+        first = false;
+        std::optional<std::string> fault;
+        if (utf16) {
+            decoded.clear();
+            const bool valid = utf16->Take(begin, end, decoded);
+            fault = names.Take(decoded.data(), decoded.data() + decoded.size());
+            if (!fault && !valid) {
+                fault = "is not valid UTF-16 in line " + std::to_string(names.Number());
+            }
+        } else {
+            fault = names.Take(begin, end);
+        }
+        if (fault) {
+            return fault;
+        }
     }
-    if (!started.empty()) {
-        files.push_back(std::move(started));
+    if (utf16 && !utf16->Complete()) {
+        return "is not valid UTF-16 in line " + std::to_string(names.Number()) +
+               ": it ends within a character";
     }
+    return names.Finish();
 }
 
 std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         std::istream* standardInput,
                                         std::vector<std::string>& files) {
-    const auto failed = [&path](const char* what) {
-        const std::string list = path == "-" ? "from standard input" : PrintablePath(path);
+    const std::string list = path == "-" ? "from standard input" : PrintableText(path);
+    const auto failed = [&list](const char* what) {
         return std::string("cannot ") + what + " the file list " + list + ": " +
                std::generic_category().message(errno);
     };
     std::ifstream file;
-    std::istream* list = standardInput;
+    std::istream* input = standardInput;
     if (path != "-") {
         // A path of UTF-8 characters: Windows opens it by its UTF-16 name, POSIX by these bytes.
         file.open(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
         if (!file) {
             return failed("open");
         }
-        list = &file;
+        input = &file;
     }
-    if (list == nullptr) {
+    if (input == nullptr) {
         return std::nullopt;
     }
     // A failed read ends the list as its end would; only errno tells the two apart.
     errno = 0;
-    ReadFileList(*list, separator, files);
-    if (list->bad() || errno != 0) {
+    const auto fault = ReadFileList(*input, separator, files);
+    if (input->bad() || errno != 0) {
         return failed("read");
+    }
+    if (fault) {
+        return "the file list " + list + " " + *fault;
     }
     return std::nullopt;
 }

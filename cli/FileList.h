@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,13 +11,23 @@
 
 namespace fourmend {
 
-// Appends the names of a file list to `files`, in order: one name a line, or with `separator`
-// '\0' names ended by NUL, as `find -print0` writes them. A name keeps every byte but the
-// separator; empty names are skipped.
-void ReadFileList(std::istream& list, char separator, std::vector<std::string>& files);
+// The longest name a list may hold: a Windows path of 32,767 UTF-16 units takes at most three
+// bytes a unit in UTF-8, and no system opens a longer one. Longer "names" are taken for a list
+// that is not one, so that memory grows with the names a list holds and never with its size.
+constexpr std::size_t LongestListedName = 3 * 32 * 1024;
+
+// Appends the names of a file list to `files`, in order, and says what is wrong with the list,
+// if anything, naming the line (or, with '\0', the name) where it is. With `separator` '\0' the
+// names end with NUL, as `find -print0` writes them, and keep every other byte. With '\n' they
+// are lines: a CR before the LF is a line end too, a UTF-8 byte-order mark at the start is no part
+// of the first name, a UTF-16 little-endian byte-order mark makes the whole list UTF-16 (as
+// Windows PowerShell writes it), and a NUL byte is an error, as such a list was meant for -0.
+// Empty names are skipped.
+std::optional<std::string> ReadFileList(std::istream& list, char separator,
+                                        std::vector<std::string>& files);
 
 // Reads the file list at `path`, or standard input for "-" (none means it is empty). Says what
-// failed when the list cannot be read.
+// failed, naming the list, when it cannot be read or is not a list.
 std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         std::istream* standardInput,
                                         std::vector<std::string>& files);

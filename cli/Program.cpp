@@ -3,19 +3,26 @@
 
 #include "Program.h"
 
+#include "BrokenPipe.h"
 #include "CommandLine.h"
+#include "InterruptibleInput.h"
 #include "SignalInterruption.h"
 #include "SystemErrorWords.h"
 #include "Terminal.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace fourmend {
 
 int RunProgram(int argc, const char* const* argv, TFileServices& services) {
     std::ios::sync_with_stdio(false);
+    TakeBrokenPipesAsWriteErrors();
     const TSignalInterruption interruption;
-    const TConsole console{.In = &std::cin,
+    // A list on standard input may come slowly; a signal must not wait for its end.
+    TInterruptibleInputBuffer inputBuffer(STDIN_FILENO, interruption);
+    std::istream input(&inputBuffer);
+    const TConsole console{.In = &input,
                            .ErrTerminalColumns = StandardErrorColumns(),
                            .Interruption = &interruption,
                            .ErrorWording = FileErrorInSystemWords};

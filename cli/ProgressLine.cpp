@@ -49,13 +49,15 @@ void TProgressLine::Show(std::size_t done, std::size_t total, const std::string&
         return;
     }
     const auto now = Clock();
-    if (now - Started < QuietStart || (Shown > 0 && now - Drawn < RedrawInterval)) {
+    // The interval holds for a line wiped for other output too, so that a run that prints a line
+    // per file does not redraw it per file.
+    if (now - Started < QuietStart || (Drawn && now - *Drawn < RedrawInterval)) {
         return;
     }
     // The last column stays free: writing into it makes some terminals wrap the line.
     const std::size_t width = *Columns > 1 ? *Columns - 1 : 1;
     std::string line = std::to_string(done) + "/" + std::to_string(total) + " ";
-    const std::string name = PrintablePath(current);
+    const std::string name = PrintableText(current);
     if (line.size() + name.size() <= width) {
         line += name;
     } else if (line.size() + Elision.size() < width) {

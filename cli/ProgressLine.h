@@ -13,9 +13,10 @@
 namespace fourmend {
 
 // One line on a terminal that shows how far a long run has come: the files done out of the total
-// and the name being worked on. It appears only once the command has run for a second, changes at
-// most ten times a second, and is wiped before other output and when it is destroyed. Where there
-// is no terminal it does nothing.
+// and the name being worked on. It appears only once the command has run for a second, is drawn at
+// most ten times a second (coming back at most that often after it was wiped for other output),
+// and is wiped before other output and when it is destroyed. Where there is no terminal it does
+// nothing.
 class TProgressLine {
 public:
     using TClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -39,7 +40,8 @@ private:
     std::ostream& Output;
     TClock Clock;
     std::chrono::steady_clock::time_point Started;
-    std::chrono::steady_clock::time_point Drawn;
+    // When the line was drawn last, if ever.
+    std::optional<std::chrono::steady_clock::time_point> Drawn;
     // How many characters the line shows now; 0 when it is not shown.
     std::size_t Shown = 0;
 };

@@ -62,6 +62,49 @@ bool IsControl(const std::string& text, std::size_t at, std::size_t length) {
     return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
 }
 
+// The code point of the well-formed UTF-8 sequence of `length` bytes at `at`.
+char32_t CodePoint(const std::string& text, std::size_t at, std::size_t length) {
+    static constexpr unsigned char LeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = static_cast<unsigned char>(text[at]) & LeadMask[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    }
+    return point;
+}
+
+// Characters that draw nothing yet change how a terminal shows the rest of the line: the
+// bidirectional controls, which can reverse it (an outcome included), and the invisible
+// spaces, joiners, marks, separators and byte-order mark, which let one name pass for another.
+bool IsFormatCharacter(char32_t point) {
+    struct TRange {
+        char32_t First;
+        char32_t Last;
+    };
+    static constexpr TRange Ranges[] = {
+        {0x061C, 0x061C}, // Arabic letter mark
+        {0x200B, 0x200F}, // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
+        {0x2028, 0x202E}, // line and paragraph separators; bidirectional embeddings and overrides
+        {0x2060, 0x2064}, // word joiner and the invisible operators
+        {0x2066, 0x2069}, // bidirectional isolates
+        {0xFEFF, 0xFEFF}, // zero-width no-break space, the byte-order mark
+    };
+    for (const auto& range : Ranges) {
+        if (point >= range.First && point <= range.Last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string EscapedCodePoint(char32_t point) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        hex += Digits[(point >> shift) & 0x0F];
+    }
+    return "\\u{" + hex + "}";
+}
+
 // Where the backslash separates folders it cannot be part of a name, so it stands for itself.
 constexpr bool BackslashInNames = std::filesystem::path::preferred_separator != '\\';
 
@@ -69,11 +112,20 @@ std::string Worded(const TFileError& error, const TErrorWording& wording) {
     return wording ? wording(error) : error.Message;
 }
 
+// Whether the byte stands for itself in printed text: printable ASCII, the backslash aside where
+// it is escaped. Most names are made of such bytes only.
+bool PrintsAsItself(char c) {
+    return c >= 0x20 && c < 0x7F && (c != '\\' || !BackslashInNames);
+}
+
 } // namespace
 
-std::string PrintablePath(const std::string& path) {
-    std::string printable;
+std::string PrintableText(const std::string& path) {
     std::size_t at = 0;
+    while (at < path.size() && PrintsAsItself(path[at])) {
+        ++at;
+    }
+    std::string printable(path, 0, at);
     while (at < path.size()) {
         const std::size_t length = Utf8SequenceLength(path, at);
         const auto first = static_cast<unsigned char>(path[at]);
@@ -88,6 +140,9 @@ std::string PrintablePath(const std::string& path) {
         } else if (first == '\\' && BackslashInNames) {
             printable += "\\\\";
             ++at;
+        } else if (length > 1 && IsFormatCharacter(CodePoint(path, at, length))) {
+            printable += EscapedCodePoint(CodePoint(path, at, length));
+            at += length;
         } else {
             printable.append(path, at, length);
             at += length;
@@ -127,7 +182,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
                              : "read-only, skipped";
         break;
     case foDuplicate:
-        what = "same file as " + PrintablePath(*outcome.SameFileAs) + ", skipped";
+        what = "same file as " + PrintableText(*outcome.SameFileAs) + ", skipped";
         break;
     case foStopped:
         what = "stopped: " + Worded(*outcome.Error, wording);
@@ -137,18 +192,18 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         }
         break;
     }
-    return PrintablePath(outcome.Path) + ": " + what;
+    return PrintableText(outcome.Path) + ": " + what;
 }
 
 std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
                                                  const TErrorWording& wording) {
     std::vector<std::string> lines;
     if (outcome.DateError) {
-        lines.push_back(PrintablePath(outcome.Path) +
+        lines.push_back(PrintableText(outcome.Path) +
                         ": could not keep its date: " + Worded(*outcome.DateError, wording));
     }
     if (outcome.AttributeError) {
-        lines.push_back(PrintablePath(outcome.Path) + ": could not be made read-only again: " +
+        lines.push_back(PrintableText(outcome.Path) + ": could not be made read-only again: " +
                         Worded(*outcome.AttributeError, wording));
     }
     return lines;
@@ -178,7 +233,7 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = "cannot read: " + Worded(*reading.Error, wording);
         break;
     }
-    return PrintablePath(path) + ": " + what;
+    return PrintableText(path) + ": " + what;
 }
 
 } // namespace fourmend

@@ -59,7 +59,57 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndPrintOnlyToStandardError) {
         const auto result = Command(arguments, services);
         EXPECT_EQ(result.ExitCode, 2);
         EXPECT_EQ(result.Out, "");
-        EXPECT_NE(result.Err, "");
+        EXPECT_TRUE(result.Err.starts_with("fourmend-cli: ")) << result.Err;
+        EXPECT_TRUE(result.Err.ends_with("\nRun 'fourmend-cli --help' for more information.\n"))
+            << result.Err;
+    }
+}
+
+// Files stand anywhere among the options, in the order given; an option's value is never a
+// file, and after "--" every argument is one.
+TEST(CommandLine, FilesMayStandAnywhereAmongTheOptions) {
+    TTempDir dir;
+    const std::string a = dir.File("a.avi");
+    const std::string b = dir.File("b.avi");
+    TPosixFileServices services;
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{a, "-k", "--mode", "new-compressed", b}, {a, b}},
+        {{"-km", "captured", a, "-v", "--files-from=/dev/null", b}, {a, b}},
+        {{"-mcaptured", a, "--files-from", "/dev/null", "--", "-k", "--", b}, {a, "-k", "--", b}},
+        {{"-", "--", "-"}, {"-", "-"}},
+    };
+    for (const auto& [arguments, files] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        auto withVerbose = arguments;
+        withVerbose.insert(withVerbose.begin(), "-v");
+        const auto result = Command(withVerbose, services);
+        std::string expected;
+        for (const auto& file : files) {
+            expected += file + ": cannot open: File not found\n";
+        }
+        EXPECT_EQ(result.ExitCode, 3);
+        EXPECT_TRUE(result.Out.starts_with(expected)) << result.Out;
+    }
+}
+
+// An argument echoed in an error can neither steer the terminal (here: set its title and clear
+// it) nor reverse the line it is printed in.
+TEST(CommandLine, ArgumentsEchoedInErrorsAreEscaped) {
+    TPosixFileServices services;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-\x1b]0;OWNED\x07\x1b[2Jx.avi"},
+         "fourmend-cli: The following argument was not expected: "
+         "-\\x1B]0;OWNED\\x07\\x1B[2Jx.avi\n"},
+        {{"--mode", "captured\xe2\x80\xae", "a.avi"},
+         "fourmend-cli: --mode: captured\\u{202E} not in {captured,new-compressed}\n"},
+        {{"--files-from=\x1b[31mlist"},
+         "fourmend-cli: cannot open the file list \\x1B[31mlist: No such file or directory\n"},
+    };
+    for (const auto& [arguments, start] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const auto result = Command(arguments, services);
+        EXPECT_EQ(result.ExitCode, 2);
+        EXPECT_TRUE(result.Err.starts_with(start)) << result.Err;
     }
 }
 
@@ -67,18 +117,35 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     TPosixFileServices services;
     const auto help = Command({"--help"}, services);
     EXPECT_EQ(help.ExitCode, 0);
-    for (const char* part : {"--mode", "--keep-date", "--read-only", "--verbose", "--list",
-                             "Exit codes", "3  the run ended normally",
-                             "128+N  the run was "
-                             "interrupted"}) {
+    EXPECT_TRUE(help.Out.starts_with("Usage: fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...\n"));
+    for (const char* part :
+         {"\n  -m, --mode MODE    the code to write: captured writes DIV3 (the default),\n"
+          "                     new-compressed writes div3\n",
+          "\n  --files-from LIST  read more files from LIST",
+          "\n  -0, --null         the names in LIST end with NUL",
+          "\nExit codes:\n  0      the run ended normally",
+          "\n  128+N  the run was interrupted by signal N (130: SIGINT, 143: SIGTERM, 129:\n"
+          "         SIGHUP) and stopped after finishing the file at hand\n"}) {
         EXPECT_NE(help.Out.find(part), std::string::npos) << part;
     }
+    // The parser's own notes and type names have no place in it.
+    for (const char* part : {"TEXT", "Excludes", "Needs", "REQUIRED"}) {
+        EXPECT_EQ(help.Out.find(part), std::string::npos) << part;
+    }
+    std::istringstream lines(help.Out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 79u) << line;
+    }
+    EXPECT_EQ(Command({"-h"}, services).Out, help.Out);
+
     const auto version = Command({"--version"}, services);
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out,
-              "fourmend-cli 1.0.0.0\nMakes video format of DivXMPG4 (DivX-Low/DIV3) files "
-              "('directly captured' and 'new compressed') compatible so that they can be joined "
-              "('appended') by VirtualDub.\n");
+    EXPECT_EQ(version.Out, "fourmend-cli 1.0.0.0\n"
+                           "Copyright 2026 The Fourmend authors\n"
+                           "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                           "<https://gnu.org/licenses/gpl.html>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(CommandLine, ARunStoppedByAnErrorPrintsTheReportThenTheMessage) {
@@ -174,6 +241,37 @@ TEST(CommandLine, AnInterruptedRunPrintsTheReportThenSaysSo) {
     EXPECT_EQ(CodeAt(dir.File("a.avi")), "div3");
 }
 
+TEST(CommandLine, AnInterruptedListingStopsAsARunDoes) {
+    TTempDir dir;
+    WriteFile(dir.File("a.avi"), AviBytes("div3"));
+    TPosixFileServices services;
+    const TStoppedAtOnce interruption;
+
+    const auto result = Command({"--list", dir.File("a.avi")}, services, &interruption);
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "fourmend-cli: Interrupted by signal 2.\n");
+}
+
+// A terminal that closes sends SIGHUP and takes no more output: the signal, not the failed
+// output, decides the exit code.
+TEST(CommandLine, ASignalOutranksTheOutputItMadeFail) {
+    TTempDir dir;
+    const std::string path = dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    TPosixFileServices services;
+    const TStoppedAtOnce interruption;
+    const char* argv[] = {"fourmend-cli", "-v", path.c_str()};
+    TFullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunCommandLine(3, argv, out, err, services, TConsole{.Interruption = &interruption}),
+              130);
+    EXPECT_EQ(err.str(), "fourmend-cli: Interrupted by signal 2.\n"
+                         "fourmend-cli: could not write to standard output\n");
+    EXPECT_EQ(CodeAt(path), "div3");
+}
+
 TEST(OutcomeText, DescribesEveryOutcome) {
     using enum TFileOutcomeKind;
     const std::vector<std::pair<TFileOutcome, std::string>> cases = {
@@ -242,8 +340,9 @@ TEST(OutcomeText, TheSystemsWordsFollowABareErrorNumber) {
 }
 
 // A printed name can neither steer the terminal nor pass for another name: valid printable UTF-8
-// stays, everything else is written as \xNN byte by byte, and the backslash as \\.
-TEST(OutcomeText, PrintablePathsAreUnambiguousAndSafe) {
+// stays, controls and invalid bytes are written as \xNN byte by byte, invisible and bidirectional
+// format characters as \u{NNNN}, and the backslash as \\.
+TEST(OutcomeText, PrintableTextsAreUnambiguousAndSafe) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain name.avi", "plain name.avi"},
         {"a\\b.avi", "a\\\\b.avi"},
@@ -264,9 +363,18 @@ TEST(OutcomeText, PrintablePathsAreUnambiguousAndSafe) {
         {"beyond \xf4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
         {"cut \xe6\x97", "cut \\xE6\\x97"},
         {"cut \xe6x", "cut \\xE6x"},
+        // Bidirectional controls and invisible characters, which would reorder or hide parts of
+        // the line; their neighbours that draw something stay.
+        {"evil\xe2\x80\xaeiva.exe", "evil\\u{202E}iva.exe"},
+        {"\xe2\x80\xaa\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa9", "\\u{202A}\\u{202D}\\u{2066}\\u{2069}"},
+        {"a\xe2\x80\x8b\xe2\x80\x8f" "b", "a\\u{200B}\\u{200F}b"},
+        {"line\xe2\x80\xa8para\xe2\x80\xa9", "line\\u{2028}para\\u{2029}"},
+        {"\xef\xbb\xbf" "bom.avi", "\\u{FEFF}bom.avi"},
+        {"alm\xd8\x9c", "alm\\u{061C}"},
+        {"dash\xe2\x80\x90 \xe2\x80\xb0 \xef\xbb\xbe", "dash\xe2\x80\x90 \xe2\x80\xb0 \xef\xbb\xbe"},
     };
     for (const auto& [path, printed] : cases) {
-        EXPECT_EQ(PrintablePath(path), printed) << printed;
+        EXPECT_EQ(PrintableText(path), printed) << printed;
     }
 }
 

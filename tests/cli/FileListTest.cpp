@@ -19,6 +19,20 @@ using namespace std::chrono_literals;
 
 const std::string Cli = FOURMEND_CLI_PATH;
 
+// A string of the bytes given, NUL bytes and all.
+template <std::size_t N>
+std::string Bytes(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
+
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 TEST(FileList, SplitsNamesAtTheSeparatorAndKeepsEveryOtherByte) {
     struct TCase {
         std::string List;
@@ -28,22 +42,63 @@ TEST(FileList, SplitsNamesAtTheSeparatorAndKeepsEveryOtherByte) {
     const std::vector<TCase> cases = {
         {"a.avi\nb c.avi\n", '\n', {"a.avi", "b c.avi"}},
         {"a.avi\n\n\nlast.avi", '\n', {"a.avi", "last.avi"}},
-        {" lead.avi\r\n\tx\n", '\n', {" lead.avi\r", "\tx"}},
-        {std::string("a\nb.avi\0caf\xe9.avi\0\0", 18), '\0', {"a\nb.avi", "caf\xe9.avi"}},
+        {Bytes("a\nb.avi\0caf\xe9.avi\0\0"), '\0', {"a\nb.avi", "caf\xe9.avi"}},
         {"", '\0', {}},
         // Names across the ends of the chunks the list is read in.
-        {std::string(10000, 'a') + "\n" + std::string(30000, 'b') + "\n\nc",
+        {std::string(70000, 'a') + "\n" + std::string(30000, 'b') + "\n\nc",
          '\n',
-         {std::string(10000, 'a'), std::string(30000, 'b'), "c"}},
+         {std::string(70000, 'a'), std::string(30000, 'b'), "c"}},
+        // Lists written on Windows: CR LF line ends, a UTF-8 byte-order mark, UTF-16 as Windows
+        // PowerShell 5.1 writes it (a character beyond the BMP, cut by the chunk's end, too).
+        {" lead.avi\r\n\tx\r\n\r\nlast\r", '\n', {" lead.avi", "\tx", "last"}},
+        {"\xef\xbb\xbf" "caf\xc3\xa9.avi\r\nb.avi", '\n', {"caf\xc3\xa9.avi", "b.avi"}},
+        {Bytes("\xff\xfe" "c\0a\0f\0\xe9\0.\0a\0v\0i\0\r\0\n\0=\xd8\x01\xde\r\0\n\0"),
+         '\n',
+         {"caf\xc3\xa9.avi", "\xf0\x9f\x98\x81"}},
+        {"\xff\xfe" + std::string(65532, 'x') + Bytes("\x3d\xd8\x01\xde"),
+         '\n',
+         {Repeated("\xe7\xa1\xb8", 32766) + "\xf0\x9f\x98\x81"}},
+        // NUL-ended names stay byte for byte: a CR or a byte-order mark is part of the name.
+        {Bytes("\xef\xbb\xbf" "a.avi\r\0\xff\xfe" "b\0"), '\0', {"\xef\xbb\xbf" "a.avi\r", "\xff\xfe" "b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.List.substr(0, 40)));
         std::istringstream list(c.List);
         std::vector<std::string> names = {"given.avi"};
-        ReadFileList(list, c.Separator, names);
+        EXPECT_EQ(ReadFileList(list, c.Separator, names), std::nullopt);
         std::vector<std::string> expected = {"given.avi"};
         expected.insert(expected.end(), c.Names.begin(), c.Names.end());
         EXPECT_EQ(names, expected);
+    }
+}
+
+// A list that is not one is refused as a whole, naming where it went wrong, before any file is
+// touched.
+TEST(FileList, AListThatIsNoListSaysWhere) {
+    struct TCase {
+        std::string List;
+        char Separator;
+        std::string Fault;
+    };
+    const std::string tooLong(LongestListedName + 1, 'n');
+    const std::vector<TCase> cases = {
+        {Bytes("a.avi\nb.avi\0junk\n"), '\n',
+         "holds a NUL byte in line 2: a list of names that end with NUL needs -0 (--null)"},
+        {Bytes("\xff\xfe" "a\0\n\0b\0\0\0"), '\n',
+         "holds a NUL byte in line 2: a list of names that end with NUL needs -0 (--null)"},
+        {Bytes("\xff\xfe" "a\0\n\0\x01\xdc\n\0"), '\n', "is not valid UTF-16 in line 2"},
+        {Bytes("\xff\xfe" "a\0\n\0b"), '\n',
+         "is not valid UTF-16 in line 2: it ends within a character"},
+        {"a\n" + tooLong + "\nb", '\n',
+         "holds a name longer than any path in line 2 (more than 98304 bytes)"},
+        {Bytes("a\0") + tooLong, '\0',
+         "holds a name longer than any path in name 2 (more than 98304 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.List.substr(0, 40)));
+        std::istringstream list(c.List);
+        std::vector<std::string> names;
+        EXPECT_EQ(ReadFileList(list, c.Separator, names), c.Fault);
     }
 }
 
@@ -102,13 +157,20 @@ TEST(FileList, AListThatCannotBeReadOrIsMisusedIsAUsageError) {
              ": No such file or directory\n"},
         {{"--files-from", dir.Path()},
          "fourmend-cli: cannot read the file list " + dir.Path() + ": Is a directory\n"},
-        {{"-0", "a.avi"}, "--null requires --files-from\nRun with --help for more information.\n"},
-        {{"-k"}, "FILE or --files-from is required\nRun with --help for more information.\n"},
+        {{"-0", "a.avi"},
+         "fourmend-cli: --null requires --files-from\n"
+         "Run 'fourmend-cli --help' for more information.\n"},
+        {{"-k"},
+         "fourmend-cli: FILE or --files-from is required\n"
+         "Run 'fourmend-cli --help' for more information.\n"},
+        {{"--files-from", "-"},
+         "fourmend-cli: the file list from standard input holds a NUL byte in line 1: a list of "
+         "names that end with NUL needs -0 (--null)\n"},
         {{"--files-from"}, ""}, // in the words of the option parser
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        const auto result = Command(arguments);
+        const auto result = Command(arguments, std::string("a.avi\0", 6));
         EXPECT_EQ(result.ExitCode, 2);
         EXPECT_EQ(result.Out, "");
         if (message.empty()) {
@@ -157,6 +219,20 @@ TEST(FileListEndToEnd, AListLongerThanTheKernelTakesAsArgumentsIsRunFromStandard
     for (const auto& path : paths) {
         ASSERT_EQ(CodeAt(path), "DIV3") << path;
     }
+}
+
+// Memory grows with the names a list holds, not with its size: 1 GiB of separators (a sparse
+// file, which takes no room on disk) is read without room for a name each (32 GiB).
+TEST(FileListEndToEnd, AHugeListOfSeparatorsNeedsNoMemoryForThem) {
+    TTempDir dir;
+    const std::string list = dir.File("list");
+    WriteFile(list, {});
+    ASSERT_EQ(::truncate(list.c_str(), off_t{1} << 30), 0);
+
+    const auto result = RunProcess({Cli, "--files-from", list, "-0"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, "0 files were processed correctly.\n");
 }
 
 // A run that cannot end within a second: its list arrives in two parts, `pause` apart.

@@ -66,5 +66,45 @@ TEST(Interruption, TheFileAtHandIsFinishedThenTheRunStops) {
     }
 }
 
+// A list on standard input whose writer is slow (a line every few seconds) does not hold a
+// signal up: the command stops within a second, before any file is touched.
+TEST(Interruption, ASlowListIsLeftAtOnce) {
+    TTempDir dir;
+    const std::string path = dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    TProcessSetup setup;
+    setup.InputParts = {path + "\n", path + "\n", path + "\n"};
+    setup.Pause = std::chrono::seconds(4);
+    setup.Signal = SIGINT;
+    setup.SignalAfter = std::chrono::milliseconds(300);
+
+    const auto result = RunProcess({FOURMEND_CLI_PATH, "--files-from", "-"}, setup);
+    EXPECT_EQ(result.ExitCode, 130);
+    EXPECT_LT(result.Lasted, std::chrono::milliseconds(300 + 1000));
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "fourmend-cli: Interrupted by signal 2.\n");
+    EXPECT_EQ(CodeAt(path), "div3");
+}
+
+// `fourmend-cli -v * | head -1`: the reader goes, and the run still does all its work before it
+// says that its output could not be written.
+TEST(Interruption, AClosedOutputPipeDoesNotCutTheRunShort) {
+    TTempDir dir;
+    std::vector<std::string> arguments = {FOURMEND_CLI_PATH, "-v"};
+    for (int i = 0; i < 200; ++i) {
+        arguments.push_back(dir.File(std::to_string(i) + ".avi"));
+        WriteFile(arguments.back(), AviBytes("div3"));
+    }
+    TProcessSetup setup;
+    setup.OutToClosedPipe = true;
+
+    const auto result = RunProcess(arguments, setup);
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "fourmend-cli: could not write to standard output\n");
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        ASSERT_EQ(CodeAt(arguments[i]), "DIV3") << arguments[i];
+    }
+}
+
 } // namespace
 } // namespace fourmend

@@ -3,6 +3,7 @@
 
 #include "ProgressLine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -47,10 +48,27 @@ TEST_F(ProgressLineTest, AppearsAfterASecondChangesAtMostTenTimesASecondAndIsWip
     Line.Wipe();
     EXPECT_EQ(Drawn(), "");
 
-    // Once wiped for other output, the line comes back at the next file.
+    // Once wiped for other output, the line comes back no sooner than a redraw would.
     Now += 1ms;
     Line.Show(3, 4, "d.avi");
+    EXPECT_EQ(Drawn(), "");
+    Now += 99ms;
+    Line.Show(3, 4, "d.avi");
     EXPECT_EQ(Drawn(), "\r3/4 d.avi");
+}
+
+// A run that prints a line per file (-v, --list) wipes the line before each; over a second of
+// a thousand files it is still drawn and wiped only ten times.
+TEST_F(ProgressLineTest, ALinePerFileDoesNotRedrawItPerFile) {
+    Now += 5s;
+    for (std::size_t file = 0; file < 1000; ++file) {
+        Line.Show(file, 1000, "a.avi");
+        Line.Wipe();
+        Now += 1ms;
+    }
+    const std::string drawn = Drawn();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '/'), 10);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\r'), 10 * 3);
 }
 
 TEST_F(ProgressLineTest, KeepsTheEndOfALongNameWithinTheWidthAndEscapesControlCharacters) {

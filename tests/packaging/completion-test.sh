@@ -40,8 +40,9 @@ expect 'fourmend-cli --files-from ' 'B.AVI a.avi folder list.txt'
 expect 'fourmend-cli -- -' ''
 
 options=" $(offered 'fourmend-cli -') "
-named=$("$cli" --help | grep -E '^ +-' | grep -oE '(^|[ ,])--?[0-9A-Za-z][-0-9A-Za-z]*' | tr -d ' ,' |
-    sort -u)
+# The options the help's table names, in its first column (the meanings may mention others).
+named=$("$cli" --help | grep -E '^ +-' | sed -E 's/^ +//; s/  .*//' |
+    grep -oE '(^|[ ,])--?[0-9A-Za-z][-0-9A-Za-z]*' | tr -d ' ,' | sort -u)
 [ "$(wc -w <<< "$named")" -ge 10 ] || fail "the help names only these options: $named"
 for option in $named; do
     [[ $options == *" $option "* ]] || fail "the completion does not offer $option"

@@ -167,8 +167,19 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, const TProc
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inputRead.Get(), STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    TDescriptor closedPipe;
+    if (setup.OutToClosedPipe) {
+        int ends[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        ::close(ends[0]);
+        *closedPipe.Out() = ends[1];
+        posix_spawn_file_actions_adddup2(&actions, closedPipe.Get(), STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     if (setup.ErrOnTerminal) {
         posix_spawn_file_actions_adddup2(&actions, terminalUser.Get(), STDERR_FILENO);
     } else {
@@ -181,6 +192,7 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, const TProc
     ::signal(SIGPIPE, SIG_IGN);
     const TSpawnAttributes attributes;
     pid_t child = 0;
+    const auto started = std::chrono::steady_clock::now();
     const int failed =
         ::posix_spawnp(&child, argv[0], &actions, attributes.Get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -190,14 +202,36 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, const TProc
     inputRead.Close();
     terminalUser.Close();
 
+    closedPipe.Close();
+
+    // Waits `pause`, or less if the program ends first; says whether it has ended.
+    int status = 0;
+    bool ended = false;
+    auto endedAt = started;
+    const auto waitOrEnd = [&](std::chrono::milliseconds pause) {
+        const auto until = std::chrono::steady_clock::now() + pause;
+        while (!ended && std::chrono::steady_clock::now() < until) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                ended = true;
+                endedAt = std::chrono::steady_clock::now();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return ended;
+    };
+
     std::string onTerminal;
     std::thread reader;
     if (setup.ErrOnTerminal) {
         reader = std::thread([&] { onTerminal = ReadToEnd(terminal.Get()); });
     }
     for (std::size_t i = 0; i < setup.InputParts.size(); ++i) {
-        if (i > 0) {
-            std::this_thread::sleep_for(setup.Pause);
+        if (i == 1 && setup.Signal != 0 && !waitOrEnd(setup.SignalAfter)) {
+            ::kill(child, setup.Signal);
+        }
+        if (i > 0 && waitOrEnd(setup.Pause)) {
+            break;
         }
         const std::string& part = setup.InputParts[i];
         for (std::size_t written = 0; written < part.size();) {
@@ -211,13 +245,15 @@ TProcessResult RunProcess(const std::vector<std::string>& arguments, const TProc
     }
     inputWrite.Close();
 
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    if (!ended) {
+        ::waitpid(child, &status, 0);
+        endedAt = std::chrono::steady_clock::now();
+    }
     if (reader.joinable()) {
         reader.join();
     }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath),
-            setup.ErrOnTerminal ? onTerminal : Slurp(errPath)};
+            setup.ErrOnTerminal ? onTerminal : Slurp(errPath), endedAt - started};
 }
 
 bool HasProgram(const std::string& name) {

@@ -16,6 +16,8 @@ struct TProcessResult {
     int ExitCode = -1; // -1 when the program did not exit normally
     std::string Out;
     std::string Err;
+    // From the start of the program to its end.
+    std::chrono::steady_clock::duration Lasted{};
 };
 
 // A program (searched on PATH) started with the arguments given and its standard input empty,
@@ -47,6 +49,12 @@ struct TProcessSetup {
     std::chrono::milliseconds Pause{0};
     // Standard error on a new pseudo-terminal of 80 columns; Err holds what reached the terminal.
     bool ErrOnTerminal = false;
+    // Standard output on a pipe whose reading end is already closed, as `| head -1` leaves it.
+    bool OutToClosedPipe = false;
+    // A signal sent to the program `SignalAfter` after the first input part was written; 0 for
+    // none. Input parts not yet written when the program ends are left out.
+    int Signal = 0;
+    std::chrono::milliseconds SignalAfter{0};
 };
 
 TProcessResult RunProcess(const std::vector<std::string>& arguments, const TProcessSetup& setup);

@@ -108,6 +108,31 @@ TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
     ExpectOnlyCodeChanged(fresh, "div3");
 }
 
+// Lists as Windows programs write them: UTF-16 with its byte-order mark (Windows PowerShell 5.1's
+// `>`), or UTF-8 with one (Notepad), with CR LF line ends either way.
+TEST_F(CommandLineEndToEndTest, ListsWrittenOnWindowsAreRead) {
+    const std::string japanese = Copy("captured-sound.avi", "\xe6\x97\xa5\xe6\x9c\xac.avi");
+    const std::string fresh = Copy("new.avi", "b.avi");
+    const std::wstring wide = NativePath(japanese).wstring() + L"\r\n" +
+                              NativePath(fresh).wstring() + L"\r\n";
+    std::vector<std::uint8_t> utf16 = {0xFF, 0xFE};
+    for (const wchar_t unit : wide) {
+        utf16.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        utf16.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    const std::string utf8Text = "\xef\xbb\xbf" + japanese + "\r\n" + fresh + "\r\n";
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> lists = {
+        {"UTF-16", utf16}, {"UTF-8", {utf8Text.begin(), utf8Text.end()}}};
+    for (const auto& [format, bytes] : lists) {
+        SCOPED_TRACE(format);
+        const std::string list = Folder.File(format + ".txt");
+        WriteBytes(list, bytes);
+        const auto result = RunCli({"--list", "--files-from", list});
+        EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+        EXPECT_EQ(result.Out, japanese + ": DIV3\n" + fresh + ": div3\n");
+    }
+}
+
 TEST_F(CommandLineEndToEndTest, ExitCodesTellHowTheCommandEnded) {
     const std::string fresh = Copy("new.avi", "b.avi");
 

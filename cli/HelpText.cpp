@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "HelpText.h"
+
+#include "ProgramInfo.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace fourmend {
+
+namespace {
+
+constexpr std::size_t Width = 79;
+
+// `text` cut into lines of at most `width` characters at spaces.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+            lines.emplace_back();
+        }
+        if (!lines.back().empty()) {
+            lines.back() += ' ';
+        }
+        lines.back() += word;
+    }
+    return lines;
+}
+
+// The entries as a table: names indented by two, meanings in one column two spaces right of
+// the longest names, continued lines starting in that column too.
+std::string Table(const std::vector<THelpOption>& entries) {
+    std::size_t namesWidth = 0;
+    for (const auto& entry : entries) {
+        namesWidth = std::max(namesWidth, entry.Names.size());
+    }
+    const std::size_t column = 2 + namesWidth + 2;
+    std::string table;
+    for (const auto& entry : entries) {
+        std::string line = "  " + entry.Names;
+        for (const auto& part : Wrapped(entry.Meaning, Width - column)) {
+            line.resize(column, ' ');
+            table += line + part + '\n';
+            line.clear();
+        }
+    }
+    return table;
+}
+
+// Where the systems differ: what `-0` lists come from, how a run is stopped, and on Windows how
+// a list of files is made and what "/?" and wildcards do.
+#ifdef _WIN32
+constexpr const char* NullMeaning = "the names in LIST end with NUL";
+const THelpOption InterruptedExitCode = {
+    "130, 149, 143", "the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or closing the "
+                     "console (143) and stopped after finishing the file at hand"};
+std::vector<std::string> SystemNotes() {
+    return {"A list of all AVI files below the current folder, from PowerShell:",
+            "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
+            "    fourmend-cli --files-from -",
+            "or from cmd.exe:",
+            "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
+            "/? shows this help too; * and ? in a file name stand for the names they match."};
+}
+#else
+constexpr const char* NullMeaning = "the names in LIST end with NUL, as find's -print0 writes them";
+const THelpOption InterruptedExitCode = {
+    "128+N", "the run was interrupted by signal N (130: SIGINT, 143: SIGTERM, 129: SIGHUP) and "
+             "stopped after finishing the file at hand"};
+std::vector<std::string> SystemNotes() {
+    return {};
+}
+#endif
+
+} // namespace
+
+THelpParts CommandHelp() {
+    return {
+        .Usage = {"fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...",
+                  "fourmend-cli --list FILE...",
+                  "fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]..."},
+        .Purpose = "Rewrites the video handler code at byte offset 112 of DivX-Low AVI files in "
+                   "place, so that every file carries the same code: DIV3 (captured) or div3 (new "
+                   "compressed). No other byte is read or written.",
+        .Options =
+            {
+                {"-m, --mode MODE", "the code to write: captured writes DIV3 (the default), "
+                                    "new-compressed writes div3"},
+                {"-k, --keep-date", "give each rewritten file back the date it had before the "
+                                    "run"},
+                {"-r, --read-only", "process read-only files too; they are read-only again "
+                                    "afterwards"},
+                {"-v, --verbose", "print one line per file saying what was done"},
+                {"--list", "write nothing; print the code each file carries at offset 112 (not "
+                           "with --mode, --keep-date or --read-only)"},
+                {"--files-from LIST", "read more files from LIST, one name a line (- reads "
+                                      "standard input); CR LF line ends, a UTF-8 byte-order mark "
+                                      "and UTF-16 with its byte-order mark are understood"},
+                {"-0, --null", NullMeaning},
+                {"-h, --help", "print this help and exit"},
+                {"--version", "print the version and exit"},
+                {"--", "every argument after it is a file, even one that begins with -"},
+            },
+        .ExitCodes =
+            {
+                {"0", "the run ended normally and every file carries the target code (with "
+                      "--list: every file's code was read)"},
+                {"1", "the run was stopped by an error, or the output could not be written"},
+                {"2", "the command line was wrong, or its file list could not be read"},
+                {"3", "the run ended normally, but some files were not processed (could not be "
+                      "opened, carried neither code, or were read-only and skipped), or a file "
+                      "could not keep its date or be made read-only again"},
+                InterruptedExitCode,
+            },
+        .Notes = SystemNotes(),
+    };
+}
+
+std::string HelpText(const THelpParts& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.Usage.size(); ++i) {
+        text += (i == 0 ? "Usage: " : "  or:  ") + parts.Usage[i] + '\n';
+    }
+    for (const auto& line : Wrapped(parts.Purpose, Width)) {
+        text += line + '\n';
+    }
+    text += "\nOptions:\n" + Table(parts.Options);
+    text += "\nExit codes:\n" + Table(parts.ExitCodes);
+    if (!parts.Notes.empty()) {
+        text += '\n';
+    }
+    for (const auto& note : parts.Notes) {
+        if (note.starts_with("  ")) {
+            text += note + '\n';
+            continue;
+        }
+        for (const auto& line : Wrapped(note, Width)) {
+            text += line + '\n';
+        }
+    }
+    return text;
+}
+
+std::string VersionText() {
+    return std::string("fourmend-cli ") + ProgramVersion +
+           "\n"
+           "Copyright 2026 The Fourmend authors\n"
+           "License GPL-3.0-or-later: GNU GPL version 3 or later "
+           "<https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+} // namespace fourmend

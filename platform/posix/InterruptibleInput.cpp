@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "InterruptibleInput.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace fourmend {
+
+namespace {
+
+// How long one wait for input lasts before the interruption is asked again. A signal usually
+// cuts the wait short; this bounds the delay when it came just before the wait began.
+constexpr int PollMilliseconds = 100;
+
+} // namespace
+
+TInterruptibleInputBuffer::TInterruptibleInputBuffer(int descriptor,
+                                                     const TInterruption& interruption)
+    : Descriptor(descriptor), Interruption(interruption) {}
+
+bool TInterruptibleInputBuffer::AwaitInput() const {
+    const int errorBefore = errno;
+    for (;;) {
+        if (Interruption.Requested()) {
+            return false;
+        }
+        pollfd input{.fd = Descriptor, .events = POLLIN, .revents = 0};
+        const int ready = ::poll(&input, 1, PollMilliseconds);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return true; // the read that follows says what is wrong
+        }
+        errno = errorBefore; // a wait cut short by a signal is no failure to read
+    }
+}
+
+TInterruptibleInputBuffer::int_type TInterruptibleInputBuffer::underflow() {
+    for (;;) {
+        if (!AwaitInput()) {
+            return traits_type::eof();
+        }
+        const ssize_t count = ::read(Descriptor, Buffer.data(), Buffer.size());
+        if (count > 0) {
+            setg(Buffer.data(), Buffer.data(), Buffer.data() + count);
+            return traits_type::to_int_type(Buffer.front());
+        }
+        if (count == 0 || errno != EINTR) {
+            return traits_type::eof();
+        }
+    }
+}
+
+} // namespace fourmend
