@@ -5,15 +5,24 @@
 
 #include "FileGuards.h"
 
-#include <map>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace fourmend {
 
 namespace {
 
-// The name under which each file was met first in a run.
-using TFirstNames = std::map<TFileIdentity, std::string>;
+struct TIdentityHash {
+    std::size_t operator()(const TFileIdentity& identity) const noexcept {
+        return std::hash<std::uint64_t>{}(identity.Index ^ (identity.Device * 0x9E3779B97F4A7C15));
+    }
+};
+
+// Where in the selection each file was met first in a run: a hash table rather than a tree, and
+// positions rather than copies of names, as a run over a whole collection notes every file.
+using TFirstMet = std::unordered_map<TFileIdentity, std::size_t, TIdentityHash>;
 
 void ThrowIfFailed(const TFileStatus& status) {
     if (status) {
@@ -174,8 +183,9 @@ void ProcessReadOnlyFile(const std::string& path, std::size_t index,
 
 // Deals with the file at `index` of the selection and says what was done with it, a stop
 // included.
-TFileOutcome ProcessFile(const std::string& path, std::size_t index, TBatchContext& context,
-                         TFirstNames& firstNames) {
+TFileOutcome ProcessFile(const std::vector<std::string>& selection, std::size_t index,
+                         TBatchContext& context, TFirstMet& firstMet) {
+    const std::string& path = selection[index];
     TBatchTally& tally = context.Tally;
     TFileOutcome outcome{.Index = index, .Path = path};
 
@@ -190,10 +200,10 @@ TFileOutcome ProcessFile(const std::string& path, std::size_t index, TBatchConte
         return outcome;
     }
     if (attributes->Identity) {
-        const auto [first, isNew] = firstNames.try_emplace(*attributes->Identity, path);
+        const auto [first, isNew] = firstMet.try_emplace(*attributes->Identity, index);
         if (!isNew) {
             outcome.Kind = TFileOutcomeKind::foDuplicate;
-            outcome.SameFileAs = first->second;
+            outcome.SameFileAs = selection[first->second];
             return outcome;
         }
     }
@@ -210,11 +220,12 @@ TFileOutcome ProcessFile(const std::string& path, std::size_t index, TBatchConte
 } // namespace
 
 void RunBatch(const std::vector<std::string>& selection, TBatchContext& context) {
-    TFirstNames firstNames;
     const std::size_t count = selection.size();
+    TFirstMet firstMet;
+    firstMet.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
         StopIfInterrupted(context);
-        const TFileOutcome outcome = ProcessFile(selection[index], index, context, firstNames);
+        const TFileOutcome outcome = ProcessFile(selection, index, context, firstMet);
         if (context.OnOutcome) {
             context.OnOutcome(outcome);
         }
