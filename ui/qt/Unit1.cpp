@@ -5,12 +5,15 @@
 
 #include "FileDialogColumns.h"
 #include "MessageBoxes.h"
+#include "RunProgressDialog.h"
 #include "SansFace.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -105,19 +108,25 @@ void TForm1::FormCreate() {
     ApplyWindowFont(*this, {Ui->Button1, Ui->Button2, Ui->RadioButton1, Ui->RadioButton2,
                             Ui->CheckBox1, Ui->CheckBox2});
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
-    OpenDialog1->setNameFilters({QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
-                                 QStringLiteral("All files (*)")});
-    OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setSizeGripEnabled(true);
-    FitColumnsToRecordings(*OpenDialog1);
-
     connect(Ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+}
+
+QFileDialog& TForm1::OpenDialog() {
+    if (OpenDialog1 == nullptr) {
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+        OpenDialog1->setNameFilters(
+            {QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
+             QStringLiteral("All files (*)")});
+        OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
+        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        OpenDialog1->setSizeGripEnabled(true);
+        FitColumnsToRecordings(*OpenDialog1);
+    }
+    return *OpenDialog1;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -135,14 +144,15 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::Button1Click() {
     Commands.ClearSelection();
     // Back in the folder of the last confirmed selection, wherever the dialog was left since.
+    QFileDialog& dialog = OpenDialog();
     if (!LastFolder.isEmpty()) {
-        OpenDialog1->setDirectory(LastFolder);
+        dialog.setDirectory(LastFolder);
     }
-    if (OpenDialog1->exec() != QDialog::Accepted) {
+    if (dialog.exec() != QDialog::Accepted) {
         Ui->Button2->setEnabled(false);
         return;
     }
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
     if (!chosen.isEmpty()) {
         LastFolder = QFileInfo(chosen.front()).absolutePath();
     }
@@ -179,7 +189,12 @@ void TForm1::Button2Click() {
         TDisabledWindow disabled(*this);
         TBusyCursor busy;
         const auto interruption = WatchInterruptions ? WatchInterruptions() : nullptr;
-        result = Commands.Run(OptionsFromWindow(), interruption.get());
+        result = RunInBackground(interruption.get());
+    }
+    if (CloseAfterRun) {
+        // The window was closed during the run, which then stopped after the file at hand.
+        close();
+        return;
     }
     if (result.InterruptedBy) {
         // The file at hand is finished and has its date and attribute back. The program was told
@@ -192,6 +207,43 @@ void TForm1::Button2Click() {
     if (result.ErrorBoxText) {
         ShowErrorBox(this, *result.ErrorBoxText);
     }
+}
+
+TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
+    TRunProgressDialog progress(this);
+    QEventLoop untilFinished;
+    // The run's thread posts to this thread's queue; the window takes each notice in turn,
+    // between its own events.
+    TBackgroundRun run(
+        Commands, OptionsFromWindow(), interruption,
+        {.ProgressChanged =
+             [&] {
+                 QMetaObject::invokeMethod(
+                     &progress, [&] { progress.ShowProgress(run.Progress()); },
+                     Qt::QueuedConnection);
+             },
+         .Finished =
+             [&] {
+                 QMetaObject::invokeMethod(&untilFinished, &QEventLoop::quit,
+                                           Qt::QueuedConnection);
+             }});
+    progress.ShowProgress(run.Progress());
+    connect(&progress, &QProgressDialog::canceled, this, [&run] { run.Cancel(); });
+    ActiveRun = &run;
+    untilFinished.exec();
+    ActiveRun = nullptr;
+    return run.TakeResult();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (ActiveRun != nullptr) {
+        // The file at hand is finished first; the run's end closes the window then.
+        ActiveRun->Cancel();
+        CloseAfterRun = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::BitBtn1Click() {

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "Interruption.h"
+#include "RunOptions.h"
+#include "WindowCommands.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace fourmend {
+
+// The file a run works on: its number, counted from 1, of the selection's count, and its path.
+struct TRunProgress {
+    std::size_t Number = 0;
+    std::size_t Count = 0;
+    std::string Path;
+};
+
+// How the window hears of a run on its thread. Both are called on the run's thread and are to
+// post a message to the window's own thread, which then asks the run what it wants to know.
+struct TRunNotices {
+    // The run has moved on to another file; called at most ten times a second.
+    std::function<void()> ProgressChanged;
+    // The run has ended and its result can be taken; called once, last.
+    std::function<void()> Finished;
+};
+
+// Runs the window's batch over its selection on a thread of its own, so that the window goes on
+// answering while it works. The window leaves the selection and the date store alone until the
+// run has finished. Cancel stops the run between two files; so does destroying the object, which
+// waits until the file at hand is finished.
+class TBackgroundRun {
+public:
+    TBackgroundRun(const TWindowCommands& commands, const TRunOptions& options,
+                   const TInterruption* interruption, TRunNotices notices);
+    TBackgroundRun(const TBackgroundRun&) = delete;
+    TBackgroundRun& operator=(const TBackgroundRun&) = delete;
+    ~TBackgroundRun() = default;
+
+    void Cancel() { Worker.request_stop(); }
+    bool CancelRequested() const { return Worker.get_stop_token().stop_requested(); }
+
+    // The file the run works on now, or has worked on last.
+    TRunProgress Progress() const;
+
+    // Waits for the run's end, which Finished announced, and hands over its result; once only.
+    TRunResult TakeResult();
+
+    // The least time between two progress notices.
+    static constexpr std::chrono::milliseconds NoticeInterval{100};
+
+private:
+    void Work(std::stop_token cancel, TRunOptions options, const TInterruption* interruption);
+    void FileStarting(std::size_t index);
+
+    const TWindowCommands& Commands;
+    TRunNotices Notices;
+    std::atomic<std::size_t> CurrentIndex = 0;
+    std::chrono::steady_clock::time_point LastNotice{};
+    TRunResult Result;
+    // Last, so that the thread starts once everything it uses is there, and is joined before
+    // any of it goes.
+    std::jthread Worker;
+};
+
+} // namespace fourmend
