@@ -3,6 +3,7 @@
 
 #include "BackgroundRun.h"
 
+#include <mutex>
 #include <utility>
 
 namespace fourmend {
@@ -10,7 +11,7 @@ namespace fourmend {
 TBackgroundRun::TBackgroundRun(const TWindowCommands& commands, const TRunOptions& options,
                                const TInterruption* interruption, TRunNotices notices)
     : Commands(commands), Notices(std::move(notices)),
-      Worker([this, options, interruption](std::stop_token cancel) {
+      Ticker([this](std::stop_token stop) { Tick(std::move(stop)); }), Worker([this, options, interruption](std::stop_token cancel) {
           Work(std::move(cancel), options, interruption);
       }) {}
 
@@ -19,19 +20,25 @@ void TBackgroundRun::Work(std::stop_token cancel, TRunOptions options,
     const TRunWatch watch{
         .Interruption = interruption,
         .Cancel = std::move(cancel),
-        .OnFileStarting = [this](std::size_t index) { FileStarting(index); },
+        .OnFileStarting = [this](std::size_t index) { CurrentIndex = index; },
     };
     Result = Commands.Run(options, watch);
+    Ticker.request_stop();
+    Ticker.join();
     Notices.Finished();
 }
 
-void TBackgroundRun::FileStarting(std::size_t index) {
-    CurrentIndex = index;
+void TBackgroundRun::Tick(std::stop_token stop) {
     // Thousands of small files a second would flood the window's queue; the eye takes ten.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - LastNotice >= NoticeInterval) {
-        LastNotice = now;
-        Notices.ProgressChanged();
+    std::mutex unused;
+    std::unique_lock lock(unused);
+    std::condition_variable_any sleep;
+    std::size_t told = CurrentIndex;
+    while (!sleep.wait_for(lock, stop, NoticeInterval, [&stop] { return stop.stop_requested(); })) {
+        if (const std::size_t index = CurrentIndex; index != told) {
+            told = index;
+            Notices.ProgressChanged();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,7 +27,8 @@ struct TRunProgress {
 // How the window hears of a run on its thread. Both are called on the run's thread and are to
 // post a message to the window's own thread, which then asks the run what it wants to know.
 struct TRunNotices {
-    // The run has moved on to another file; called at most ten times a second.
+    // The run has moved on to another file; called at most ten times a second, and within a
+    // tenth of a second of each change, so that the window never shows a file long gone.
     std::function<void()> ProgressChanged;
     // The run has ended and its result can be taken; called once, last.
     std::function<void()> Finished;
@@ -58,15 +60,17 @@ public:
 
 private:
     void Work(std::stop_token cancel, TRunOptions options, const TInterruption* interruption);
-    void FileStarting(std::size_t index);
+    // Tells the window of the file at hand each NoticeInterval while it changes, from a thread
+    // of its own: the run's thread may sit in one slow file call for seconds.
+    void Tick(std::stop_token stop);
 
     const TWindowCommands& Commands;
     TRunNotices Notices;
     std::atomic<std::size_t> CurrentIndex = 0;
-    std::chrono::steady_clock::time_point LastNotice{};
     TRunResult Result;
-    // Last, so that the thread starts once everything it uses is there, and is joined before
-    // any of it goes.
+    // Last, so that the threads start once everything they use is there, and are joined before
+    // any of it goes; the run's thread stops the ticker before it sends Finished.
+    std::jthread Ticker;
     std::jthread Worker;
 };
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <limits>
 
 namespace fourmend {
 
@@ -34,12 +35,13 @@ TRunProgressDialog::TRunProgressDialog(QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(NameWidth);
     setLabel(label);
-    setMinimumDuration(ShowAfter);
-    setValue(0);
+    // The window decides when the dialog shows, not the dialog's guess at how long the run
+    // takes from its first steps.
+    setMinimumDuration(std::numeric_limits<int>::max());
 }
 
 void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
-    if (progress.Count == 0) {
+    if (progress.Count == 0 || wasCanceled()) {
         return;
     }
     setMaximum(static_cast<int>(progress.Count));

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 
 namespace fourmend {
 
@@ -227,8 +228,11 @@ TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
                  QMetaObject::invokeMethod(&untilFinished, &QEventLoop::quit,
                                            Qt::QueuedConnection);
              }});
-    progress.ShowProgress(run.Progress());
     connect(&progress, &QProgressDialog::canceled, this, [&run] { run.Cancel(); });
+    QTimer::singleShot(TRunProgressDialog::ShowAfter, &progress, [&] {
+        progress.ShowProgress(run.Progress());
+        progress.show();
+    });
     ActiveRun = &run;
     untilFinished.exec();
     ActiveRun = nullptr;
