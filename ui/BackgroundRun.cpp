@@ -51,8 +51,14 @@ TRunProgress TBackgroundRun::Progress() const {
     return {.Number = index + 1, .Count = selection.size(), .Path = selection[index]};
 }
 
+void TBackgroundRun::WaitForEnd() {
+    if (Worker.joinable()) {
+        Worker.join();
+    }
+}
+
 TRunResult TBackgroundRun::TakeResult() {
-    Worker.join();
+    WaitForEnd();
     return std::move(Result);
 }
 

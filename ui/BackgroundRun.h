@@ -52,6 +52,8 @@ public:
     // The file the run works on now, or has worked on last.
     TRunProgress Progress() const;
 
+    // Waits until the run has ended, for when the window cannot wait for Finished.
+    void WaitForEnd();
     // Waits for the run's end, which Finished announced, and hands over its result; once only.
     TRunResult TakeResult();
 

@@ -16,6 +16,7 @@
 
 #include <commctrl.h>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <windowsx.h>
 
@@ -31,6 +32,13 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 // in so that every caption fits its control.
 constexpr int FontPixels = 11;
 constexpr int SmallestFontPixels = 8;
+
+// What the run's thread posts to the window: it has moved on to another file, or it has ended.
+constexpr UINT WM_RUN_PROGRESS = WM_APP + 1;
+constexpr UINT WM_RUN_FINISHED = WM_APP + 2;
+// Shows the progress box once a run has lasted half a second, so that a quick run shows none.
+constexpr UINT_PTR ShowProgressTimer = 1;
+constexpr UINT ShowProgressAfter = 500;
 
 LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                              DWORD_PTR form) {
@@ -269,6 +277,37 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == ShowProgressTimer) {
+            KillTimer(Window, ShowProgressTimer);
+            ShowProgressBox();
+            return 0;
+        }
+        break;
+    case WM_RUN_PROGRESS:
+        if (Progress && ActiveRun != nullptr) {
+            Progress->ShowProgress(ActiveRun->Progress());
+        }
+        return 0;
+    case WM_RUN_FINISHED:
+        RunFinished = true;
+        return 0;
+    case WM_CLOSE:
+        if (ActiveRun != nullptr) {
+            // The file at hand is finished first; the run's end closes the window then.
+            ActiveRun->Cancel();
+            CloseAfterRun = true;
+            return 0;
+        }
+        break;
+    case WM_ENDSESSION:
+        // Windows may end the program as soon as this returns: the file at hand is finished,
+        // with its date and attribute back, and no other is begun.
+        if (wParam != FALSE && ActiveRun != nullptr) {
+            ActiveRun->Cancel();
+            ActiveRun->WaitForEnd();
+        }
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -359,12 +398,72 @@ void TForm1::Button2Click() {
     TRunResult result;
     {
         const TBusyWindow busy(Window, Busy);
-        result = Commands.Run(OptionsFromWindow());
+        result = RunInBackground();
+    }
+    if (CloseAfterRun) {
+        // The window was closed during the run, which then stopped after the file at hand.
+        CloseAfterRun = false;
+        SendMessageW(Window, WM_CLOSE, 0, 0);
+        return;
     }
     ShowReport(Window, Instance, result.Report, DetailsText(result));
     if (result.ErrorBoxText) {
         ShowErrorBox(Window, *result.ErrorBoxText);
     }
+}
+
+TRunResult TForm1::RunInBackground() {
+    const HWND window = Window;
+    // The run's thread posts to this thread's queue; the window takes each notice in turn,
+    // between its own messages.
+    TBackgroundRun run(
+        Commands, OptionsFromWindow(), nullptr,
+        {.ProgressChanged = [window] { PostMessageW(window, WM_RUN_PROGRESS, 0, 0); },
+         .Finished = [window] { PostMessageW(window, WM_RUN_FINISHED, 0, 0); }});
+    ActiveRun = &run;
+    RunFinished = false;
+    SetTimer(Window, ShowProgressTimer, ShowProgressAfter, nullptr);
+    // A request to end the program that comes during the run stops it after the file at hand,
+    // and is passed on once the run has ended.
+    std::optional<int> quitRequested;
+    MSG message;
+    while (!RunFinished) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1) {
+            break;
+        }
+        if (got == 0) {
+            quitRequested = static_cast<int>(message.wParam);
+            run.Cancel();
+            continue;
+        }
+        if (Progress && IsDialogMessageW(Progress->Handle(), &message)) {
+            continue;
+        }
+        if (!PreTranslateMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    KillTimer(Window, ShowProgressTimer);
+    Progress.reset();
+    ActiveRun = nullptr;
+    if (quitRequested) {
+        PostQuitMessage(*quitRequested);
+    }
+    return run.TakeResult();
+}
+
+void TForm1::ShowProgressBox() {
+    if (ActiveRun == nullptr || Progress) {
+        return;
+    }
+    Progress = std::make_unique<TProgressBox>(Window, Instance, [this] {
+        if (ActiveRun != nullptr) {
+            ActiveRun->Cancel();
+        }
+    });
+    Progress->ShowProgress(ActiveRun->Progress());
 }
 
 void TForm1::BitBtn1Click() {

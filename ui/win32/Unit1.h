@@ -3,14 +3,17 @@
 
 #pragma once
 
+#include "BackgroundRun.h"
 #include "FileServices.h"
 #include "FormControls.h"
 #include "Handles.h"
+#include "ProgressBox.h"
 #include "RunOptions.h"
 #include "WindowCommands.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,10 @@ private:
     // Keeps the tab stop on whichever radio button is checked.
     void UpdateRadioTabStops();
     TRunOptions OptionsFromWindow() const;
+    // Runs the batch on a thread of its own while this thread's messages go on, with the
+    // progress box once the run takes long, and returns when the run has ended.
+    TRunResult RunInBackground();
+    void ShowProgressBox();
 
     HINSTANCE Instance;
     TWindowCommands Commands;
@@ -86,6 +93,12 @@ private:
     TImageList AboutImages;
     HWND LastFocus = nullptr;
     bool Busy = false;
+    // The run that works now, if any, and what the window knows of it.
+    TBackgroundRun* ActiveRun = nullptr;
+    std::unique_ptr<TProgressBox> Progress;
+    bool RunFinished = false;
+    // Closing the window during a run cancels it and closes the window once it has ended.
+    bool CloseAfterRun = false;
 };
 
 } // namespace fourmend
