@@ -184,6 +184,29 @@ TEST_F(LongRunTest, ClosingTheWindowDuringARunStopsItAndThenCloses) {
     }
 }
 
+// Each date takes 20 ms to note, as on a slow share: the window's events go on meanwhile, and it
+// takes no commands until every date is noted.
+TEST_F(LongRunTest, TheWindowGoesOnWhileADropsDatesAreNoted) {
+    Slowed.Pause = 20ms;
+    int ticks = 0;
+    bool enabledMeanwhile = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        enabledMeanwhile = enabledMeanwhile || Form1.isEnabled();
+    });
+    ticker.start(10);
+    const std::vector<std::string> dropped(Paths.rbegin(), Paths.rend());
+    Form1.ConfirmSelection(dropped);
+    ticker.stop();
+
+    EXPECT_GT(ticks, 5);
+    EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_EQ(Form1.Selection(), dropped);
+    EXPECT_EQ(Form1.Dates().Entries().size(), dropped.size());
+    EXPECT_TRUE(Form1.isEnabled());
+}
+
 TEST_F(LongRunTest, AQuickRunShowsNoProgressDialog) {
     const TShownBox report = RunWhile([](QProgressDialog*) {});
     EXPECT_EQ(Progress.Shown, 0);

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
+#include <thread>
 
 namespace fourmend {
 
@@ -171,7 +172,15 @@ void TForm1::ConfirmSelection(const QStringList& paths) {
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
     TDisabledWindow disabled(*this);
     TBusyCursor busy;
-    Commands.ConfirmSelection(std::move(paths));
+    // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
+    // window's events go on meanwhile, and it leaves the selection alone until they are noted.
+    QEventLoop untilNoted;
+    std::jthread noting([&] {
+        Commands.ConfirmSelection(std::move(paths));
+        QMetaObject::invokeMethod(&untilNoted, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    untilNoted.exec();
+    noting.join();
     Ui->Button2->setEnabled(true);
 }
 

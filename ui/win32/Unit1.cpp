@@ -17,6 +17,7 @@
 #include <commctrl.h>
 #include <exception>
 #include <optional>
+#include <thread>
 #include <stdexcept>
 #include <windowsx.h>
 
@@ -36,6 +37,8 @@ constexpr int SmallestFontPixels = 8;
 // What the run's thread posts to the window: it has moved on to another file, or it has ended.
 constexpr UINT WM_RUN_PROGRESS = WM_APP + 1;
 constexpr UINT WM_RUN_FINISHED = WM_APP + 2;
+// What the thread that notes a new selection's dates posts when it is done.
+constexpr UINT WM_SELECTION_NOTED = WM_APP + 3;
 // Shows the progress box once a run has lasted half a second, so that a quick run shows none.
 constexpr UINT_PTR ShowProgressTimer = 1;
 constexpr UINT ShowProgressAfter = 500;
@@ -292,6 +295,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RUN_FINISHED:
         RunFinished = true;
         return 0;
+    case WM_SELECTION_NOTED:
+        SelectionNoted = true;
+        return 0;
     case WM_CLOSE:
         if (ActiveRun != nullptr) {
             // The file at hand is finished first; the run's end closes the window then.
@@ -390,8 +396,44 @@ void TForm1::Button1Click() {
 
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
     const TBusyWindow busy(Window, Busy);
-    Commands.ConfirmSelection(std::move(paths));
+    // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
+    // window's messages go on meanwhile, and it leaves the selection alone until they are noted.
+    const HWND window = Window;
+    SelectionNoted = false;
+    std::jthread noting([&, window] {
+        Commands.ConfirmSelection(std::move(paths));
+        PostMessageW(window, WM_SELECTION_NOTED, 0, 0);
+    });
+    PumpMessagesUntil(SelectionNoted, [] {});
+    noting.join();
     EnableWindow(Control(ciButton2), TRUE);
+}
+
+void TForm1::PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit) {
+    // A request to end the program is passed on once the work has ended.
+    std::optional<int> quitRequested;
+    MSG message;
+    while (!done) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1) {
+            break;
+        }
+        if (got == 0) {
+            quitRequested = static_cast<int>(message.wParam);
+            onQuit();
+            continue;
+        }
+        if (Progress && IsDialogMessageW(Progress->Handle(), &message)) {
+            continue;
+        }
+        if (!PreTranslateMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (quitRequested) {
+        PostQuitMessage(*quitRequested);
+    }
 }
 
 void TForm1::Button2Click() {
@@ -423,34 +465,11 @@ TRunResult TForm1::RunInBackground() {
     ActiveRun = &run;
     RunFinished = false;
     SetTimer(Window, ShowProgressTimer, ShowProgressAfter, nullptr);
-    // A request to end the program that comes during the run stops it after the file at hand,
-    // and is passed on once the run has ended.
-    std::optional<int> quitRequested;
-    MSG message;
-    while (!RunFinished) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == -1) {
-            break;
-        }
-        if (got == 0) {
-            quitRequested = static_cast<int>(message.wParam);
-            run.Cancel();
-            continue;
-        }
-        if (Progress && IsDialogMessageW(Progress->Handle(), &message)) {
-            continue;
-        }
-        if (!PreTranslateMessage(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    // A request to end the program that comes during the run stops it after the file at hand.
+    PumpMessagesUntil(RunFinished, [&run] { run.Cancel(); });
     KillTimer(Window, ShowProgressTimer);
     Progress.reset();
     ActiveRun = nullptr;
-    if (quitRequested) {
-        PostQuitMessage(*quitRequested);
-    }
     return run.TakeResult();
 }
 

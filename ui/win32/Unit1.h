@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,9 @@ private:
     // progress box once the run takes long, and returns when the run has ended.
     TRunResult RunInBackground();
     void ShowProgressBox();
+    // Handles this thread's messages until `done` is set by one of them; a request to end the
+    // program calls `onQuit` and is passed on afterwards.
+    void PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit);
 
     HINSTANCE Instance;
     TWindowCommands Commands;
@@ -97,6 +101,7 @@ private:
     TBackgroundRun* ActiveRun = nullptr;
     std::unique_ptr<TProgressBox> Progress;
     bool RunFinished = false;
+    bool SelectionNoted = false;
     // Closing the window during a run cancels it and closes the window once it has ended.
     bool CloseAfterRun = false;
 };
