@@ -161,6 +161,7 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
             ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size())
             : BuildReport(tally, result.ErrorBoxText.has_value() || result.InterruptedBy.has_value());
     result.Report = WithRestoreFailures(report, failures);
+    result.Details = DetailsText(result);
     return result;
 }
 

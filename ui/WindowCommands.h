@@ -34,6 +34,9 @@ struct TRunResult {
     bool Cancelled = false;
     // One entry per file dealt with, in the selection's order.
     std::vector<TFileOutcome> Outcomes;
+    // DetailsText of the outcomes, composed where the run worked, so that the window's thread
+    // does not spend a second on 100,000 lines.
+    std::string Details;
 };
 
 // What the run did with each file it dealt with, one line per file in the selection's order, in

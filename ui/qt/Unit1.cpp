@@ -213,7 +213,7 @@ void TForm1::Button2Click() {
         close();
         return;
     }
-    ShowReport(this, result.Report, DetailsText(result));
+    ShowReport(this, result.Report, result.Details);
     if (result.ErrorBoxText) {
         ShowErrorBox(this, *result.ErrorBoxText);
     }

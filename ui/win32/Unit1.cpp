@@ -448,7 +448,7 @@ void TForm1::Button2Click() {
         SendMessageW(Window, WM_CLOSE, 0, 0);
         return;
     }
-    ShowReport(Window, Instance, result.Report, DetailsText(result));
+    ShowReport(Window, Instance, result.Report, result.Details);
     if (result.ErrorBoxText) {
         ShowErrorBox(Window, *result.ErrorBoxText);
     }
