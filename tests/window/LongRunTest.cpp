@@ -185,15 +185,20 @@ TEST_F(LongRunTest, ClosingTheWindowDuringARunStopsItAndThenCloses) {
 }
 
 // Each date takes 20 ms to note, as on a slow share: the window's events go on meanwhile, and it
-// takes no commands until every date is noted.
+// takes no commands until every date is noted. Closing it meanwhile waits for the last date.
 TEST_F(LongRunTest, TheWindowGoesOnWhileADropsDatesAreNoted) {
     Slowed.Pause = 20ms;
     int ticks = 0;
     bool enabledMeanwhile = false;
+    bool closedMeanwhile = false;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++ticks;
         enabledMeanwhile = enabledMeanwhile || Form1.isEnabled();
+        if (ticks == 3) {
+            Form1.close();
+            closedMeanwhile = !Form1.isVisible();
+        }
     });
     ticker.start(10);
     const std::vector<std::string> dropped(Paths.rbegin(), Paths.rend());
@@ -202,9 +207,11 @@ TEST_F(LongRunTest, TheWindowGoesOnWhileADropsDatesAreNoted) {
 
     EXPECT_GT(ticks, 5);
     EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_FALSE(closedMeanwhile);
     EXPECT_EQ(Form1.Selection(), dropped);
     EXPECT_EQ(Form1.Dates().Entries().size(), dropped.size());
     EXPECT_TRUE(Form1.isEnabled());
+    EXPECT_FALSE(Form1.isVisible()) << "closed once the dates were noted";
 }
 
 TEST_F(LongRunTest, AQuickRunShowsNoProgressDialog) {

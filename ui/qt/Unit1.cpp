@@ -179,9 +179,19 @@ void TForm1::ConfirmSelection(std::vector<std::string> paths) {
         Commands.ConfirmSelection(std::move(paths));
         QMetaObject::invokeMethod(&untilNoted, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    Working = true;
     untilNoted.exec();
+    Working = false;
     noting.join();
     Ui->Button2->setEnabled(true);
+    CloseIfAsked();
+}
+
+void TForm1::CloseIfAsked() {
+    if (CloseAfterWork) {
+        CloseAfterWork = false;
+        close();
+    }
 }
 
 TRunOptions TForm1::OptionsFromWindow() const {
@@ -201,9 +211,9 @@ void TForm1::Button2Click() {
         const auto interruption = WatchInterruptions ? WatchInterruptions() : nullptr;
         result = RunInBackground(interruption.get());
     }
-    if (CloseAfterRun) {
+    if (CloseAfterWork) {
         // The window was closed during the run, which then stopped after the file at hand.
-        close();
+        CloseIfAsked();
         return;
     }
     if (result.InterruptedBy) {
@@ -222,6 +232,7 @@ void TForm1::Button2Click() {
 TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
     TRunProgressDialog progress(this);
     QEventLoop untilFinished;
+    bool finished = false;
     // The run's thread posts to this thread's queue; the window takes each notice in turn,
     // between its own events.
     TBackgroundRun run(
@@ -234,8 +245,13 @@ TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
              },
          .Finished =
              [&] {
-                 QMetaObject::invokeMethod(&untilFinished, &QEventLoop::quit,
-                                           Qt::QueuedConnection);
+                 QMetaObject::invokeMethod(
+                     &untilFinished,
+                     [&] {
+                         finished = true;
+                         untilFinished.quit();
+                     },
+                     Qt::QueuedConnection);
              }});
     connect(&progress, &QProgressDialog::canceled, this, [&run] { run.Cancel(); });
     QTimer::singleShot(TRunProgressDialog::ShowAfter, &progress, [&] {
@@ -243,16 +259,26 @@ TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
         progress.show();
     });
     ActiveRun = &run;
+    Working = true;
     untilFinished.exec();
+    Working = false;
     ActiveRun = nullptr;
+    // The application quits every event loop when it is told to end: the run then stops after
+    // the file at hand, rather than going on to the last file while the window waits.
+    if (!finished) {
+        run.Cancel();
+    }
     return run.TakeResult();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (ActiveRun != nullptr) {
-        // The file at hand is finished first; the run's end closes the window then.
-        ActiveRun->Cancel();
-        CloseAfterRun = true;
+    if (Working) {
+        // The file at hand, or the dates being noted, are finished first; the command's end
+        // closes the window then.
+        if (ActiveRun != nullptr) {
+            ActiveRun->Cancel();
+        }
+        CloseAfterWork = true;
         event->ignore();
         return;
     }

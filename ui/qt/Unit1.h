@@ -68,6 +68,8 @@ private:
     // Runs the batch on a thread of its own while the window's events go on, with a progress
     // dialog once the run takes long, and returns when it has ended.
     TRunResult RunInBackground(const TInterruption* interruption);
+    // Closes the window if it was asked to close while a command worked.
+    void CloseIfAsked();
     // Makes `paths` the selection, as a confirmed dialog does.
     void ConfirmSelection(const QStringList& paths);
     TRunOptions OptionsFromWindow() const;
@@ -76,9 +78,11 @@ private:
     TWindowCommands Commands;
     TInterruptionWatch WatchInterruptions;
     bool Centred = false;
-    // The run that works now, if any; closing the window cancels it and closes afterwards.
+    // Whether a command works on a thread of its own now, and the run among them, if any.
+    // Closing the window then cancels the run and closes the window once the command has ended.
+    bool Working = false;
     TBackgroundRun* ActiveRun = nullptr;
-    bool CloseAfterRun = false;
+    bool CloseAfterWork = false;
     // The folder of the last selection confirmed in the dialog, kept while the program runs.
     QString LastFolder;
 };

@@ -299,10 +299,13 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SelectionNoted = true;
         return 0;
     case WM_CLOSE:
-        if (ActiveRun != nullptr) {
-            // The file at hand is finished first; the run's end closes the window then.
-            ActiveRun->Cancel();
-            CloseAfterRun = true;
+        if (Busy) {
+            // The file at hand, or the dates being noted, are finished first; the command's end
+            // closes the window then.
+            if (ActiveRun != nullptr) {
+                ActiveRun->Cancel();
+            }
+            CloseAfterWork = true;
             return 0;
         }
         break;
@@ -395,25 +398,38 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
-    const TBusyWindow busy(Window, Busy);
-    // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
-    // window's messages go on meanwhile, and it leaves the selection alone until they are noted.
-    const HWND window = Window;
-    SelectionNoted = false;
-    std::jthread noting([&, window] {
-        Commands.ConfirmSelection(std::move(paths));
-        PostMessageW(window, WM_SELECTION_NOTED, 0, 0);
-    });
-    PumpMessagesUntil(SelectionNoted, [] {});
-    noting.join();
-    EnableWindow(Control(ciButton2), TRUE);
+    {
+        const TBusyWindow busy(Window, Busy);
+        // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
+        // window's messages go on meanwhile, and it leaves the selection alone until they are
+        // noted.
+        const HWND window = Window;
+        SelectionNoted = false;
+        std::jthread noting([&, window] {
+            Commands.ConfirmSelection(std::move(paths));
+            PostMessageW(window, WM_SELECTION_NOTED, 0, 0);
+        });
+        PumpMessagesUntil(SelectionNoted, [] {});
+        noting.join();
+        EnableWindow(Control(ciButton2), TRUE);
+    }
+    CloseIfAsked();
+}
+
+void TForm1::CloseIfAsked() {
+    // Once the command is no longer busy, so that the close is not put off again.
+    if (CloseAfterWork && Window != nullptr) {
+        CloseAfterWork = false;
+        SendMessageW(Window, WM_CLOSE, 0, 0);
+    }
 }
 
 void TForm1::PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit) {
     // A request to end the program is passed on once the work has ended.
     std::optional<int> quitRequested;
     MSG message;
-    while (!done) {
+    // A window destroyed meanwhile would never hear that the work is done.
+    while (!done && Window != nullptr) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == -1) {
             break;
@@ -442,10 +458,9 @@ void TForm1::Button2Click() {
         const TBusyWindow busy(Window, Busy);
         result = RunInBackground();
     }
-    if (CloseAfterRun) {
+    if (CloseAfterWork) {
         // The window was closed during the run, which then stopped after the file at hand.
-        CloseAfterRun = false;
-        SendMessageW(Window, WM_CLOSE, 0, 0);
+        CloseIfAsked();
         return;
     }
     ShowReport(Window, Instance, result.Report, result.Details);

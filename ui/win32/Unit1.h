@@ -86,6 +86,8 @@ private:
     // Handles this thread's messages until `done` is set by one of them; a request to end the
     // program calls `onQuit` and is passed on afterwards.
     void PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit);
+    // Closes the window if it was asked to close while a command worked.
+    void CloseIfAsked();
 
     HINSTANCE Instance;
     TWindowCommands Commands;
@@ -102,8 +104,9 @@ private:
     std::unique_ptr<TProgressBox> Progress;
     bool RunFinished = false;
     bool SelectionNoted = false;
-    // Closing the window during a run cancels it and closes the window once it has ended.
-    bool CloseAfterRun = false;
+    // Closing the window while a command works cancels a run and closes the window once the
+    // command has ended.
+    bool CloseAfterWork = false;
 };
 
 } // namespace fourmend
