@@ -11,7 +11,8 @@ namespace fourmend {
 TBackgroundRun::TBackgroundRun(const TWindowCommands& commands, const TRunOptions& options,
                                const TInterruption* interruption, TRunNotices notices)
     : Commands(commands), Notices(std::move(notices)),
-      Ticker([this](std::stop_token stop) { Tick(std::move(stop)); }), Worker([this, options, interruption](std::stop_token cancel) {
+      Ticker([this](std::stop_token stop) { Tick(std::move(stop)); }),
+      Worker([this, options, interruption](std::stop_token cancel) {
           Work(std::move(cancel), options, interruption);
       }) {}
 
@@ -30,8 +31,9 @@ void TBackgroundRun::Work(std::stop_token cancel, TRunOptions options,
 
 void TBackgroundRun::Tick(std::stop_token stop) {
     // Thousands of small files a second would flood the window's queue; the eye takes ten.
-    std::mutex unused;
-    std::unique_lock lock(unused);
+    // The wait needs a lock, which guards nothing here: the index is atomic.
+    std::mutex waitLock;
+    std::unique_lock lock(waitLock);
     std::condition_variable_any sleep;
     std::size_t told = CurrentIndex;
     while (!sleep.wait_for(lock, stop, NoticeInterval, [&stop] { return stop.stop_requested(); })) {

@@ -47,7 +47,6 @@ public:
     ~TBackgroundRun() = default;
 
     void Cancel() { Worker.request_stop(); }
-    bool CancelRequested() const { return Worker.get_stop_token().stop_requested(); }
 
     // The file the run works on now, or has worked on last.
     TRunProgress Progress() const;

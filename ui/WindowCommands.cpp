@@ -157,9 +157,9 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
         .Attributes = count([](const TFileOutcome& o) { return o.AttributeError.has_value(); }),
     };
     const std::string report =
-        result.Cancelled
-            ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size())
-            : BuildReport(tally, result.ErrorBoxText.has_value() || result.InterruptedBy.has_value());
+        result.Cancelled ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size())
+                         : BuildReport(tally, result.ErrorBoxText.has_value() ||
+                                                  result.InterruptedBy.has_value());
     result.Report = WithRestoreFailures(report, failures);
     result.Details = DetailsText(result);
     return result;

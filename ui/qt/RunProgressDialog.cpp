@@ -50,7 +50,8 @@ void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
     const QString name = QFile::decodeName(QByteArray::fromStdString(progress.Path));
     const QString shown =
         fontMetrics().elidedText(QFileInfo(name).fileName(), Qt::ElideMiddle, NameWidth);
-    setLabelText(QStringLiteral("File %1 of %2\n%3").arg(progress.Number).arg(progress.Count).arg(shown));
+    setLabelText(
+        QStringLiteral("File %1 of %2\n%3").arg(progress.Number).arg(progress.Count).arg(shown));
 }
 
 void TRunProgressDialog::showEvent(QShowEvent* event) {

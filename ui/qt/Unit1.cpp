@@ -120,9 +120,8 @@ QFileDialog& TForm1::OpenDialog() {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
         OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
-        OpenDialog1->setNameFilters(
-            {QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
-             QStringLiteral("All files (*)")});
+        OpenDialog1->setNameFilters({QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
+                                     QStringLiteral("All files (*)")});
         OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
         OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
         OpenDialog1->setSizeGripEnabled(true);
@@ -235,24 +234,23 @@ TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
     bool finished = false;
     // The run's thread posts to this thread's queue; the window takes each notice in turn,
     // between its own events.
-    TBackgroundRun run(
-        Commands, OptionsFromWindow(), interruption,
-        {.ProgressChanged =
-             [&] {
-                 QMetaObject::invokeMethod(
-                     &progress, [&] { progress.ShowProgress(run.Progress()); },
-                     Qt::QueuedConnection);
-             },
-         .Finished =
-             [&] {
-                 QMetaObject::invokeMethod(
-                     &untilFinished,
-                     [&] {
-                         finished = true;
-                         untilFinished.quit();
-                     },
-                     Qt::QueuedConnection);
-             }});
+    TBackgroundRun run(Commands, OptionsFromWindow(), interruption,
+                       {.ProgressChanged =
+                            [&] {
+                                QMetaObject::invokeMethod(
+                                    &progress, [&] { progress.ShowProgress(run.Progress()); },
+                                    Qt::QueuedConnection);
+                            },
+                        .Finished =
+                            [&] {
+                                QMetaObject::invokeMethod(
+                                    &untilFinished,
+                                    [&] {
+                                        finished = true;
+                                        untilFinished.quit();
+                                    },
+                                    Qt::QueuedConnection);
+                            }});
     connect(&progress, &QProgressDialog::canceled, this, [&run] { run.Cancel(); });
     QTimer::singleShot(TRunProgressDialog::ShowAfter, &progress, [&] {
         progress.ShowProgress(run.Progress());

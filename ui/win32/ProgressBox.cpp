@@ -51,8 +51,8 @@ void TProgressBox::ShowProgress(const TRunProgress& progress) {
     // The bar counts the files done; the text names the one at hand.
     SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(progress.Count));
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Number - 1), 0);
-    const std::wstring count = L"File " + std::to_wstring(progress.Number) + L" of " +
-                               std::to_wstring(progress.Count);
+    const std::wstring count =
+        L"File " + std::to_wstring(progress.Number) + L" of " + std::to_wstring(progress.Count);
     SetDlgItemTextW(Box, IDC_PROGRESS_COUNT, count.c_str());
     SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(NameOf(progress.Path)).c_str());
     Taskbar.Show(progress.Number - 1, progress.Count);

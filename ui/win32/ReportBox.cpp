@@ -112,7 +112,8 @@ std::vector<std::wstring> LinesOf(const std::wstring& text) {
         return lines;
     }
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2) {
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos;
+         start = end + 2) {
         lines.push_back(text.substr(start, end - start));
     }
     lines.push_back(text.substr(start));
@@ -123,8 +124,9 @@ std::vector<std::wstring> LinesOf(const std::wstring& text) {
 // being cut. The line with the most characters stands for the widest, so that 100,000 lines are
 // not measured one by one.
 void FitColumn(HWND list, const std::vector<std::wstring>& lines) {
-    const auto longest = std::max_element(
-        lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    const auto longest =
+        std::max_element(lines.begin(), lines.end(),
+                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
     SIZE extent{};
     if (longest != lines.end()) {
         const TWindowDc dc(list);
@@ -138,8 +140,9 @@ void FitColumn(HWND list, const std::vector<std::wstring>& lines) {
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     // Room for the item's own margins and a little more, as the longest is not always widest.
-    column.cx = std::max<int>(client.right, extent.cx + extent.cx / 10 +
-                                                MulDiv(16, static_cast<int>(DpiOfWindow(list)), 96));
+    column.cx =
+        std::max<int>(client.right, extent.cx + extent.cx / 10 +
+                                        MulDiv(16, static_cast<int>(DpiOfWindow(list)), 96));
     SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
 }
 

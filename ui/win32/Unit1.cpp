@@ -17,8 +17,8 @@
 #include <commctrl.h>
 #include <exception>
 #include <optional>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 #include <windowsx.h>
 
 namespace fourmend {
