@@ -140,5 +140,25 @@ TEST_F(LongRunTest, ClosingTheWindowDuringARunStopsItAndThenCloses) {
     }
 }
 
+// Closing the window while the dates of a new selection are noted, 20 ms each as on a slow
+// share, closes it once they are; the window answers meanwhile.
+TEST_F(LongRunTest, ClosingTheWindowWhileDatesAreNotedWaitsForThem) {
+    Slowed.Pause = 20ms;
+    bool answered = false;
+    bool stayed = false;
+    std::thread user([&] {
+        ::Sleep(60);
+        answered = AnswersWithinASecond(Form1.Handle());
+        ::PostMessageW(Form1.Handle(), WM_CLOSE, 0, 0);
+        ::Sleep(60);
+        stayed = ::IsWindow(Form1.Handle()) != FALSE;
+    });
+    Form1.ConfirmSelection(Paths);
+    user.join();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(stayed) << "the window waited for the dates";
+    EXPECT_EQ(Form1.Handle(), nullptr) << "and then closed";
+}
+
 } // namespace
 } // namespace fourmend
