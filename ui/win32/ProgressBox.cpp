@@ -23,8 +23,9 @@ std::string_view NameOf(std::string_view path) {
 
 } // namespace
 
-TProgressBox::TProgressBox(HWND owner, HINSTANCE instance, std::function<void()> onCancel)
-    : Owner(owner), OnCancel(std::move(onCancel)), Taskbar(owner) {
+TProgressBox::TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
+                           std::function<void()> onCancel)
+    : Owner(owner), OnCancel(std::move(onCancel)), Taskbar(taskbar) {
     Box = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_PROGRESS_BOX), owner, BoxProc,
                              reinterpret_cast<LPARAM>(this));
     if (Box == nullptr) {
@@ -35,6 +36,7 @@ TProgressBox::TProgressBox(HWND owner, HINSTANCE instance, std::function<void()>
 }
 
 TProgressBox::~TProgressBox() {
+    Taskbar.Clear();
     // The owner takes the activation back before the box goes, so that no other program's
     // window comes to the front in between.
     if (GetActiveWindow() == Box) {

@@ -15,10 +15,12 @@ namespace fourmend {
 // The box that a long run shows over the window, without a loop of its own: the window's loop
 // gives it its keys. It shows "File N of M", the name of the file at hand, a bar and Cancel;
 // Esc and the close box act as Cancel, which calls `onCancel` once and disables the button while
-// the file at hand is finished. The window's taskbar button shows the same progress.
+// the file at hand is finished. The window's taskbar button shows the same progress while the box
+// is there.
 class TProgressBox {
 public:
-    TProgressBox(HWND owner, HINSTANCE instance, std::function<void()> onCancel);
+    TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
+                 std::function<void()> onCancel);
     TProgressBox(const TProgressBox&) = delete;
     TProgressBox& operator=(const TProgressBox&) = delete;
     ~TProgressBox();
@@ -32,7 +34,7 @@ private:
 
     HWND Owner;
     std::function<void()> OnCancel;
-    TTaskbarProgress Taskbar;
+    TTaskbarProgress& Taskbar;
     HWND Box = nullptr;
 };
 

@@ -21,11 +21,16 @@ TTaskbarProgress::TTaskbarProgress(HWND window) : Window(window) {
 
 TTaskbarProgress::~TTaskbarProgress() {
     if (Taskbar != nullptr) {
-        Taskbar->SetProgressState(Window, TBPF_NOPROGRESS);
         Taskbar->Release();
     }
     if (ComStarted) {
         CoUninitialize();
+    }
+}
+
+void TTaskbarProgress::Clear() {
+    if (Taskbar != nullptr) {
+        Taskbar->SetProgressState(Window, TBPF_NOPROGRESS);
     }
 }
 

@@ -10,8 +10,9 @@
 
 namespace fourmend {
 
-// The progress a window's taskbar button shows, for as long as this object lives. Where the
-// shell has no such button (before Windows 7, or without a taskbar), nothing is shown.
+// The progress a window's taskbar button shows. Where the shell has no such button (before
+// Windows 7, or without a taskbar), nothing is shown. It keeps the thread's COM apartment for as
+// long as it lives, so that it is made once per window: ending the apartment can take seconds.
 class TTaskbarProgress {
 public:
     explicit TTaskbarProgress(HWND window);
@@ -20,6 +21,8 @@ public:
     ~TTaskbarProgress();
 
     void Show(std::size_t done, std::size_t total);
+    // The button shows no progress again.
+    void Clear();
 
 private:
     HWND Window;

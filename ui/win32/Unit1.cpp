@@ -492,7 +492,10 @@ void TForm1::ShowProgressBox() {
     if (ActiveRun == nullptr || Progress) {
         return;
     }
-    Progress = std::make_unique<TProgressBox>(Window, Instance, [this] {
+    if (!Taskbar) {
+        Taskbar = std::make_unique<TTaskbarProgress>(Window);
+    }
+    Progress = std::make_unique<TProgressBox>(Window, Instance, *Taskbar, [this] {
         if (ActiveRun != nullptr) {
             ActiveRun->Cancel();
         }

@@ -101,6 +101,8 @@ private:
     bool Busy = false;
     // The run that works now, if any, and what the window knows of it.
     TBackgroundRun* ActiveRun = nullptr;
+    // Made with the first progress box, and kept until after the last has gone.
+    std::unique_ptr<TTaskbarProgress> Taskbar;
     std::unique_ptr<TProgressBox> Progress;
     bool RunFinished = false;
     bool SelectionNoted = false;
