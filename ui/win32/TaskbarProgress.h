@@ -11,8 +11,8 @@
 namespace fourmend {
 
 // The progress a window's taskbar button shows. Where the shell has no such button (before
-// Windows 7, or without a taskbar), nothing is shown. It keeps the thread's COM apartment for as
-// long as it lives, so that it is made once per window: ending the apartment can take seconds.
+// Windows 7, or without a taskbar), nothing is shown. It keeps the thread's COM apartment and the
+// shell's object for as long as it lives, so that the window makes them once, not once a run.
 class TTaskbarProgress {
 public:
     explicit TTaskbarProgress(HWND window);
