@@ -106,13 +106,18 @@ TEST_F(LongRunTest, CancelInTheProgressDialogStopsTheRunBetweenTwoFiles) {
     Slowed.HoldWrite(10);
     QElapsedTimer sinceClick;
     qint64 shownAfter = -1;
+    QElapsedTimer heldFor;
     bool cancelled = false;
     sinceClick.start();
     const TShownBox report = RunWhile([&](QProgressDialog* dialog) {
         if (dialog != nullptr && shownAfter < 0) {
             shownAfter = sinceClick.elapsed();
         }
-        if (dialog != nullptr && Slowed.Holding() && !cancelled) {
+        // Cancel once the dialog has had time to name the file whose write is held.
+        if (Slowed.Holding() && !heldFor.isValid()) {
+            heldFor.start();
+        }
+        if (dialog != nullptr && heldFor.isValid() && heldFor.elapsed() >= 300 && !cancelled) {
             cancelled = true;
             dialog->findChild<QPushButton*>()->click();
             Slowed.Release();
