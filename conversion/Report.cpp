@@ -5,29 +5,45 @@
 
 namespace fourmend {
 
-std::string BuildReport(const TBatchTally& tally, bool stoppedByError) {
-    std::string text = stoppedByError ? ErrorStart : "";
-    const auto count = [](std::int32_t value) { return std::to_string(value); };
+namespace {
 
-    if (text.empty() && tally.CapturedBefore + tally.NewCompressedBefore > 0) {
-        text += "Before processing there were " + count(tally.CapturedBefore) + " 'captured' " +
-                "files and " + count(tally.NewCompressedBefore) + " 'new compressed' files.\r\n";
-    }
-    text += count(tally.Processed) + " files were processed correctly.\r\n";
+std::string Count(std::int32_t value) {
+    return std::to_string(value);
+}
+
+// The lines that count what was done, from the files processed to the read-only ones.
+std::string CountLines(const TBatchTally& tally) {
+    std::string text = Count(tally.Processed) + " files were processed correctly.\r\n";
     if (tally.AlreadyRight > 0) {
-        text += count(tally.AlreadyRight) + " files already had the right format.\r\n";
+        text += Count(tally.AlreadyRight) + " files already had the right format.\r\n";
     }
     if (tally.NotOpened > 0) {
-        text += count(tally.NotOpened) + " files could not be opened.\r\n";
+        text += Count(tally.NotOpened) + " files could not be opened.\r\n";
     }
     if (tally.NotValid > 0) {
-        text += count(tally.NotValid) + " files were no valid div3-files.\r\n";
+        text += Count(tally.NotValid) + " files were no valid div3-files.\r\n";
     }
     if (tally.ReadOnlySkipped > 0) {
-        text += count(tally.ReadOnlySkipped) + " files were of read-only and " +
+        text += Count(tally.ReadOnlySkipped) + " files were of read-only and " +
                 "have not been processed.";
     }
     return text;
+}
+
+} // namespace
+
+std::string BuildReport(const TBatchTally& tally, bool stoppedByError) {
+    std::string text = stoppedByError ? ErrorStart : "";
+    if (text.empty() && tally.CapturedBefore + tally.NewCompressedBefore > 0) {
+        text += "Before processing there were " + Count(tally.CapturedBefore) + " 'captured' " +
+                "files and " + Count(tally.NewCompressedBefore) + " 'new compressed' files.\r\n";
+    }
+    return text + CountLines(tally);
+}
+
+std::string BuildCancelledReport(const TBatchTally& tally, std::size_t filesLeft) {
+    return "The run was cancelled; " + std::to_string(filesLeft) +
+           " files were left as they were.\r\n" + CountLines(tally);
 }
 
 std::string WithRestoreFailures(std::string report, const TRestoreFailures& failures) {

@@ -5,6 +5,7 @@
 
 #include "BatchTally.h"
 
+#include <cstddef>
 #include <string>
 
 namespace fourmend {
@@ -16,6 +17,12 @@ inline constexpr const char* ErrorStart =
 
 // The report of a run: lines end in "\r\n", except the read-only line, which ends the text.
 std::string BuildReport(const TBatchTally& tally, bool stoppedByError);
+
+// The report of a run that the user cancelled between two files: a line that says so and how
+// many files of the selection were never reached, then the counts of what was done. As with a
+// stopped run, there is no line on the codes found "before processing", since only part of the
+// selection was looked at.
+std::string BuildCancelledReport(const TBatchTally& tally, std::size_t filesLeft);
 
 // Files of a run whose date or read-only attribute could not be given back.
 struct TRestoreFailures {

@@ -59,6 +59,37 @@ std::string_view FolderOf(std::string_view path) {
     return path.substr(0, NameStart(path));
 }
 
+// Stops a run for a signal, as the command line's runs stop, or for the user's Cancel, and notes
+// which of the two it was. A signal wins, since the program is to end then.
+class TRunStopRequest final : public TInterruption {
+public:
+    explicit TRunStopRequest(const TRunWatch& watch) : Watch(watch) {}
+
+    std::optional<int> Requested() const override {
+        if (Watch.Interruption) {
+            if (const auto signal = Watch.Interruption->Requested()) {
+                return signal;
+            }
+        }
+        if (Watch.Cancel.stop_requested()) {
+            CancelAnswered = true;
+            return CancelledRun;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the run stopped for the Cancel rather than for a signal.
+    bool Cancelled() const { return CancelAnswered; }
+
+private:
+    // What the run is told for a Cancel: no signal's number, and never read, as Cancelled()
+    // tells the two stops apart.
+    static constexpr int CancelledRun = 0;
+
+    const TRunWatch& Watch;
+    mutable bool CancelAnswered = false;
+};
+
 } // namespace
 
 std::string DetailsText(const TRunResult& result) {
@@ -91,19 +122,29 @@ void TWindowCommands::ConfirmSelection(std::vector<std::string> paths) {
     FileDates.CaptureDates(Services, Files);
 }
 
-TRunResult TWindowCommands::Run(const TRunOptions& options,
-                                const TInterruption* interruption) const {
+TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& watch) const {
     TRunResult result;
     TBatchTally tally;
+    const TRunStopRequest stop(watch);
     TBatchContext context{Services, options, FileDates, tally};
-    context.Interruption = interruption;
-    context.OnOutcome = [&result](const TFileOutcome& outcome) {
+    context.Interruption = &stop;
+    context.OnOutcome = [&](const TFileOutcome& outcome) {
         result.Outcomes.push_back(outcome);
+        if (watch.OnFileStarting && outcome.Index + 1 < Files.size()) {
+            watch.OnFileStarting(outcome.Index + 1);
+        }
     };
+    if (watch.OnFileStarting && !Files.empty()) {
+        watch.OnFileStarting(0);
+    }
     try {
         RunBatch(Files, context);
     } catch (const EInterrupted& interrupted) {
-        result.InterruptedBy = interrupted.Signal;
+        if (stop.Cancelled()) {
+            result.Cancelled = true;
+        } else {
+            result.InterruptedBy = interrupted.Signal;
+        }
     } catch (const std::exception& error) {
         result.ErrorBoxText = WithFullStop(error.what());
     }
@@ -115,9 +156,12 @@ TRunResult TWindowCommands::Run(const TRunOptions& options,
         .Dates = count([](const TFileOutcome& o) { return o.DateError.has_value(); }),
         .Attributes = count([](const TFileOutcome& o) { return o.AttributeError.has_value(); }),
     };
-    result.Report = WithRestoreFailures(
-        BuildReport(tally, result.ErrorBoxText.has_value() || result.InterruptedBy.has_value()),
-        failures);
+    const std::string report =
+        result.Cancelled ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size())
+                         : BuildReport(tally, result.ErrorBoxText.has_value() ||
+                                                  result.InterruptedBy.has_value());
+    result.Report = WithRestoreFailures(report, failures);
+    result.Details = DetailsText(result);
     return result;
 }
 

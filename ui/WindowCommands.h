@@ -9,7 +9,10 @@
 #include "Interruption.h"
 #include "RunOptions.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,13 @@ struct TRunResult {
     std::optional<std::string> ErrorBoxText;
     // The signal that stopped the run between two files; the program is to end then.
     std::optional<int> InterruptedBy;
+    // Whether the user cancelled the run, which then stopped between two files.
+    bool Cancelled = false;
     // One entry per file dealt with, in the selection's order.
     std::vector<TFileOutcome> Outcomes;
+    // DetailsText of the outcomes, composed where the run worked, so that the window's thread
+    // does not spend a second on 100,000 lines.
+    std::string Details;
 };
 
 // What the run did with each file it dealt with, one line per file in the selection's order, in
@@ -37,6 +45,17 @@ struct TRunResult {
 // bytes. A file is named by its name alone when all listed files lie in one folder, and by its
 // full path otherwise.
 std::string DetailsText(const TRunResult& result);
+
+// How a window follows a run and stops it. Both stops are asked for between files only, so that
+// the file at hand is finished, with its date and attribute back, before the run stops.
+struct TRunWatch {
+    // A request to end the program (a signal); none means nothing outside stops the run.
+    const TInterruption* Interruption = nullptr;
+    // The user's Cancel.
+    std::stop_token Cancel;
+    // Told the place in the selection of each file before the run deals with it.
+    std::function<void(std::size_t)> OnFileStarting;
+};
 
 // What every window does behind its buttons, free of any toolkit: it keeps the selection and its
 // date store, and runs the batch over them. Each window owns one and only shows what it returns.
@@ -51,8 +70,9 @@ public:
     void ClearSelection() { Files.clear(); }
 
     // Runs the batch over the selection and composes what the window shows afterwards. The run
-    // stops between two files once `interruption` says so.
-    TRunResult Run(const TRunOptions& options, const TInterruption* interruption = nullptr) const;
+    // stops between two files once `watch` asks it to. Reads the selection and the date store
+    // only, so that it may work on a thread of its own while the window leaves both alone.
+    TRunResult Run(const TRunOptions& options, const TRunWatch& watch = {}) const;
 
     const std::vector<std::string>& Selection() const { return Files; }
     const TFileDates& Dates() const { return FileDates; }

@@ -75,6 +75,21 @@ TEST(BuildReport, ComposesTheLinesThatApply) {
     }
 }
 
+TEST(BuildCancelledReport, SaysHowManyFilesWereLeftThenCountsWhatWasDone) {
+    // The codes found so far are no summary of the selection, so their line is left out.
+    EXPECT_EQ(BuildCancelledReport({.CapturedBefore = 1,
+                                    .NewCompressedBefore = 2,
+                                    .Processed = 2,
+                                    .AlreadyRight = 1,
+                                    .ReadOnlySkipped = 1},
+                                   99'996),
+              "The run was cancelled; 99996 files were left as they were.\r\n"
+              "2 files were processed correctly.\r\n1 files already had the right format.\r\n"
+              "1 files were of read-only and have not been processed.");
+    EXPECT_EQ(BuildCancelledReport({}, 3), "The run was cancelled; 3 files were left as they "
+                                           "were.\r\n0 files were processed correctly.\r\n");
+}
+
 struct TRestoreLinesCase {
     const char* Name;
     std::string Report;

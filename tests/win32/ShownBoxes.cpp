@@ -3,8 +3,11 @@
 
 #include "ShownBoxes.h"
 
+#include "RemoteMemory.h"
 #include "Resources.h"
 #include "WindowQueries.h"
+
+#include <commctrl.h>
 
 namespace fourmend::testing {
 
@@ -16,6 +19,35 @@ constexpr int MessageBoxIcon = 0x0440;
 
 bool Shown(HWND window) {
     return window != nullptr && ::IsWindowVisible(window);
+}
+
+// The lines of a list view, joined by "\r\n", read through memory of the list's process.
+std::wstring LinesOf(HWND list) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(list, &processId);
+    const HANDLE process =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    constexpr std::size_t TextCapacity = 4096;
+    std::wstring lines;
+    {
+        TRemoteMemory memory(process, sizeof(LVITEMW) + TextCapacity * sizeof(wchar_t));
+        const auto count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.pszText = reinterpret_cast<wchar_t*>(memory.Parameter(sizeof(LVITEMW)));
+            item.cchTextMax = TextCapacity;
+            memory.Write(&item, sizeof item);
+            const auto length = static_cast<std::size_t>(
+                ::SendMessageW(list, LVM_GETITEMTEXTW, i, memory.Parameter()));
+            std::wstring line(length, L'\0');
+            memory.Read(line.data(), length * sizeof(wchar_t), sizeof(LVITEMW));
+            lines += (i > 0 ? L"\r\n" : L"") + line;
+        }
+    }
+    ::CloseHandle(process);
+    return lines;
 }
 
 } // namespace
@@ -31,7 +63,7 @@ TShownReport ReadAndCloseReport(HWND box) {
     Click(button);
     if (WaitUntil([&] { return Shown(details); })) {
         shown.HideCaption = TextOf(button);
-        shown.Details = TextOf(details);
+        shown.Details = LinesOf(details);
     }
     Click(::GetDlgItem(box, IDOK));
     return shown;

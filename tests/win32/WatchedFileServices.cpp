@@ -7,7 +7,12 @@ namespace fourmend::testing {
 
 void TWatchedFileServices::Note() {
     ++Calls;
-    if (::IsWindowEnabled(Window) || ::GetCursor() != ::LoadCursorW(nullptr, IDC_WAIT)) {
+    // The cursor shown on the screen: a run calls from a thread of its own, whose GetCursor()
+    // knows nothing of the window's.
+    CURSORINFO shown{};
+    shown.cbSize = sizeof shown;
+    ::GetCursorInfo(&shown);
+    if (::IsWindowEnabled(Window) || shown.hCursor != ::LoadCursorW(nullptr, IDC_WAIT)) {
         ++CallsWhileNotBusy;
     }
 }

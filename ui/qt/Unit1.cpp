@@ -5,17 +5,22 @@
 
 #include "FileDialogColumns.h"
 #include "MessageBoxes.h"
+#include "RunProgressDialog.h"
 #include "SansFace.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
+#include <thread>
 
 namespace fourmend {
 
@@ -105,19 +110,24 @@ void TForm1::FormCreate() {
     ApplyWindowFont(*this, {Ui->Button1, Ui->Button2, Ui->RadioButton1, Ui->RadioButton2,
                             Ui->CheckBox1, Ui->CheckBox2});
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
-    OpenDialog1->setNameFilters({QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
-                                 QStringLiteral("All files (*)")});
-    OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setSizeGripEnabled(true);
-    FitColumnsToRecordings(*OpenDialog1);
-
     connect(Ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+}
+
+QFileDialog& TForm1::OpenDialog() {
+    if (OpenDialog1 == nullptr) {
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+        OpenDialog1->setNameFilters({QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
+                                     QStringLiteral("All files (*)")});
+        OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
+        OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        OpenDialog1->setSizeGripEnabled(true);
+        FitColumnsToRecordings(*OpenDialog1);
+    }
+    return *OpenDialog1;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -135,14 +145,15 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::Button1Click() {
     Commands.ClearSelection();
     // Back in the folder of the last confirmed selection, wherever the dialog was left since.
+    QFileDialog& dialog = OpenDialog();
     if (!LastFolder.isEmpty()) {
-        OpenDialog1->setDirectory(LastFolder);
+        dialog.setDirectory(LastFolder);
     }
-    if (OpenDialog1->exec() != QDialog::Accepted) {
+    if (dialog.exec() != QDialog::Accepted) {
         Ui->Button2->setEnabled(false);
         return;
     }
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
     if (!chosen.isEmpty()) {
         LastFolder = QFileInfo(chosen.front()).absolutePath();
     }
@@ -160,8 +171,26 @@ void TForm1::ConfirmSelection(const QStringList& paths) {
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
     TDisabledWindow disabled(*this);
     TBusyCursor busy;
-    Commands.ConfirmSelection(std::move(paths));
+    // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
+    // window's events go on meanwhile, and it leaves the selection alone until they are noted.
+    QEventLoop untilNoted;
+    std::jthread noting([&] {
+        Commands.ConfirmSelection(std::move(paths));
+        QMetaObject::invokeMethod(&untilNoted, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    Working = true;
+    untilNoted.exec();
+    Working = false;
+    noting.join();
     Ui->Button2->setEnabled(true);
+    CloseIfAsked();
+}
+
+void TForm1::CloseIfAsked() {
+    if (CloseAfterWork) {
+        CloseAfterWork = false;
+        close();
+    }
 }
 
 TRunOptions TForm1::OptionsFromWindow() const {
@@ -179,7 +208,12 @@ void TForm1::Button2Click() {
         TDisabledWindow disabled(*this);
         TBusyCursor busy;
         const auto interruption = WatchInterruptions ? WatchInterruptions() : nullptr;
-        result = Commands.Run(OptionsFromWindow(), interruption.get());
+        result = RunInBackground(interruption.get());
+    }
+    if (CloseAfterWork) {
+        // The window was closed during the run, which then stopped after the file at hand.
+        CloseIfAsked();
+        return;
     }
     if (result.InterruptedBy) {
         // The file at hand is finished and has its date and attribute back. The program was told
@@ -188,10 +222,65 @@ void TForm1::Button2Click() {
         close();
         return;
     }
-    ShowReport(this, result.Report, DetailsText(result));
+    ShowReport(this, result.Report, result.Details);
     if (result.ErrorBoxText) {
         ShowErrorBox(this, *result.ErrorBoxText);
     }
+}
+
+TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
+    TRunProgressDialog progress(this);
+    QEventLoop untilFinished;
+    bool finished = false;
+    // The run's thread posts to this thread's queue; the window takes each notice in turn,
+    // between its own events.
+    TBackgroundRun run(Commands, OptionsFromWindow(), interruption,
+                       {.ProgressChanged =
+                            [&] {
+                                QMetaObject::invokeMethod(
+                                    &progress, [&] { progress.ShowProgress(run.Progress()); },
+                                    Qt::QueuedConnection);
+                            },
+                        .Finished =
+                            [&] {
+                                QMetaObject::invokeMethod(
+                                    &untilFinished,
+                                    [&] {
+                                        finished = true;
+                                        untilFinished.quit();
+                                    },
+                                    Qt::QueuedConnection);
+                            }});
+    connect(&progress, &QProgressDialog::canceled, this, [&run] { run.Cancel(); });
+    QTimer::singleShot(TRunProgressDialog::ShowAfter, &progress, [&] {
+        progress.ShowProgress(run.Progress());
+        progress.show();
+    });
+    ActiveRun = &run;
+    Working = true;
+    untilFinished.exec();
+    Working = false;
+    ActiveRun = nullptr;
+    // The application quits every event loop when it is told to end: the run then stops after
+    // the file at hand, rather than going on to the last file while the window waits.
+    if (!finished) {
+        run.Cancel();
+    }
+    return run.TakeResult();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (Working) {
+        // The file at hand, or the dates being noted, are finished first; the command's end
+        // closes the window then.
+        if (ActiveRun != nullptr) {
+            ActiveRun->Cancel();
+        }
+        CloseAfterWork = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::BitBtn1Click() {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "BackgroundRun.h"
 #include "FileServices.h"
 #include "Interruption.h"
 #include "RunOptions.h"
@@ -38,6 +39,8 @@ public:
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The open-file dialog, made when it is first needed: its model, icons and the MIME
+    // database take longer to set up than the whole window.
     QFileDialog* OpenDialog1 = nullptr;
 
     // The files of the next run, as the platform's bytes, in the order they were chosen.
@@ -55,11 +58,18 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
+    QFileDialog& OpenDialog();
+    // Runs the batch on a thread of its own while the window's events go on, with a progress
+    // dialog once the run takes long, and returns when it has ended.
+    TRunResult RunInBackground(const TInterruption* interruption);
+    // Closes the window if it was asked to close while a command worked.
+    void CloseIfAsked();
     // Makes `paths` the selection, as a confirmed dialog does.
     void ConfirmSelection(const QStringList& paths);
     TRunOptions OptionsFromWindow() const;
@@ -68,6 +78,11 @@ private:
     TWindowCommands Commands;
     TInterruptionWatch WatchInterruptions;
     bool Centred = false;
+    // Whether a command works on a thread of its own now, and the run among them, if any.
+    // Closing the window then cancels the run and closes the window once the command has ended.
+    bool Working = false;
+    TBackgroundRun* ActiveRun = nullptr;
+    bool CloseAfterWork = false;
     // The folder of the last selection confirmed in the dialog, kept while the program runs.
     QString LastFolder;
 };

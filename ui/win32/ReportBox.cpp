@@ -10,6 +10,8 @@
 #include "WideText.h"
 
 #include <algorithm>
+#include <commctrl.h>
+#include <vector>
 
 namespace fourmend {
 
@@ -20,7 +22,8 @@ constexpr wchar_t HideDetailsCaption[] = L"Hide Details...";
 
 struct TReportBoxState {
     std::wstring Report;
-    std::wstring Details;
+    // The details' lines, which the list asks for as it shows them.
+    std::vector<std::wstring> Details;
     // Taken from the template: the space between the report and the buttons (and between the
     // buttons and the details), and below the lowest control.
     int Gap = 0;
@@ -103,11 +106,54 @@ void PlaceOnMonitor(HWND box, bool centre) {
     SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+std::vector<std::wstring> LinesOf(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    if (text.empty()) {
+        return lines;
+    }
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos;
+         start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// One column as wide as the longest line, so that a long path scrolls sideways rather than
+// being cut. The line with the most characters stands for the widest, so that 100,000 lines are
+// not measured one by one.
+void FitColumn(HWND list, const std::vector<std::wstring>& lines) {
+    const auto longest =
+        std::max_element(lines.begin(), lines.end(),
+                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    SIZE extent{};
+    if (longest != lines.end()) {
+        const TWindowDc dc(list);
+        const TSelection font(dc.Get(),
+                              reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc.Get(), longest->c_str(), static_cast<int>(longest->size()),
+                              &extent);
+    }
+    RECT client{};
+    GetClientRect(list, &client);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    // Room for the item's own margins and a little more, as the longest is not always widest.
+    column.cx =
+        std::max<int>(client.right, extent.cx + extent.cx / 10 +
+                                        MulDiv(16, static_cast<int>(DpiOfWindow(list)), 96));
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+}
+
 void Open(HWND box, TReportBoxState& state) {
     SetWindowLongPtrW(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     SetWindowTextW(box, WideShowingInvalid(ProgramName).c_str());
     SetDlgItemTextW(box, IDC_REPORT_TEXT, state.Report.c_str());
-    SetDlgItemTextW(box, IDC_REPORT_DETAILS, state.Details.c_str());
+    const HWND list = GetDlgItem(box, IDC_REPORT_DETAILS);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    FitColumn(list, state.Details);
+    ListView_SetItemCountEx(list, static_cast<int>(state.Details.size()), 0);
     if (state.Details.empty()) {
         ShowWindow(GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON), SW_HIDE);
     }
@@ -138,6 +184,19 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG:
         Open(box, *reinterpret_cast<TReportBoxState*>(lParam));
         return FALSE;
+    case WM_NOTIFY: {
+        auto* asked = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+        if (state == nullptr || asked->hdr.idFrom != IDC_REPORT_DETAILS ||
+            asked->hdr.code != LVN_GETDISPINFOW) {
+            break;
+        }
+        if ((asked->item.mask & LVIF_TEXT) != 0 && asked->item.iItem >= 0 &&
+            static_cast<std::size_t>(asked->item.iItem) < state->Details.size()) {
+            // The line stays where it is for as long as the box is open.
+            asked->item.pszText = state->Details[asked->item.iItem].data();
+        }
+        return TRUE;
+    }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
@@ -160,7 +219,7 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 void ShowReport(HWND owner, HINSTANCE instance, const std::string& report,
                 const std::string& details) {
     TReportBoxState state{.Report = WideShowingInvalid(report),
-                          .Details = WideShowingInvalid(details)};
+                          .Details = LinesOf(WideShowingInvalid(details))};
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_REPORT_BOX), owner, ReportBoxProc,
                     reinterpret_cast<LPARAM>(&state));
 }

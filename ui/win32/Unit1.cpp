@@ -16,7 +16,9 @@
 
 #include <commctrl.h>
 #include <exception>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <windowsx.h>
 
 namespace fourmend {
@@ -31,6 +33,15 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 // in so that every caption fits its control.
 constexpr int FontPixels = 11;
 constexpr int SmallestFontPixels = 8;
+
+// What the run's thread posts to the window: it has moved on to another file, or it has ended.
+constexpr UINT WM_RUN_PROGRESS = WM_APP + 1;
+constexpr UINT WM_RUN_FINISHED = WM_APP + 2;
+// What the thread that notes a new selection's dates posts when it is done.
+constexpr UINT WM_SELECTION_NOTED = WM_APP + 3;
+// Shows the progress box once a run has lasted half a second, so that a quick run shows none.
+constexpr UINT_PTR ShowProgressTimer = 1;
+constexpr UINT ShowProgressAfter = 500;
 
 LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                              DWORD_PTR form) {
@@ -277,6 +288,43 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == ShowProgressTimer) {
+            KillTimer(Window, ShowProgressTimer);
+            ShowProgressBox();
+            return 0;
+        }
+        break;
+    case WM_RUN_PROGRESS:
+        if (Progress && ActiveRun != nullptr) {
+            Progress->ShowProgress(ActiveRun->Progress());
+        }
+        return 0;
+    case WM_RUN_FINISHED:
+        RunFinished = true;
+        return 0;
+    case WM_SELECTION_NOTED:
+        SelectionNoted = true;
+        return 0;
+    case WM_CLOSE:
+        if (Busy) {
+            // The file at hand, or the dates being noted, are finished first; the command's end
+            // closes the window then.
+            if (ActiveRun != nullptr) {
+                ActiveRun->Cancel();
+            }
+            CloseAfterWork = true;
+            return 0;
+        }
+        break;
+    case WM_ENDSESSION:
+        // Windows may end the program as soon as this returns: the file at hand is finished,
+        // with its date and attribute back, and no other is begun.
+        if (wParam != FALSE && ActiveRun != nullptr) {
+            ActiveRun->Cancel();
+            ActiveRun->WaitForEnd();
+        }
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -358,9 +406,58 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
-    const TBusyWindow busy(Window, Busy);
-    Commands.ConfirmSelection(std::move(paths));
-    EnableWindow(Control(ciButton2), TRUE);
+    {
+        const TBusyWindow busy(Window, Busy);
+        // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
+        // window's messages go on meanwhile, and it leaves the selection alone until they are
+        // noted.
+        const HWND window = Window;
+        SelectionNoted = false;
+        std::jthread noting([&, window] {
+            Commands.ConfirmSelection(std::move(paths));
+            PostMessageW(window, WM_SELECTION_NOTED, 0, 0);
+        });
+        PumpMessagesUntil(SelectionNoted, [] {});
+        noting.join();
+        EnableWindow(Control(ciButton2), TRUE);
+    }
+    CloseIfAsked();
+}
+
+void TForm1::CloseIfAsked() {
+    // Once the command is no longer busy, so that the close is not put off again.
+    if (CloseAfterWork && Window != nullptr) {
+        CloseAfterWork = false;
+        SendMessageW(Window, WM_CLOSE, 0, 0);
+    }
+}
+
+void TForm1::PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit) {
+    // A request to end the program is passed on once the work has ended.
+    std::optional<int> quitRequested;
+    MSG message;
+    // A window destroyed meanwhile would never hear that the work is done.
+    while (!done && Window != nullptr) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1) {
+            break;
+        }
+        if (got == 0) {
+            quitRequested = static_cast<int>(message.wParam);
+            onQuit();
+            continue;
+        }
+        if (Progress && IsDialogMessageW(Progress->Handle(), &message)) {
+            continue;
+        }
+        if (!PreTranslateMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (quitRequested) {
+        PostQuitMessage(*quitRequested);
+    }
 }
 
 bool TForm1::AddToSelection(std::vector<std::string> paths) {
@@ -376,12 +473,51 @@ void TForm1::Button2Click() {
     TRunResult result;
     {
         const TBusyWindow busy(Window, Busy);
-        result = Commands.Run(OptionsFromWindow());
+        result = RunInBackground();
     }
-    ShowReport(Window, Instance, result.Report, DetailsText(result));
+    if (CloseAfterWork) {
+        // The window was closed during the run, which then stopped after the file at hand.
+        CloseIfAsked();
+        return;
+    }
+    ShowReport(Window, Instance, result.Report, result.Details);
     if (result.ErrorBoxText) {
         ShowErrorBox(Window, *result.ErrorBoxText);
     }
+}
+
+TRunResult TForm1::RunInBackground() {
+    const HWND window = Window;
+    // The run's thread posts to this thread's queue; the window takes each notice in turn,
+    // between its own messages.
+    TBackgroundRun run(
+        Commands, OptionsFromWindow(), nullptr,
+        {.ProgressChanged = [window] { PostMessageW(window, WM_RUN_PROGRESS, 0, 0); },
+         .Finished = [window] { PostMessageW(window, WM_RUN_FINISHED, 0, 0); }});
+    ActiveRun = &run;
+    RunFinished = false;
+    SetTimer(Window, ShowProgressTimer, ShowProgressAfter, nullptr);
+    // A request to end the program that comes during the run stops it after the file at hand.
+    PumpMessagesUntil(RunFinished, [&run] { run.Cancel(); });
+    KillTimer(Window, ShowProgressTimer);
+    Progress.reset();
+    ActiveRun = nullptr;
+    return run.TakeResult();
+}
+
+void TForm1::ShowProgressBox() {
+    if (ActiveRun == nullptr || Progress) {
+        return;
+    }
+    if (!Taskbar) {
+        Taskbar = std::make_unique<TTaskbarProgress>(Window);
+    }
+    Progress = std::make_unique<TProgressBox>(Window, Instance, *Taskbar, [this] {
+        if (ActiveRun != nullptr) {
+            ActiveRun->Cancel();
+        }
+    });
+    Progress->ShowProgress(ActiveRun->Progress());
 }
 
 void TForm1::BitBtn1Click() {

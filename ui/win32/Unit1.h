@@ -3,14 +3,18 @@
 
 #pragma once
 
+#include "BackgroundRun.h"
 #include "FileServices.h"
 #include "FormControls.h"
 #include "Handles.h"
+#include "ProgressBox.h"
 #include "RunOptions.h"
 #include "WindowCommands.h"
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +82,15 @@ private:
     // Keeps the tab stop on whichever radio button is checked.
     void UpdateRadioTabStops();
     TRunOptions OptionsFromWindow() const;
+    // Runs the batch on a thread of its own while this thread's messages go on, with the
+    // progress box once the run takes long, and returns when the run has ended.
+    TRunResult RunInBackground();
+    void ShowProgressBox();
+    // Handles this thread's messages until `done` is set by one of them; a request to end the
+    // program calls `onQuit` and is passed on afterwards.
+    void PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit);
+    // Closes the window if it was asked to close while a command worked.
+    void CloseIfAsked();
 
     HINSTANCE Instance;
     TWindowCommands Commands;
@@ -89,6 +102,16 @@ private:
     TImageList AboutImages;
     HWND LastFocus = nullptr;
     bool Busy = false;
+    // The run that works now, if any, and what the window knows of it.
+    TBackgroundRun* ActiveRun = nullptr;
+    // Made with the first progress box, and kept until after the last has gone.
+    std::unique_ptr<TTaskbarProgress> Taskbar;
+    std::unique_ptr<TProgressBox> Progress;
+    bool RunFinished = false;
+    bool SelectionNoted = false;
+    // Closing the window while a command works cancels a run and closes the window once the
+    // command has ended.
+    bool CloseAfterWork = false;
 };
 
 } // namespace fourmend

@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "RunProgressDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <limits>
+
+namespace fourmend {
+
+namespace {
+
+// Wide enough for a recording's usual name; longer names lose their middle, so that the dialog
+// keeps its size while the names change under it.
+constexpr int NameWidth = 300;
+
+} // namespace
+
+TRunProgressDialog::TRunProgressDialog(QWidget* parent)
+    : QProgressDialog(QString(), QStringLiteral("Cancel"), 0, 0, parent) {
+    setObjectName(QStringLiteral("ProgressDialog"));
+    setWindowTitle(QApplication::applicationDisplayName());
+    // The bar stays full at the end and the dialog stays until the run is over: the window
+    // removes it then.
+    setAutoReset(false);
+    setAutoClose(false);
+    // Not modal, so that the main window can still be closed (which cancels too); the main
+    // window is disabled for the run anyway.
+    setWindowModality(Qt::NonModal);
+    // The label's text is a file name and never markup.
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(NameWidth);
+    setLabel(label);
+    // The window decides when the dialog shows, not the dialog's guess at how long the run
+    // takes from its first steps.
+    setMinimumDuration(std::numeric_limits<int>::max());
+}
+
+void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
+    if (progress.Count == 0 || wasCanceled()) {
+        return;
+    }
+    setMaximum(static_cast<int>(progress.Count));
+    // The bar counts the files done; the text names the one at hand.
+    setValue(static_cast<int>(progress.Number - 1));
+    const QString name = QFile::decodeName(QByteArray::fromStdString(progress.Path));
+    const QString shown =
+        fontMetrics().elidedText(QFileInfo(name).fileName(), Qt::ElideMiddle, NameWidth);
+    setLabelText(
+        QStringLiteral("File %1 of %2\n%3").arg(progress.Number).arg(progress.Count).arg(shown));
+}
+
+void TRunProgressDialog::showEvent(QShowEvent* event) {
+    // Over the dialog the pointer shows that the program works and still takes a click.
+    QApplication::changeOverrideCursor(Qt::BusyCursor);
+    QProgressDialog::showEvent(event);
+}
+
+} // namespace fourmend

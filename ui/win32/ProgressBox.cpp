@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ProgressBox.h"
+
+#include "ProgramInfo.h"
+#include "Resources.h"
+#include "WideText.h"
+
+#include <commctrl.h>
+#include <stdexcept>
+#include <string_view>
+
+namespace fourmend {
+
+namespace {
+
+// The file's name: what follows the last folder separator, either slash.
+std::string_view NameOf(std::string_view path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+} // namespace
+
+TProgressBox::TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
+                           std::function<void()> onCancel)
+    : Owner(owner), OnCancel(std::move(onCancel)), Taskbar(taskbar) {
+    Box = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_PROGRESS_BOX), owner, BoxProc,
+                             reinterpret_cast<LPARAM>(this));
+    if (Box == nullptr) {
+        throw std::runtime_error("The progress box could not be created");
+    }
+    SetWindowTextW(Box, WideShowingInvalid(ProgramName).c_str());
+    ShowWindow(Box, SW_SHOW);
+}
+
+TProgressBox::~TProgressBox() {
+    Taskbar.Clear();
+    // The owner takes the activation back before the box goes, so that no other program's
+    // window comes to the front in between.
+    if (GetActiveWindow() == Box) {
+        SetActiveWindow(Owner);
+    }
+    DestroyWindow(Box);
+}
+
+void TProgressBox::ShowProgress(const TRunProgress& progress) {
+    if (progress.Count == 0) {
+        return;
+    }
+    const HWND bar = GetDlgItem(Box, IDC_PROGRESS_BAR);
+    // The bar counts the files done; the text names the one at hand.
+    SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(progress.Count));
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Number - 1), 0);
+    const std::wstring count =
+        L"File " + std::to_wstring(progress.Number) + L" of " + std::to_wstring(progress.Count);
+    SetDlgItemTextW(Box, IDC_PROGRESS_COUNT, count.c_str());
+    SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(NameOf(progress.Path)).c_str());
+    Taskbar.Show(progress.Number - 1, progress.Count);
+}
+
+void TProgressBox::Cancel() {
+    const HWND button = GetDlgItem(Box, IDCANCEL);
+    if (!IsWindowEnabled(button)) {
+        return;
+    }
+    EnableWindow(button, FALSE);
+    OnCancel();
+}
+
+INT_PTR CALLBACK TProgressBox::BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(box, DWLP_USER, lParam);
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<TProgressBox*>(GetWindowLongPtrW(box, DWLP_USER));
+    // Cancel, Esc and the close box all come as IDCANCEL.
+    if (self != nullptr && message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        self->Cancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace fourmend

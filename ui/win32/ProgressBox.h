@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "BackgroundRun.h"
+#include "TaskbarProgress.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace fourmend {
+
+// The box that a long run shows over the window, without a loop of its own: the window's loop
+// gives it its keys. It shows "File N of M", the name of the file at hand, a bar and Cancel;
+// Esc and the close box act as Cancel, which calls `onCancel` once and disables the button while
+// the file at hand is finished. The window's taskbar button shows the same progress while the box
+// is there.
+class TProgressBox {
+public:
+    TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
+                 std::function<void()> onCancel);
+    TProgressBox(const TProgressBox&) = delete;
+    TProgressBox& operator=(const TProgressBox&) = delete;
+    ~TProgressBox();
+
+    HWND Handle() const { return Box; }
+    void ShowProgress(const TRunProgress& progress);
+
+private:
+    static INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+    void Cancel();
+
+    HWND Owner;
+    std::function<void()> OnCancel;
+    TTaskbarProgress& Taskbar;
+    HWND Box = nullptr;
+};
+
+} // namespace fourmend
