@@ -14,4 +14,6 @@ set(CPACK_PACKAGE_FILE_NAME Fourmend-${PROJECT_VERSION}-${FOURMEND_PACKAGE_ARCHI
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # The programs are packed without their symbol tables, which only a debugger reads.
 set(CPACK_STRIP_FILES ON)
+# Signed, where a key is given, after stripping (which would break a signature) and before packing.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/SignPrograms.cmake)
 include(CPack)
