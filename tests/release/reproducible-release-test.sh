@@ -81,7 +81,7 @@ for zip in "$first"/*.zip; do
     [ -n "$licence" ] && diff -q <(tr -d '\r' < "$licence") "$project/COPYING" >/dev/null ||
         fail "$(basename "$zip") does not hold the licence as COPYING.txt"
     for program in $(find "$unpacked" -name '*.exe'); do
-        osslsigncode verify -in "$program" >/dev/null 2>&1 &&
+        osslsigncode extract-signature -in "$program" -out "$work/signature" >/dev/null 2>&1 &&
             fail "$(basename "$zip"): $(basename "$program") is signed although no key was given"
     done
 done
