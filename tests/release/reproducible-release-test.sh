@@ -13,6 +13,8 @@
 set -uo pipefail
 project=$(realpath "$(dirname "$0")/../..")
 work=$(realpath -m "${1:-$project/build/release-check}")
+# Both builds find their time and keys themselves, whatever the caller's environment holds.
+unset SOURCE_DATE_EPOCH FOURMEND_SIGN_KEY FOURMEND_SIGN_CERT FOURMEND_GPG_KEY
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
