@@ -14,16 +14,20 @@ set(FOURMEND_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(FOURMEND_WINE_ENVIRONMENT WINEPREFIX=${FOURMEND_WINEPREFIX} WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml= TZ=Europe/Berlin)
 
+# Every Wine test uses this one prefix (some 700 MB of Wine's own files), one test at a time: the
+# window tests end all of the prefix's Wine processes when they are done.
+set(FOURMEND_WINE_LOCK wineprefix)
+
 # Makes the prefix the first time; Wine brings it up to date by itself later.
 add_test(NAME wine_prefix COMMAND sh -c
     "test -f \"$WINEPREFIX/system.reg\" || ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init")
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
-    ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}")
+    ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}" RESOURCE_LOCK ${FOURMEND_WINE_LOCK})
 
 # A test program run under Wine (the toolchain names Wine as the emulator), after the prefix is
 # made and after the further test fixtures named.
 function(fourmend_add_wine_test target)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED "wine;${ARGN}" TIMEOUT 300
-        ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}")
+        ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}" RESOURCE_LOCK ${FOURMEND_WINE_LOCK})
 endfunction()

@@ -41,6 +41,11 @@ strays=$(grep -v ' ./usr/' <<< "$contents")
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb --extract "$package" "$unpacked"
+# The licence, in the machine-readable form Debian's tools read.
+copyright=$unpacked/usr/share/doc/fourmend/copyright
+grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" &&
+    grep -qxF 'License: GPL-3.0-or-later' "$copyright" ||
+    fail "the copyright file does not give the licence GPL-3.0-or-later in Debian's format"
 for program in fourmend fourmend-cli; do
     binary=$unpacked/usr/bin/$program
     version=$("$binary" --version | head -n 1)

@@ -17,6 +17,9 @@ done
 
 appstreamcli validate --no-net "$resources/io.github.fourmend.Fourmend.metainfo.xml" ||
     fail "appstreamcli rejects the metainfo"
+# Without it, software centres show the program as proprietary.
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' \
+    "$resources/io.github.fourmend.Fourmend.metainfo.xml" || fail "the metainfo names no licence"
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 for size in 16 24 32 48 64 128 256; do
