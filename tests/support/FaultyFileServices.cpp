@@ -7,32 +7,6 @@
 
 namespace fourmend::testing {
 
-const char* CallName(TCall call) {
-    switch (call) {
-    case TCall::GetAttributes:
-        return "GetAttributes";
-    case TCall::GetLastWriteTime:
-        return "GetLastWriteTime";
-    case TCall::Open:
-        return "Open";
-    case TCall::GetInfo:
-        return "GetInfo";
-    case TCall::SetAttributes:
-        return "SetAttributes";
-    case TCall::ClearReadOnly:
-        return "ClearReadOnly";
-    case TCall::ReadAt:
-        return "ReadAt";
-    case TCall::WriteAt:
-        return "WriteAt";
-    case TCall::SetLastWriteTime:
-        return "SetLastWriteTime";
-    case TCall::Close:
-        return "Close";
-    }
-    return "?";
-}
-
 bool TFaultyFileServices::ShouldFail(TCall call) {
     if (OnCall) {
         OnCall(call);

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "FileServices.h"
+#include "ForwardingFileServices.h"
 
 #include <functional>
 #include <map>
@@ -13,21 +13,6 @@
 #include <vector>
 
 namespace fourmend::testing {
-
-enum class TCall {
-    GetAttributes,
-    GetLastWriteTime,
-    Open,
-    GetInfo,
-    SetAttributes,
-    ClearReadOnly,
-    ReadAt,
-    WriteAt,
-    SetLastWriteTime,
-    Close,
-};
-
-const char* CallName(TCall call);
 
 // Passes every call on to the real file services, except the one it is told to fail: the Nth call
 // (counting all calls, or only those of one kind), and with `Persistent` every call after it too.

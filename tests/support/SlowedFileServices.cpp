@@ -25,46 +25,13 @@ void TSlowedFileServices::Release() {
     Released.notify_all();
 }
 
-void TSlowedFileServices::Wait() const {
+void TSlowedFileServices::Before(TCall /*call*/) {
     std::this_thread::sleep_for(Pause);
-}
-
-TFileResult<TFileAttributes> TSlowedFileServices::GetAttributes(const std::string& path) {
-    Wait();
-    return Real.GetAttributes(path);
-}
-
-TFileStatus TSlowedFileServices::SetAttributes(TFileHandle file,
-                                               const TFileAttributes& attributes) {
-    Wait();
-    return Real.SetAttributes(file, attributes);
-}
-
-TFileStatus TSlowedFileServices::ClearReadOnly(TFileHandle file,
-                                               const TFileAttributes& attributes) {
-    Wait();
-    return Real.ClearReadOnly(file, attributes);
-}
-
-TFileResult<TFileHandle> TSlowedFileServices::Open(const std::string& path, TOpenAccess access) {
-    Wait();
-    return Real.Open(path, access);
-}
-
-TFileResult<TFileInfo> TSlowedFileServices::GetInfo(TFileHandle file) {
-    Wait();
-    return Real.GetInfo(file);
-}
-
-TFileStatus TSlowedFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
-                                        std::span<std::uint8_t> buffer) {
-    Wait();
-    return Real.ReadAt(file, offset, buffer);
 }
 
 TFileStatus TSlowedFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> bytes) {
-    Wait();
+    Before(TCall::WriteAt);
     std::unique_lock guard(Lock);
     if (++Writes == HeldWrite) {
         Waiting = true;
@@ -73,21 +40,6 @@ TFileStatus TSlowedFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
     }
     guard.unlock();
     return Real.WriteAt(file, offset, bytes);
-}
-
-TFileStatus TSlowedFileServices::Close(TFileHandle file) {
-    Wait();
-    return Real.Close(file);
-}
-
-TFileResult<TFileTime> TSlowedFileServices::GetLastWriteTime(const std::string& path) {
-    Wait();
-    return Real.GetLastWriteTime(path);
-}
-
-TFileStatus TSlowedFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
-    Wait();
-    return Real.SetLastWriteTime(file, time);
 }
 
 } // namespace fourmend::testing

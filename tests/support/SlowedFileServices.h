@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "FileServices.h"
+#include "ForwardingFileServices.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -15,9 +15,9 @@ namespace fourmend::testing {
 // lasts as long as one over a slow network share. One write can be held until the test lets it
 // go, so that the test can act while the run is in the middle of a file. Calls may come from
 // another thread than the test's.
-class TSlowedFileServices final : public TFileServices {
+class TSlowedFileServices final : public TForwardingFileServices {
 public:
-    explicit TSlowedFileServices(TFileServices& real) : Real(real) {}
+    using TForwardingFileServices::TForwardingFileServices;
 
     // The pause before each call; set before a run starts.
     std::chrono::milliseconds Pause{0};
@@ -28,23 +28,12 @@ public:
     bool Holding() const;
     void Release();
 
-    TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
-    TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
-    TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
-    TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
-    TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
-    TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
-                       std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
-    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
-    TFileStatus Close(TFileHandle file) override;
 
 private:
-    void Wait() const;
+    void Before(TCall call) override;
 
-    TFileServices& Real;
     mutable std::mutex Lock;
     std::condition_variable Released;
     int HeldWrite = 0;

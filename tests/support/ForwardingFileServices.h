@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "FileServices.h"
+
+namespace fourmend::testing {
+
+// The calls of the file services, by name.
+enum class TCall {
+    GetAttributes,
+    GetLastWriteTime,
+    Open,
+    GetInfo,
+    SetAttributes,
+    ClearReadOnly,
+    ReadAt,
+    WriteAt,
+    SetLastWriteTime,
+    Close,
+};
+
+const char* CallName(TCall call);
+
+// Passes every call on to other file services, telling Before() of each first: the base of the
+// tests' file services that watch or slow the calls of a run.
+class TForwardingFileServices : public TFileServices {
+public:
+    explicit TForwardingFileServices(TFileServices& real) : Real(real) {}
+
+    TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
+    TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
+    TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
+                       std::span<std::uint8_t> buffer) override;
+    TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
+                        std::span<const std::uint8_t> bytes) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
+    TFileStatus Close(TFileHandle file) override;
+
+protected:
+    // Called before each call is passed on, on the thread that makes it.
+    virtual void Before(TCall call) = 0;
+
+    TFileServices& Real;
+};
+
+} // namespace fourmend::testing
