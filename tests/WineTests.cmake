@@ -8,11 +8,15 @@ set(FOURMEND_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sour
 add_subdirectory(${FOURMEND_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(FOURMEND_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-# No .NET or HTML engine is asked for, so that making the prefix never waits on an installer.
-# The clock of the tests' zone changes twice a year, so that a date that went through local time
-# would show it.
+# No .NET or HTML engine is asked for, so that making the prefix never waits on an installer,
+# and no menu builder, so that what the tests install never shows in the user's own menus.
+# Wine stores a Windows name on the Unix side in the locale's character set: in the C locale a
+# name outside ASCII cannot be made at all, by any Windows program, so the tests give Wine a
+# UTF-8 locale whatever the caller's is, and its English messages. The clock of the tests' zone
+# changes twice a year, so that a date that went through local time would show it.
 set(FOURMEND_WINE_ENVIRONMENT WINEPREFIX=${FOURMEND_WINEPREFIX} WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml= TZ=Europe/Berlin)
+    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe= LC_ALL=C.UTF-8 LANGUAGE=
+    TZ=Europe/Berlin)
 
 # Every Wine test uses this one prefix (some 700 MB of Wine's own files), one test at a time: the
 # window tests end all of the prefix's Wine processes when they are done.
@@ -24,10 +28,16 @@ add_test(NAME wine_prefix COMMAND sh -c
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
     ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}" RESOURCE_LOCK ${FOURMEND_WINE_LOCK})
 
+# Ends a test program whose test hangs, saying what it waited for (tests/support/TestWatchdog.h).
+add_library(fourmend_test_watchdog OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestWatchdog.cpp)
+target_include_directories(fourmend_test_watchdog PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
+target_link_libraries(fourmend_test_watchdog PUBLIC GTest::gtest PRIVATE fourmend_warnings)
+
 # A test program run under Wine (the toolchain names Wine as the emulator), after the prefix is
 # made and after the further test fixtures named.
 function(fourmend_add_wine_test target)
+    target_link_libraries(${target} PRIVATE fourmend_test_watchdog)
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED "wine;${ARGN}" TIMEOUT 300
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED "wine;${ARGN}" TIMEOUT 120
         ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}" RESOURCE_LOCK ${FOURMEND_WINE_LOCK})
 endfunction()

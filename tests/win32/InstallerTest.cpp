@@ -3,6 +3,7 @@
 
 #include "AviFolder.h"
 #include "ShownBoxes.h"
+#include "TestWatchdog.h"
 #include "WideText.h"
 #include "WindowQueries.h"
 
@@ -13,6 +14,9 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,19 +89,28 @@ std::optional<std::wstring> ShortcutTarget(const std::wstring& shortcut) {
 }
 
 // Starts a program (or a shortcut) as the shell does and waits for it to end; its exit code.
+// The shell is told to show no box of its own (a missing file would otherwise wait for a click
+// on a display nobody sees), and a program that does not end in time is ended and reported.
 DWORD RunToEnd(const std::wstring& file, const std::wstring& parameters) {
+    const std::string what = Utf8FromWide(file) + " " + Utf8FromWide(parameters);
+    TWaitingFor waiting(what + " to end");
     SHELLEXECUTEINFOW run{};
     run.cbSize = sizeof run;
-    run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     run.lpFile = file.c_str();
     run.lpParameters = parameters.c_str();
     run.nShow = SW_SHOWNORMAL;
     if (!::ShellExecuteExW(&run) || run.hProcess == nullptr) {
+        ADD_FAILURE() << "cannot start " << what << ": error " << ::GetLastError();
         return static_cast<DWORD>(-1);
     }
-    ::WaitForSingleObject(run.hProcess, 120000);
-    DWORD code = 0;
-    ::GetExitCodeProcess(run.hProcess, &code);
+    DWORD code = static_cast<DWORD>(-1);
+    if (::WaitForSingleObject(run.hProcess, 30000) == WAIT_OBJECT_0) {
+        ::GetExitCodeProcess(run.hProcess, &code);
+    } else {
+        ADD_FAILURE() << what << " did not end within 30 seconds; ended it";
+        ::TerminateProcess(run.hProcess, code);
+    }
     ::CloseHandle(run.hProcess);
     return code;
 }
@@ -119,10 +132,76 @@ std::wstring Quoted(const std::string& path) {
     return L"\"" + WideShowingInvalid(path) + L"\"";
 }
 
+// Ends every Fourmend window still open: asked to close first, ended if it does not.
+void CloseFourmendWindows() {
+    for (const HWND window : FourmendWindows()) {
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    if (WaitUntil([] { return FourmendWindows().empty(); }, std::chrono::seconds(5))) {
+        return;
+    }
+    for (const HWND window : FourmendWindows()) {
+        DWORD processId = 0;
+        ::GetWindowThreadProcessId(window, &processId);
+        if (const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, processId)) {
+            ::TerminateProcess(process, 1);
+            ::CloseHandle(process);
+        }
+    }
+    WaitUntil([] { return FourmendWindows().empty(); }, std::chrono::seconds(5));
+}
+
+// Removes a folder and everything in it, read-only files included.
+void RemoveFolder(const std::wstring& folder) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+        ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// The state every test starts from: no Fourmend window, no installation. A run that failed
+// half-way may have left both; its installation is taken away by its own uninstaller, and what
+// that cannot reach (a folder without one, stray keys) by hand.
+void RemoveWhatAnEarlierRunLeft() {
+    CloseFourmendWindows();
+    if (const auto uninstaller = StringValue(UninstallKey, L"UninstallString")) {
+        std::printf("An earlier run left Fourmend installed; uninstalling it first.\n");
+        std::wstring program = *uninstaller;
+        if (program.size() >= 2 && program.front() == L'"' && program.back() == L'"') {
+            program = program.substr(1, program.size() - 2);
+        }
+        if (Exists(program)) {
+            RunToEnd(program, L"/S");
+            TWaitingFor waiting("the earlier installation's uninstaller to finish");
+            WaitUntil([] { return !KeyExists(UninstallKey); });
+        }
+    }
+    for (const std::wstring& key : {UninstallKey, ApplicationKey, OpenWithKey, VerbKey}) {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+    }
+    for (const std::wstring& folder :
+         {KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend",
+          KnownFolder(FOLDERID_LocalAppData) + L"\\Fourmend Pr\u00fcfung"}) {
+        RemoveFolder(folder);
+    }
+    for (const std::wstring& shortcut : {KnownFolder(FOLDERID_Programs) + L"\\Fourmend.lnk",
+                                         KnownFolder(FOLDERID_SendTo) + L"\\Fourmend.lnk"}) {
+        ::DeleteFileW(shortcut.c_str());
+    }
+}
+
 class InstallerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override { ::CoUninitialize(); }
+    void SetUp() override {
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        RemoveWhatAnEarlierRunLeft();
+    }
+    void TearDown() override {
+        CloseFourmendWindows();
+        ::CoUninitialize();
+    }
 };
 
 // The setup installed silently for the current user, and then again over itself, as a newer
@@ -211,7 +290,9 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
                 ::CloseHandle(started.hProcess);
             }
         }
-        ASSERT_TRUE(WaitUntil([] { return !FourmendWindows().empty(); }));
+        TWaitingFor waiting("Fourmend's window with the files handed over");
+        ASSERT_TRUE(WaitUntil([] { return !FourmendWindows().empty(); }))
+            << "no Fourmend window showed";
         // Long enough for a second window to show, were there one.
         ::Sleep(3000);
         const std::vector<HWND> windows = FourmendWindows();
@@ -220,9 +301,10 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         ::GetWindowThreadProcessId(windows.front(), &processId);
         const std::vector<HWND> controls = ChildrenOf(windows.front());
         ASSERT_GE(controls.size(), 2u);
+        TWaitingFor reporting("the report box after a click on the window's second button");
         Click(controls[1]);
         const HWND box = WaitForBox(processId, windows.front());
-        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box, nullptr) << "no report box showed";
         const TShownReport report = ReadAndCloseReport(box);
         EXPECT_NE(report.Report.find(L"2 files were processed correctly."), std::wstring::npos)
             << Utf8FromWide(report.Report);
