@@ -14,9 +14,13 @@ set(FOURMEND_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # name outside ASCII cannot be made at all, by any Windows program, so the tests give Wine a
 # UTF-8 locale whatever the caller's is, and its English messages. The clock of the tests' zone
 # changes twice a year, so that a date that went through local time would show it.
+# Wine's server keeps its socket in a folder under TMPDIR: one in the build folder, so that
+# nothing is left in /tmp.
+set(FOURMEND_WINE_TMPDIR ${CMAKE_BINARY_DIR}/wine-tmp)
+file(MAKE_DIRECTORY ${FOURMEND_WINE_TMPDIR})
 set(FOURMEND_WINE_ENVIRONMENT WINEPREFIX=${FOURMEND_WINEPREFIX} WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe= LC_ALL=C.UTF-8 LANGUAGE=
-    TZ=Europe/Berlin)
+    TZ=Europe/Berlin TMPDIR=${FOURMEND_WINE_TMPDIR})
 
 # Every Wine test uses this one prefix (some 700 MB of Wine's own files), one test at a time: the
 # window tests end all of the prefix's Wine processes when they are done.
