@@ -656,6 +656,10 @@ int main(int argc, char* argv[]) {
     // Qt's file dialog writes its settings into the user's configuration; the tests' go here.
     const fourmend::testing::TTempDir configuration;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configuration.Path()));
+    // Qt keeps its runtime files in a folder that must be the user's alone; without one it warns
+    // and makes one in /tmp, which would outlive the tests.
+    const fourmend::testing::TTempDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path()));
     // Only the fonts that a minimal system has, where "sans-serif" is a fixed-pitch face.
     qputenv("FONTCONFIG_FILE", FOURMEND_MINIMAL_FONTS);
     QApplication application(argc, argv);
