@@ -12,7 +12,8 @@ source "$completion"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-# What the completion offers for the command line typed so far, sorted, on one line.
+# What the completion offers for the command line typed so far, sorted in byte order (the same
+# in every locale), on one line.
 offered() {
     COMP_LINE=$1
     COMP_POINT=${#COMP_LINE}
@@ -21,7 +22,7 @@ offered() {
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
     _fourmend_cli fourmend-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-    printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' '
+    printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd' '
 }
 expect() {
     local got
