@@ -11,8 +11,10 @@ trap 'rm -rf "$folder"' EXIT
 name='Ελληνικά.avi'
 head -c 512 /dev/zero >"$folder/$name"
 
+# The console breaks lines at its width, 80 columns, wherever the folder's path puts the name:
+# the lines are joined again.
 shown=$(LANG=C.UTF-8 script -qec "/usr/lib/wine/wine64 '$cli' --list 'Z:$folder/$name'" /dev/null </dev/null |
-    sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r')
+    sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r\n')
 if ! grep -qF "$name: 0x00000000" <<<"$shown"; then
     echo "The console showed: $shown" >&2
     exit 1
