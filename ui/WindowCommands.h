@@ -18,9 +18,6 @@
 
 namespace fourmend {
 
-// The About box's text: seven lines joined by "\r\n".
-std::string AboutText();
-
 // What one run of the window's run command produced, for the window to show.
 struct TRunResult {
     // The report box's text, headed by the error start when an error or an interruption stopped

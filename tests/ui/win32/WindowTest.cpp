@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "AboutText.h"
 #include "AviFolder.h"
 #include "RemoteMemory.h"
 #include "RunningWindow.h"
 #include "ShownBoxes.h"
 #include "WideText.h"
-#include "WindowCommands.h"
 
 #include <windows.h>
 

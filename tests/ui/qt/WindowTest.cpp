@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "AboutText.h"
 #include "ApplicationSetup.h"
 #include "FaultyFileServices.h"
 #include "ModalAnswerer.h"
