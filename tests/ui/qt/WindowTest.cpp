@@ -594,6 +594,51 @@ TEST(WindowInterrupted, SigtermDuringARunFinishesTheFileThenEndsTheProgram) {
     EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
+// The signal watch of a run, which SIGTERM reaches just after the run has asked it for the last
+// time, as the run ends.
+class TSigtermAfterLastLook final : public TInterruption {
+public:
+    explicit TSigtermAfterLastLook(int looks) : LooksLeft(looks) {}
+
+    std::optional<int> Requested() const override {
+        const auto requested = Watch.Requested();
+        if (--LooksLeft == 0) {
+            ::raise(SIGTERM);
+        }
+        return requested;
+    }
+    std::optional<int> StopWatching() override { return Watch.StopWatching(); }
+
+private:
+    TSignalInterruption Watch;
+    mutable int LooksLeft;
+};
+
+// A request to end the program that the run can no longer see still ends it, without a box, as
+// one during the run does.
+TEST(WindowInterrupted, SigtermAsTheRunEndsStillEndsTheProgram) {
+    TTempDir dir;
+    const std::string path = dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    TPosixFileServices real;
+    // The run asks before the file and once more after it.
+    TForm1 form(real, [] { return std::make_unique<TSigtermAfterLastLook>(2); });
+    TModalAnswerer answerer;
+    form.show();
+    ASSERT_TRUE(DropFiles(form, {path}));
+
+    TShownBox report;
+    answerer.Then(RecordAndClose(report));
+    form.findChild<QPushButton*>("Button2")->click();
+
+    EXPECT_FALSE(answerer.AllAnswered()) << "a box was shown";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(CodeAt(path), "DIV3");
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
 TEST_F(WindowTest, FilesOnTheCommandLineBecomeTheSelectionAsIfDropped) {
     const std::string latin1 = Dir.File("caf\xe9.avi");
     const std::string dashed = Dir.File("-x.avi");
