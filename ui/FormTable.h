@@ -52,8 +52,8 @@ inline constexpr std::array<TFormControl, 7> FormControls = {{
      "Sets selected files to equal video mode (select mode below)", false},
     // The code to write: 'DIV3'...
     {"RadioButton1", TControlKind::RadioButton, 8, 72, 153, 17, "make 'captured' files",
-     "Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one",
-     true, true},
+     "Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one", true,
+     true},
     // ... or 'div3'.
     {"RadioButton2", TControlKind::RadioButton, 8, 88, 153, 17, "make 'new compressed' files",
      "Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one"},

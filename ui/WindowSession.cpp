@@ -149,18 +149,17 @@ TRunResult TWindowSession::RunInBackground(const TInterruption* interruption) {
     bool finished = false;
     // The run's thread posts to the window's thread; the window takes each notice in turn,
     // between its own events. Every notice is taken before the run's end is.
-    TBackgroundRun run(Commands, OptionsFromWindow(), interruption,
-                       {.ProgressChanged =
-                            [this] {
-                                Toolkit.Post([this] {
-                                    if (ActiveRun != nullptr) {
-                                        Toolkit.ShowProgress(ActiveRun->Progress());
-                                    }
-                                });
-                            },
-                        .Finished = [this, &finished] {
-                            Toolkit.Post([&finished] { finished = true; });
-                        }});
+    TBackgroundRun run(
+        Commands, OptionsFromWindow(), interruption,
+        {.ProgressChanged =
+             [this] {
+                 Toolkit.Post([this] {
+                     if (ActiveRun != nullptr) {
+                         Toolkit.ShowProgress(ActiveRun->Progress());
+                     }
+                 });
+             },
+         .Finished = [this, &finished] { Toolkit.Post([&finished] { finished = true; }); }});
     ActiveRun = &run;
     const unsigned number = ++RunNumber;
     Toolkit.BeginProgress([&run] { run.Cancel(); });

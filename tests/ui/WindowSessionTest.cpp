@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "WindowSession.h"
 #include "FaultyFileServices.h"
 #include "PosixFileServices.h"
 #include "SlowedFileServices.h"
 #include "TempDir.h"
-#include "WindowSession.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -107,9 +107,7 @@ public:
         Shown.push_back("report: " + report);
         Details = details;
     }
-    void ShowErrorBox(const std::string& message) override {
-        Shown.push_back("error: " + message);
-    }
+    void ShowErrorBox(const std::string& message) override { Shown.push_back("error: " + message); }
 
     std::string Details;
 
@@ -303,8 +301,7 @@ TEST_F(WindowSessionTest, WhileDatesAreNotedFilesHandedOverJoinAndAClosingWaits)
     EXPECT_EQ(session.Selection(), all);
     ASSERT_EQ(session.Dates().Entries().size(), 4u);
     EXPECT_TRUE(session.Dates().Entries()[3].Time.has_value());
-    EXPECT_EQ(Toolkit.Shown,
-              (std::vector<std::string>{"busy", "run button on", "idle", "close"}));
+    EXPECT_EQ(Toolkit.Shown, (std::vector<std::string>{"busy", "run button on", "idle", "close"}));
 }
 
 TEST_F(WindowSessionTest, FilesHandedOverJoinTheSelectionButNotDuringARun) {

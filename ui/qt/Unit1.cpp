@@ -55,9 +55,8 @@ void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) 
     FitFont([&](int pixels) {
         font.setPixelSize(pixels);
         window.setFont(font);
-        return std::all_of(captioned.begin(), captioned.end(), [](QAbstractButton* b) {
-            return b->sizeHint().width() <= b->width();
-        });
+        return std::all_of(captioned.begin(), captioned.end(),
+                           [](QAbstractButton* b) { return b->sizeHint().width() <= b->width(); });
     });
 }
 

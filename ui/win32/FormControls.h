@@ -36,8 +36,13 @@ inline constexpr SIZE FormClientSize{FormClientWidth, FormClientHeight};
 // arrow keys move within starts with WS_GROUP; of the two radio buttons only the checked one is a
 // tab stop.
 inline constexpr std::array<DWORD, FormControls.size()> KeyboardStyles = {
-    WS_TABSTOP | WS_GROUP, WS_TABSTOP, WS_TABSTOP | WS_GROUP, 0, WS_TABSTOP | WS_GROUP,
-    WS_TABSTOP,            WS_TABSTOP,
+    WS_TABSTOP | WS_GROUP, // Button1
+    WS_TABSTOP,            // Button2
+    WS_TABSTOP | WS_GROUP, // RadioButton1
+    0,                     // RadioButton2
+    WS_TABSTOP | WS_GROUP, // CheckBox1
+    WS_TABSTOP,            // CheckBox2
+    WS_TABSTOP,            // BitBtn1
 };
 
 // The button style of the control at `index` of FormControls: its kind, its start state and its

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "OwnedHandle.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -38,7 +40,7 @@ private:
 
     HINSTANCE Instance;
     std::function<bool(std::vector<std::string>)> Receive;
-    HANDLE Claim = nullptr;
+    TOwnedHandle Claim;
     HWND Window = nullptr;
 };
 

@@ -33,7 +33,7 @@ struct TControlCase {
 };
 
 const TControlCase Controls[] = {
-    {BS_PUSHBUTTON, true},      {BS_PUSHBUTTON, true},   {BS_AUTORADIOBUTTON, true},
+    {BS_PUSHBUTTON, true},       {BS_PUSHBUTTON, true},   {BS_AUTORADIOBUTTON, true},
     {BS_AUTORADIOBUTTON, false}, {BS_AUTOCHECKBOX, true}, {BS_AUTOCHECKBOX, true},
     {BS_PUSHBUTTON, true},
 };
