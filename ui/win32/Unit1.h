@@ -51,6 +51,9 @@ public:
     // Shows the window, centred on its monitor's work area.
     void Show(int showCommand);
 
+    // The files of the next run, as UTF-8, in the order they were chosen.
+    const std::vector<std::string>& Selection() const { return Session.Selection(); }
+
     // Makes `paths` the selection and notes their dates, as a confirmed dialog or a drop does.
     void ConfirmSelection(std::vector<std::string> paths);
     // Adds `paths` to the selection, as another program started with them hands them over; false
