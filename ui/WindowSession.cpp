@@ -38,24 +38,25 @@ std::string FileCountText(const TRunProgress& progress) {
     return "File " + std::to_string(progress.Number) + " of " + std::to_string(progress.Count);
 }
 
-TWindowSession::TWindowSession(TWindowToolkit& toolkit, TFileServices& services,
+TWindowSession::TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
                                TInterruptionWatch watchInterruptions)
-    : Toolkit(toolkit), Commands(services), WatchInterruptions(std::move(watchInterruptions)) {}
+    : Toolkit(toolkit), Form(form), Commands(services),
+      WatchInterruptions(std::move(watchInterruptions)) {}
 
 TRunOptions TWindowSession::OptionsFromWindow() const {
     return TRunOptions{
-        .Mode = Toolkit.IsChecked(TOptionControl::RadioButton1) ? TConversionMode::cmCaptured
-                                                                : TConversionMode::cmNewCompressed,
-        .KeepFileDate = Toolkit.IsChecked(TOptionControl::CheckBox1),
-        .ProcessReadOnly = Toolkit.IsChecked(TOptionControl::CheckBox2),
+        .Mode = Form.IsChecked(TOptionControl::RadioButton1) ? TConversionMode::cmCaptured
+                                                             : TConversionMode::cmNewCompressed,
+        .KeepFileDate = Form.IsChecked(TOptionControl::CheckBox1),
+        .ProcessReadOnly = Form.IsChecked(TOptionControl::CheckBox2),
     };
 }
 
 void TWindowSession::Button1Click() {
     Commands.ClearSelection();
-    std::optional<std::vector<std::string>> chosen = Toolkit.ExecuteOpenDialog();
+    std::optional<std::vector<std::string>> chosen = Form.ExecuteOpenDialog();
     if (!chosen) {
-        Toolkit.EnableRunButton(false);
+        Form.EnableRunButton(false);
         return;
     }
     ConfirmSelection(std::move(*chosen));
@@ -109,7 +110,7 @@ void TWindowSession::NoteSelection(std::vector<std::string> paths) {
             Joining.clear();
         }
         Noting = false;
-        Toolkit.EnableRunButton(true);
+        Form.EnableRunButton(true);
     }
     CloseIfAsked();
 }

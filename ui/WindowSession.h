@@ -36,19 +36,15 @@ public:
 
     // Has `call` run on the window's thread, between its events; from any thread.
     virtual void Post(std::function<void()> call) = 0;
-    // Handles the window's events until `done` holds, which is asked after each; false when the
-    // program was told to quit meanwhile. A toolkit that must pass the quit on does so after a
-    // later wait has ended.
+    // Handles the window's events until `done` holds, which is asked after each, or the window
+    // is gone; false when the program was told to quit meanwhile. A toolkit that must pass the
+    // quit on does so after a later wait has ended.
     virtual bool HandleEventsUntil(const std::function<bool()>& done) = 0;
     // Calls `call` once, `delay` from now, on the window's thread.
     virtual void After(std::chrono::milliseconds delay, std::function<void()> call) = 0;
 
     // The window takes no input and shows the busy cursor while `busy`.
     virtual void SetBusy(bool busy) = 0;
-    virtual void EnableRunButton(bool enabled) = 0;
-    virtual bool IsChecked(TOptionControl control) const = 0;
-    // The open-file dialog: the files chosen, or none when it was cancelled.
-    virtual std::optional<std::vector<std::string>> ExecuteOpenDialog() = 0;
     // Closes the window, which ends the program.
     virtual void Close() = 0;
 
@@ -64,6 +60,17 @@ public:
     virtual void ShowErrorBox(const std::string& message) = 0;
 };
 
+// What the session reads and sets on the form itself.
+class TWindowForm {
+public:
+    virtual ~TWindowForm() = default;
+
+    virtual bool IsChecked(TOptionControl control) const = 0;
+    virtual void EnableRunButton(bool enabled) = 0;
+    // The open-file dialog: the files chosen, or none when it was cancelled.
+    virtual std::optional<std::vector<std::string>> ExecuteOpenDialog() = 0;
+};
+
 // The window's behaviour behind its buttons, once for every toolkit: it notes a selection's dates
 // on a thread of its own and runs the batch on another while the window's events go on, shows
 // the progress box once a run takes long, and decides what follows a run, a close and a request
@@ -73,7 +80,7 @@ class TWindowSession {
 public:
     // `watchInterruptions` is asked for a watch during each run; without one, nothing from outside
     // can interrupt a run.
-    TWindowSession(TWindowToolkit& toolkit, TFileServices& services,
+    TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
                    TInterruptionWatch watchInterruptions = {});
     TWindowSession(const TWindowSession&) = delete;
     TWindowSession& operator=(const TWindowSession&) = delete;
@@ -120,6 +127,7 @@ private:
     void CloseIfAsked();
 
     TWindowToolkit& Toolkit;
+    TWindowForm& Form;
     TWindowCommands Commands;
     TInterruptionWatch WatchInterruptions;
     // Whether a command works on a thread of its own now, and which: noting dates or a run.

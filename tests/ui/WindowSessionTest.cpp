@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 // A window without a toolkit: posted calls wait in a queue that the session's waits work off,
 // timers fire during those waits, and everything the window would show is noted in `Shown`.
-class TFakeToolkit final : public TWindowToolkit {
+class TFakeToolkit final : public TWindowToolkit, public TWindowForm {
 public:
     // Called on the window's thread every few milliseconds while the session waits, as a
     // window's own timer would be: the test's way to act in the middle of a command.
@@ -181,7 +181,7 @@ protected:
 
 TEST_F(WindowSessionTest, RunsToTheReport) {
     const auto paths = Files(3);
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     Toolkit.Chosen = paths;
     session.Button1Click();
     EXPECT_EQ(session.Selection(), paths);
@@ -204,7 +204,7 @@ TEST_F(WindowSessionTest, RunsToTheReport) {
 }
 
 TEST_F(WindowSessionTest, ACancelledDialogDisablesTheRunButton) {
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     Toolkit.Chosen = std::nullopt;
     session.Button1Click();
     EXPECT_EQ(Toolkit.Shown, std::vector<std::string>{"run button off"});
@@ -215,7 +215,7 @@ TEST_F(WindowSessionTest, ACancelledDialogDisablesTheRunButton) {
 // stops the run once file k is done.
 TEST_F(WindowSessionTest, CancelStopsTheRunAfterTheFileAtHand) {
     const auto paths = Files(5);
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     session.ConfirmSelection(paths);
     Slowed.HoldWrite(3);
     const auto started = std::chrono::steady_clock::now();
@@ -236,7 +236,7 @@ TEST_F(WindowSessionTest, CancelStopsTheRunAfterTheFileAtHand) {
 }
 
 TEST_F(WindowSessionTest, AQuickRunShowsNoProgressBox) {
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     session.ConfirmSelection(Files(2));
     session.Button2Click();
     // The box's delay, run out after the run, shows nothing either.
@@ -251,7 +251,7 @@ TEST_F(WindowSessionTest, AQuickRunShowsNoProgressBox) {
 
 TEST_F(WindowSessionTest, ClosingDuringARunStopsItAfterTheFileAtHandThenCloses) {
     const auto paths = Files(4);
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     session.ConfirmSelection(paths);
     Slowed.HoldWrite(2);
     bool refused = false;
@@ -281,7 +281,7 @@ TEST_F(WindowSessionTest, WhileDatesAreNotedFilesHandedOverJoinAndAClosingWaits)
     const std::string more = Dir.File("more.avi");
     WriteFile(more, AviBytes("div3"));
     Slowed.Pause = 20ms;
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     int ticks = 0;
     bool handedOver = false;
     bool refused = false;
@@ -306,7 +306,7 @@ TEST_F(WindowSessionTest, WhileDatesAreNotedFilesHandedOverJoinAndAClosingWaits)
 
 TEST_F(WindowSessionTest, FilesHandedOverJoinTheSelectionButNotDuringARun) {
     const auto paths = Files(3);
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     session.ConfirmSelection({paths[0]});
     EXPECT_TRUE(session.AddToSelection({paths[1]}));
     EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}));
@@ -328,7 +328,7 @@ TEST_F(WindowSessionTest, FilesHandedOverJoinTheSelectionButNotDuringARun) {
 TEST_F(WindowSessionTest, AnErrorThatStopsTheRunShowsTheReportThenTheErrorBox) {
     const auto paths = Files(3);
     TFaultyFileServices faulty(Real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
-    TWindowSession session(Toolkit, faulty);
+    TWindowSession session(Toolkit, Toolkit, faulty);
     session.ConfirmSelection(paths);
     Toolkit.Shown.clear();
     session.Button2Click();
@@ -352,7 +352,7 @@ TEST_F(WindowSessionTest, ARequestToEndClosesTheWindowWithoutABox) {
         std::atomic<int> signal = 0;
         TFaultyFileServices signalling(Real);
         signalling.AfterWrite = [&signal] { signal = 15; };
-        TWindowSession session(toolkit, signalling, [&signal, notedLate] {
+        TWindowSession session(toolkit, toolkit, signalling, [&signal, notedLate] {
             return std::make_unique<TTestInterruption>(signal, notedLate);
         });
         session.ConfirmSelection(paths);
@@ -367,7 +367,7 @@ TEST_F(WindowSessionTest, ARequestToEndClosesTheWindowWithoutABox) {
 }
 
 TEST_F(WindowSessionTest, OptionsComeFromTheWindow) {
-    TWindowSession session(Toolkit, Slowed);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
     Toolkit.Captured = false;
     Toolkit.KeepDate = true;
     Toolkit.ReadOnly = true;

@@ -6,9 +6,7 @@
 #include "FileDialogColumns.h"
 #include "FontFitting.h"
 #include "FormTable.h"
-#include "MessageBoxes.h"
 #include "ProgramInfo.h"
-#include "RunProgressDialog.h"
 #include "SansFace.h"
 
 #include <QApplication>
@@ -17,7 +15,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,15 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace fourmend {
 
 namespace {
-
-// What a posted call's wake-up returns from the loop that waits, told apart from the
-// application quitting every loop.
-constexpr int PostedCallRan = 0x464d;
 
 // The About button's picture holds the enabled and the disabled image side by side; the colour of
 // its bottom-left pixel is drawn transparent.
@@ -93,7 +85,8 @@ std::string LocalPathBytes(const QUrl& url) {
 } // namespace
 
 TForm1::TForm1(TFileServices& services, TInterruptionWatch watchInterruptions, QWidget* parent)
-    : QWidget(parent), Session(*this, services, std::move(watchInterruptions)) {
+    : QWidget(parent), Toolkit(*this),
+      Session(Toolkit, *this, services, std::move(watchInterruptions)) {
     FormCreate();
 }
 
@@ -180,55 +173,6 @@ void TForm1::ConfirmSelection(std::vector<std::string> paths) {
     Session.ConfirmSelection(std::move(paths));
 }
 
-void TForm1::Post(std::function<void()> call) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, call = std::move(call)] {
-            call();
-            if (Waiting != nullptr) {
-                Waiting->exit(PostedCallRan);
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-bool TForm1::HandleEventsUntil(const std::function<bool()>& done) {
-    if (Quitting) {
-        // Once the application has quit every loop, a loop would end as soon as it started.
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
-    }
-    QEventLoop loop;
-    Waiting = &loop;
-    while (!done()) {
-        // The application quits every event loop when it is told to end.
-        if (loop.exec() != PostedCallRan) {
-            Quitting = true;
-            break;
-        }
-    }
-    Waiting = nullptr;
-    return !Quitting;
-}
-
-void TForm1::After(std::chrono::milliseconds delay, std::function<void()> call) {
-    QTimer::singleShot(delay, this, std::move(call));
-}
-
-void TForm1::SetBusy(bool busy) {
-    // The wait cursor shows that a command that takes seconds (thousands of files on a network
-    // share) works; the disabled window, that no other command can start meanwhile.
-    if (busy) {
-        setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
-        setEnabled(true);
-    }
-}
-
 void TForm1::EnableRunButton(bool enabled) {
     Button2->setEnabled(enabled);
 }
@@ -243,38 +187,6 @@ bool TForm1::IsChecked(TOptionControl control) const {
         return CheckBox2->isChecked();
     }
     return false;
-}
-
-void TForm1::BeginProgress(std::function<void()> cancel) {
-    Progress = std::make_unique<TRunProgressDialog>(this);
-    connect(Progress.get(), &QProgressDialog::canceled, this, std::move(cancel));
-}
-
-void TForm1::ShowProgressBox(const TRunProgress& progress) {
-    Progress->ShowProgress(progress);
-    Progress->show();
-}
-
-void TForm1::ShowProgress(const TRunProgress& progress) {
-    if (Progress) {
-        Progress->ShowProgress(progress);
-    }
-}
-
-void TForm1::EndProgress() {
-    Progress.reset();
-}
-
-void TForm1::ShowMessage(const std::string& text) {
-    fourmend::ShowMessage(this, text);
-}
-
-void TForm1::ShowReport(const std::string& report, const std::string& details) {
-    fourmend::ShowReport(this, report, details);
-}
-
-void TForm1::ShowErrorBox(const std::string& message) {
-    fourmend::ShowErrorBox(this, message);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

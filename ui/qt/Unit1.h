@@ -4,29 +4,26 @@
 #pragma once
 
 #include "FileServices.h"
+#include "QtToolkit.h"
 #include "WindowSession.h"
 
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <string>
 #include <vector>
 
 class QAbstractButton;
 class QCheckBox;
-class QEventLoop;
 class QFileDialog;
 class QPushButton;
 class QRadioButton;
 
 namespace fourmend {
 
-class TRunProgressDialog;
-
 // The program's one window: choose files, pick the code and the options, run, read the report.
 // It builds the controls of the form table and hands their events to the session, which decides
 // what follows.
-class TForm1 : public QWidget, private TWindowToolkit {
+class TForm1 : public QWidget, private TWindowForm {
     Q_OBJECT
 
 public:
@@ -71,30 +68,14 @@ private:
     void FormCreate();
     QFileDialog& OpenDialog();
 
-    // The session's toolkit.
-    void Post(std::function<void()> call) override;
-    bool HandleEventsUntil(const std::function<bool()>& done) override;
-    void After(std::chrono::milliseconds delay, std::function<void()> call) override;
-    void SetBusy(bool busy) override;
-    void EnableRunButton(bool enabled) override;
+    // What the session reads and sets on the form.
     bool IsChecked(TOptionControl control) const override;
+    void EnableRunButton(bool enabled) override;
     std::optional<std::vector<std::string>> ExecuteOpenDialog() override;
-    void Close() override { close(); }
-    void BeginProgress(std::function<void()> cancel) override;
-    void ShowProgressBox(const TRunProgress& progress) override;
-    void ShowProgress(const TRunProgress& progress) override;
-    void EndProgress() override;
-    void ShowMessage(const std::string& text) override;
-    void ShowReport(const std::string& report, const std::string& details) override;
-    void ShowErrorBox(const std::string& message) override;
 
+    TQtToolkit Toolkit;
     TWindowSession Session;
     bool Centred = false;
-    // The loop that waits for the session's work, which a posted call wakes to look again; and
-    // whether the application has quit every loop, after which none would start.
-    QEventLoop* Waiting = nullptr;
-    bool Quitting = false;
-    std::unique_ptr<TRunProgressDialog> Progress;
     // The folder of the last selection confirmed in the dialog, kept while the program runs.
     QString LastFolder;
 };
