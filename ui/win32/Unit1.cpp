@@ -4,13 +4,13 @@
 #include "Unit1.h"
 
 #include "AboutPicture.h"
+#include "BusyWindow.h"
 #include "DpiFunctions.h"
 #include "FileError.h"
 #include "FontFitting.h"
 #include "MessageBoxes.h"
 #include "OpenDialog.h"
 #include "ProgramInfo.h"
-#include "ReportBox.h"
 #include "WideText.h"
 #include "WindowFont.h"
 
@@ -29,11 +29,6 @@ constexpr wchar_t FormClassName[] = L"TForm1";
 // A fixed border, the system menu and the minimize box only.
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
-
-// A call posted to the window's thread: its lParam is the call, which the window then owns.
-constexpr UINT WM_POSTED_CALL = WM_APP + 1;
-// The session's timer.
-constexpr UINT_PTR SessionTimer = 1;
 
 LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                              DWORD_PTR form) {
@@ -96,7 +91,9 @@ TWindowClass::~TWindowClass() {
 }
 
 TForm1::TForm1(HINSTANCE instance, TFileServices& services)
-    : Instance(instance), Class(instance, FormClassName, WindowProc), Session(*this, services) {
+    : Instance(instance), Class(instance, FormClassName, WindowProc),
+      Toolkit(instance, [this](MSG& message) { return PreTranslateMessage(message); }),
+      Session(Toolkit, *this, services) {
     CreateWindowExW(FormExStyle, Class.Name(), WideShowingInvalid(ProgramName).c_str(), FormStyle,
                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (Window == nullptr) {
@@ -245,7 +242,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->Window = window;
-        form->PostTarget = window;
+        form->Toolkit.Attach(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -263,6 +260,9 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Toolkit.HandleMessage(message, wParam, lParam)) {
+        return 0;
+    }
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
@@ -273,7 +273,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Activated(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_SETCURSOR:
-        if (Busy) {
+        if (Toolkit.Busy()) {
             SetCursor(TBusyWindow::BusyCursor());
             return TRUE;
         }
@@ -286,21 +286,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(Window, nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_TIMER:
-        if (wParam == SessionTimer) {
-            KillTimer(Window, SessionTimer);
-            if (const std::function<void()> call = std::exchange(TimerCall, nullptr)) {
-                call();
-            }
-            return 0;
-        }
-        break;
-    case WM_POSTED_CALL: {
-        const std::unique_ptr<std::function<void()>> call(
-            reinterpret_cast<std::function<void()>*>(lParam));
-        (*call)();
         return 0;
     }
     case WM_CLOSE:
@@ -320,7 +305,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
         const HWND window = Window;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        PostTarget = nullptr;
+        Toolkit.Attach(nullptr);
         Window = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -389,55 +374,6 @@ bool TForm1::AddToSelection(std::vector<std::string> paths) {
     return Session.AddToSelection(std::move(paths));
 }
 
-void TForm1::Post(std::function<void()> call) {
-    auto posted = std::make_unique<std::function<void()>>(std::move(call));
-    const HWND target = PostTarget;
-    if (target != nullptr &&
-        PostMessageW(target, WM_POSTED_CALL, 0, reinterpret_cast<LPARAM>(posted.get()))) {
-        posted.release();
-    }
-}
-
-bool TForm1::HandleEventsUntil(const std::function<bool()>& done) {
-    MSG message;
-    // A window destroyed meanwhile would never hear that the work is done.
-    while (!done() && Window != nullptr) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == -1) {
-            break;
-        }
-        if (got == 0) {
-            QuitCode = static_cast<int>(message.wParam);
-            return false;
-        }
-        if (Progress && IsDialogMessageW(Progress->Handle(), &message)) {
-            continue;
-        }
-        if (!PreTranslateMessage(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    // A request to end the program is passed on once the work has ended.
-    if (QuitCode) {
-        PostQuitMessage(*std::exchange(QuitCode, std::nullopt));
-    }
-    return true;
-}
-
-void TForm1::After(std::chrono::milliseconds delay, std::function<void()> call) {
-    TimerCall = std::move(call);
-    SetTimer(Window, SessionTimer, static_cast<UINT>(delay.count()), nullptr);
-}
-
-void TForm1::SetBusy(bool busy) {
-    if (busy) {
-        BusyWindow.emplace(Window, Busy);
-    } else {
-        BusyWindow.reset();
-    }
-}
-
 void TForm1::EnableRunButton(bool enabled) {
     EnableWindow(Control(ciButton2), enabled ? TRUE : FALSE);
 }
@@ -456,54 +392,6 @@ bool TForm1::IsChecked(TOptionControl control) const {
 
 std::optional<std::vector<std::string>> TForm1::ExecuteOpenDialog() {
     return fourmend::ExecuteOpenDialog(Window);
-}
-
-void TForm1::Close() {
-    if (Window != nullptr) {
-        SendMessageW(Window, WM_CLOSE, 0, 0);
-    }
-}
-
-void TForm1::BeginProgress(std::function<void()> cancel) {
-    CancelRun = std::move(cancel);
-}
-
-void TForm1::ShowProgressBox(const TRunProgress& progress) {
-    if (Progress) {
-        return;
-    }
-    if (!Taskbar) {
-        Taskbar = std::make_unique<TTaskbarProgress>(Window);
-    }
-    Progress = std::make_unique<TProgressBox>(Window, Instance, *Taskbar, [this] {
-        if (CancelRun) {
-            CancelRun();
-        }
-    });
-    Progress->ShowProgress(progress);
-}
-
-void TForm1::ShowProgress(const TRunProgress& progress) {
-    if (Progress) {
-        Progress->ShowProgress(progress);
-    }
-}
-
-void TForm1::EndProgress() {
-    Progress.reset();
-    CancelRun = nullptr;
-}
-
-void TForm1::ShowMessage(const std::string& text) {
-    fourmend::ShowMessage(Window, text);
-}
-
-void TForm1::ShowReport(const std::string& report, const std::string& details) {
-    fourmend::ShowReport(Window, Instance, report, details);
-}
-
-void TForm1::ShowErrorBox(const std::string& message) {
-    fourmend::ShowErrorBox(Window, message);
 }
 
 } // namespace fourmend

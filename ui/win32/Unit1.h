@@ -3,16 +3,14 @@
 
 #pragma once
 
-#include "BusyWindow.h"
 #include "FileServices.h"
 #include "FormControls.h"
 #include "Handles.h"
-#include "ProgressBox.h"
+#include "Win32Toolkit.h"
 #include "WindowSession.h"
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,7 +37,7 @@ private:
 // The program's one window: choose files, pick the code and the options, run, read the report.
 // It builds the controls of the form table and hands their messages to the session, which decides
 // what follows.
-class TForm1 : private TWindowToolkit {
+class TForm1 : private TWindowForm {
 public:
     TForm1(HINSTANCE instance, TFileServices& services);
     TForm1(const TForm1&) = delete;
@@ -88,45 +86,20 @@ private:
     // Keeps the tab stop on whichever radio button is checked.
     void UpdateRadioTabStops();
 
-    // The session's toolkit.
-    void Post(std::function<void()> call) override;
-    bool HandleEventsUntil(const std::function<bool()>& done) override;
-    void After(std::chrono::milliseconds delay, std::function<void()> call) override;
-    void SetBusy(bool busy) override;
-    void EnableRunButton(bool enabled) override;
+    // What the session reads and sets on the form.
     bool IsChecked(TOptionControl control) const override;
+    void EnableRunButton(bool enabled) override;
     std::optional<std::vector<std::string>> ExecuteOpenDialog() override;
-    void Close() override;
-    void BeginProgress(std::function<void()> cancel) override;
-    void ShowProgressBox(const TRunProgress& progress) override;
-    void ShowProgress(const TRunProgress& progress) override;
-    void EndProgress() override;
-    void ShowMessage(const std::string& text) override;
-    void ShowReport(const std::string& report, const std::string& details) override;
-    void ShowErrorBox(const std::string& message) override;
 
     HINSTANCE Instance;
     TWindowClass Class;
     HWND Window = nullptr;
-    // Where other threads post to: the window, for as long as it exists.
-    std::atomic<HWND> PostTarget = nullptr;
     HWND Tooltip = nullptr;
     UINT Dpi = 96;
     TGdiObject<HFONT> Font;
     TImageList AboutImages;
     HWND LastFocus = nullptr;
-    // Whether a command works, which the cursor shows, and what shows it.
-    bool Busy = false;
-    std::optional<TBusyWindow> BusyWindow;
-    // What the session's timer calls when it fires.
-    std::function<void()> TimerCall;
-    // A request to end the program that came while the session waited, passed on afterwards.
-    std::optional<int> QuitCode;
-    // The progress box's Cancel during a run; the box is made when it first shows, the taskbar
-    // button's progress with the first box, and kept until after the last has gone.
-    std::function<void()> CancelRun;
-    std::unique_ptr<TTaskbarProgress> Taskbar;
-    std::unique_ptr<TProgressBox> Progress;
+    TWin32Toolkit Toolkit;
     TWindowSession Session;
 };
 
