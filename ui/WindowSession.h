@@ -91,7 +91,7 @@ public:
 
     // Makes `paths` (the platform's bytes, in this order) the selection and notes their dates, as
     // a confirmed dialog does, and enables the run button. While dates are noted, `paths` join the
-    // selection being noted instead.
+    // selection being noted instead; while a run works, they are left out.
     void ConfirmSelection(std::vector<std::string> paths);
     // Adds `paths` to the selection, as another program started with them hands them over, and
     // notes their dates; false while a run works, which then leaves the selection alone.
