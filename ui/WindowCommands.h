@@ -55,7 +55,8 @@ struct TRunWatch {
 };
 
 // What every window does behind its buttons, free of any toolkit: it keeps the selection and its
-// date store, and runs the batch over them. Each window owns one and only shows what it returns.
+// date store, and runs the batch over them. The window session owns one; the window only shows
+// what it returns.
 class TWindowCommands {
 public:
     explicit TWindowCommands(TFileServices& services) : Services(services) {}
