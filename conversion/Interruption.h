@@ -15,6 +15,10 @@ class TInterruption {
 public:
     virtual ~TInterruption() = default;
     virtual std::optional<int> Requested() const = 0;
+    // Stops watching and says, for good, what was requested until then: a request that comes
+    // afterwards is handled as if there had been no watch, so that none is noted and then lost
+    // with the watch.
+    virtual std::optional<int> StopWatching() { return Requested(); }
 };
 
 } // namespace fourmend

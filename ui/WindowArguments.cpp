@@ -44,9 +44,7 @@ std::string WindowHelpText() {
            "Options:\n"
            "  -h, --help     print this help and exit\n"
            "      --version  print the version and exit\n"
-           "  --             every argument after it is a file, even one that begins with -\n"
-           "\n"
-           "The window also takes the options of Qt, such as -platform and -style.\n";
+           "  --             every argument after it is a file, even one that begins with -\n";
 }
 
 std::string WindowVersionText() {

@@ -26,7 +26,8 @@ struct TWindowArguments {
 // before "--", so that they are answered even beside the toolkit's own options.
 TWindowArguments ReadWindowArguments(int argc, const char* const* argv);
 
-// What `fourmend --help` and `fourmend --version` print.
+// What `fourmend --help` and `fourmend --version` print; a toolkit that takes options of its own
+// adds a paragraph on them to the help.
 std::string WindowHelpText();
 std::string WindowVersionText();
 

@@ -18,9 +18,6 @@
 
 namespace fourmend {
 
-// The About box's text: seven lines joined by "\r\n".
-std::string AboutText();
-
 // What one run of the window's run command produced, for the window to show.
 struct TRunResult {
     // The report box's text, headed by the error start when an error or an interruption stopped
@@ -58,7 +55,8 @@ struct TRunWatch {
 };
 
 // What every window does behind its buttons, free of any toolkit: it keeps the selection and its
-// date store, and runs the batch over them. Each window owns one and only shows what it returns.
+// date store, and runs the batch over them. The window session owns one; the window only shows
+// what it returns.
 class TWindowCommands {
 public:
     explicit TWindowCommands(TFileServices& services) : Services(services) {}

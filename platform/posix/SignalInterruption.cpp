@@ -40,11 +40,23 @@ TSignalInterruption::TSignalInterruption() {
 }
 
 TSignalInterruption::~TSignalInterruption() {
+    RestoreHandling();
+}
+
+void TSignalInterruption::RestoreHandling() {
     for (std::size_t i = 0; i < Signals.size(); ++i) {
         if (Caught[i]) {
             ::sigaction(Signals[i], &Previous[i], nullptr);
+            Caught[i] = false;
         }
     }
+}
+
+std::optional<int> TSignalInterruption::StopWatching() {
+    // No handler notes a signal once the handling from before is back, so what it noted until
+    // then is final.
+    RestoreHandling();
+    return Requested();
 }
 
 std::optional<int> TSignalInterruption::Requested() const {

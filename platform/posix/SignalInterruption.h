@@ -22,10 +22,14 @@ public:
     ~TSignalInterruption() override;
 
     std::optional<int> Requested() const override;
+    // Gives each signal its handling from before first, then says which was caught.
+    std::optional<int> StopWatching() override;
 
     static constexpr std::array<int, 3> Signals = {SIGINT, SIGTERM, SIGHUP};
 
 private:
+    void RestoreHandling();
+
     std::array<struct sigaction, Signals.size()> Previous{};
     std::array<bool, Signals.size()> Caught{};
 };

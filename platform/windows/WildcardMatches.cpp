@@ -3,33 +3,12 @@
 
 #include "WildcardMatches.h"
 
+#include "OwnedHandle.h"
+
 #include <algorithm>
 #include <windows.h>
 
 namespace fourmend {
-
-namespace {
-
-// Closes a search that FindFirstFileExW began.
-class TFindHandle {
-public:
-    explicit TFindHandle(HANDLE handle) : Handle(handle) {}
-    TFindHandle(const TFindHandle&) = delete;
-    TFindHandle& operator=(const TFindHandle&) = delete;
-    ~TFindHandle() {
-        if (Valid()) {
-            ::FindClose(Handle);
-        }
-    }
-
-    bool Valid() const { return Handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return Handle; }
-
-private:
-    HANDLE Handle;
-};
-
-} // namespace
 
 std::vector<std::wstring> WildcardMatches(const std::wstring& pattern) {
     const std::size_t nameStart = pattern.find_last_of(L"\\/:") + 1;
@@ -39,10 +18,10 @@ std::vector<std::wstring> WildcardMatches(const std::wstring& pattern) {
     }
     WIN32_FIND_DATAW found{};
     // The standard information and no extra flags: what Windows Vista takes too.
-    const TFindHandle search(::FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &found,
-                                                FindExSearchNameMatch, nullptr, 0));
+    const auto search = OwnUnlessInvalid<TFindHandle>(::FindFirstFileExW(
+        pattern.c_str(), FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0));
     std::vector<std::wstring> names;
-    if (!search.Valid()) {
+    if (!search) {
         return names;
     }
     do {
@@ -50,7 +29,7 @@ std::vector<std::wstring> WildcardMatches(const std::wstring& pattern) {
         if (name != L"." && name != L"..") {
             names.push_back(name);
         }
-    } while (::FindNextFileW(search.Get(), &found));
+    } while (::FindNextFileW(search.get(), &found));
     std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
         return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                                       static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;

@@ -38,9 +38,9 @@ TFileResult<TOwnedHandle> OpenExisting(const std::string& path, DWORD access, DW
     if (!widePath) {
         return widePath.Error();
     }
-    TOwnedHandle handle(
+    auto handle = OwnUnlessInvalid<TOwnedHandle>(
         ::CreateFileW(widePath->c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
-    if (!handle.Valid()) {
+    if (!handle) {
         return LastError();
     }
     return handle;
@@ -110,7 +110,7 @@ TFileResult<TFileAttributes> TWindowsFileServices::GetAttributes(const std::stri
     if (!file) {
         return file.Error();
     }
-    const HANDLE handle = file->Get();
+    const HANDLE handle = file->get();
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
         // A device, console or pipe: no file to read or write, and nothing to put back.
         return TFileAttributes{.Word = 0, .ReadOnly = false, .RegularFile = false};

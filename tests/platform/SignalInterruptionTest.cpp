@@ -32,6 +32,35 @@ TEST(SignalInterruption, NotesTheFirstStopSignalThenHandsTheSignalsBack) {
     }
 }
 
+volatile std::sig_atomic_t HandledBefore = 0;
+
+extern "C" void HandleAsBefore(int) {
+    HandledBefore = 1;
+}
+
+// Stopping the watch hands each signal back to its handling from before and then says what the
+// watch noted: a signal before the stop is kept, one after it goes to the handler from before.
+TEST(SignalInterruption, StoppingKeepsWhatWasNotedAndHandsTheSignalsBack) {
+    struct sigaction own {};
+    own.sa_handler = HandleAsBefore;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGHUP, &own, &before), 0);
+    {
+        TSignalInterruption interruption;
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        EXPECT_EQ(interruption.StopWatching(), SIGHUP);
+        EXPECT_EQ(HandledBefore, 0);
+    }
+    {
+        TSignalInterruption interruption;
+        EXPECT_EQ(interruption.StopWatching(), std::nullopt);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        EXPECT_EQ(HandledBefore, 1) << "the handler from before has the signal";
+        EXPECT_EQ(interruption.StopWatching(), std::nullopt) << "the watch noted it";
+    }
+    ASSERT_EQ(::sigaction(SIGHUP, &before, nullptr), 0);
+}
+
 // nohup and shells starting background jobs ignore some of these signals: they stay ignored.
 TEST(SignalInterruption, ASignalIgnoredBeforeStaysIgnored) {
     struct sigaction ignoring {};

@@ -16,7 +16,8 @@ int main(int argc, char* argv[]) {
     // Help and version are answered before the toolkit starts, so that they need no display.
     const TWindowArguments asked = fourmend::ReadWindowArguments(argc, argv);
     if (asked.Request == TWindowArguments::wrHelp) {
-        std::cout << fourmend::WindowHelpText();
+        std::cout << fourmend::WindowHelpText()
+                  << "\nThe window also takes the options of Qt, such as -platform and -style.\n";
         return 0;
     }
     if (asked.Request == TWindowArguments::wrVersion) {

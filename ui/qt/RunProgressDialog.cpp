@@ -3,6 +3,8 @@
 
 #include "RunProgressDialog.h"
 
+#include "WindowSession.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +52,7 @@ void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
     const QString name = QFile::decodeName(QByteArray::fromStdString(progress.Path));
     const QString shown =
         fontMetrics().elidedText(QFileInfo(name).fileName(), Qt::ElideMiddle, NameWidth);
-    setLabelText(
-        QStringLiteral("File %1 of %2\n%3").arg(progress.Number).arg(progress.Count).arg(shown));
+    setLabelText(QString::fromStdString(FileCountText(progress)) + QLatin1Char('\n') + shown);
 }
 
 void TRunProgressDialog::showEvent(QShowEvent* event) {

@@ -11,7 +11,7 @@ namespace fourmend {
 
 // What a long run shows over the window: a bar, "File N of M", the name of the file at hand and
 // a Cancel button; Escape and the close box act as Cancel, which emits canceled() and hides the
-// dialog for good. The window shows it once the run has lasted ShowAfter, so that a quick run
+// dialog for good. The session has it shown once the run has lasted a while, so that a quick run
 // shows nothing.
 class TRunProgressDialog : public QProgressDialog {
     Q_OBJECT
@@ -21,8 +21,6 @@ public:
 
     // Shows where the run has got to, unless the run was cancelled.
     void ShowProgress(const TRunProgress& progress);
-
-    static constexpr int ShowAfter = 500; // milliseconds
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,49 +4,28 @@
 #include "Unit1.h"
 
 #include "FileDialogColumns.h"
-#include "MessageBoxes.h"
-#include "RunProgressDialog.h"
+#include "FontFitting.h"
+#include "FormTable.h"
+#include "ProgramInfo.h"
 #include "SansFace.h"
-#include "ui_Unit1.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
-#include <thread>
 
 namespace fourmend {
 
 namespace {
-
-// Disables the window for as long as it lives, so that no command can start while another works.
-class TDisabledWindow {
-public:
-    explicit TDisabledWindow(QWidget& window) : Window(window) { Window.setEnabled(false); }
-    TDisabledWindow(const TDisabledWindow&) = delete;
-    TDisabledWindow& operator=(const TDisabledWindow&) = delete;
-    ~TDisabledWindow() { Window.setEnabled(true); }
-
-private:
-    QWidget& Window;
-};
-
-// Shows the wait cursor over the whole application for as long as it lives, so that a command
-// that takes seconds (thousands of files on a network share) is seen to work.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The About button's picture holds the enabled and the disabled image side by side; the colour of
 // its bottom-left pixel is drawn transparent.
@@ -62,20 +41,35 @@ QIcon AboutIcon() {
     return icon;
 }
 
-// "MS Sans Serif" at 11 pixels, or the closest face this machine has. A fallback face that is
-// wider is set smaller until every caption fits its control.
+// "MS Sans Serif", or the closest face this machine has, at the size that fits every caption.
 void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) {
     QFont font = SansFace();
-    for (int pixels = 11; pixels >= 8; --pixels) {
+    FitFont([&](int pixels) {
         font.setPixelSize(pixels);
         window.setFont(font);
-        const bool fits = std::all_of(captioned.begin(), captioned.end(), [](QAbstractButton* b) {
-            return b->sizeHint().width() <= b->width();
-        });
-        if (fits) {
-            return;
-        }
+        return std::all_of(captioned.begin(), captioned.end(),
+                           [](QAbstractButton* b) { return b->sizeHint().width() <= b->width(); });
+    });
+}
+
+// A control of the form table, placed, captioned and named as the table has it.
+template <typename TButton> TButton* MakeControl(QWidget& form, TFormControlIndex index) {
+    const TFormControl& control = FormControls[index];
+    auto* button = new TButton(&form);
+    button->setObjectName(QString::fromUtf8(control.Name));
+    button->setGeometry(control.Left, control.Top, control.Width, control.Height);
+    button->setToolTip(QString::fromUtf8(control.Hint));
+    if (control.PictureOnly) {
+        button->setAccessibleName(QString::fromUtf8(control.Caption));
+    } else {
+        button->setText(QString::fromUtf8(control.Caption));
     }
+    button->setEnabled(control.Enabled);
+    button->setChecked(control.Checked);
+    if constexpr (std::is_same_v<TButton, QPushButton>) {
+        button->setAutoDefault(false);
+    }
+    return button;
 }
 
 // The path of a local file URL as the file system's own bytes, taken from its percent-encoding, so
@@ -91,28 +85,37 @@ std::string LocalPathBytes(const QUrl& url) {
 } // namespace
 
 TForm1::TForm1(TFileServices& services, TInterruptionWatch watchInterruptions, QWidget* parent)
-    : QWidget(parent), Ui(std::make_unique<Ui::TForm1>()), Commands(services),
-      WatchInterruptions(std::move(watchInterruptions)) {
-    Ui->setupUi(this);
+    : QWidget(parent), Toolkit(*this),
+      Session(Toolkit, *this, services, std::move(watchInterruptions)) {
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QString::fromUtf8(ProgramName));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(169, 153);
+    setFixedSize(FormClientWidth, FormClientHeight);
     setAcceptDrops(true);
     setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
-    Ui->BitBtn1->setIcon(AboutIcon());
-    ApplyWindowFont(*this, {Ui->Button1, Ui->Button2, Ui->RadioButton1, Ui->RadioButton2,
-                            Ui->CheckBox1, Ui->CheckBox2});
+    // Made in tab order, which is the order the keyboard follows.
+    Button1 = MakeControl<QPushButton>(*this, fcButton1);
+    Button2 = MakeControl<QPushButton>(*this, fcButton2);
+    RadioButton1 = MakeControl<QRadioButton>(*this, fcRadioButton1);
+    RadioButton2 = MakeControl<QRadioButton>(*this, fcRadioButton2);
+    CheckBox1 = MakeControl<QCheckBox>(*this, fcCheckBox1);
+    CheckBox2 = MakeControl<QCheckBox>(*this, fcCheckBox2);
+    BitBtn1 = MakeControl<QPushButton>(*this, fcBitBtn1);
+    BitBtn1->setIconSize(QSize(18, 18));
+    BitBtn1->setIcon(AboutIcon());
+    ApplyWindowFont(*this, {Button1, Button2, RadioButton1, RadioButton2, CheckBox1, CheckBox2});
 
-    connect(Ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
 }
 
 QFileDialog& TForm1::OpenDialog() {
@@ -120,9 +123,13 @@ QFileDialog& TForm1::OpenDialog() {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
         OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
-        OpenDialog1->setNameFilters({QStringLiteral("DivXMPG4 (DivX-Low/DIV3) video file (*.avi)"),
-                                     QStringLiteral("All files (*)")});
-        OpenDialog1->setDefaultSuffix(QStringLiteral("avi"));
+        QStringList filters;
+        for (const TFileFilter& filter : OpenDialogFilters) {
+            filters << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.Name),
+                                                     QString::fromUtf8(filter.Pattern));
+        }
+        OpenDialog1->setNameFilters(filters);
+        OpenDialog1->setDefaultSuffix(QString::fromUtf8(OpenDialogDefaultSuffix));
         OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
         OpenDialog1->setSizeGripEnabled(true);
         FitColumnsToRecordings(*OpenDialog1);
@@ -142,149 +149,52 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TForm1::Button1Click() {
-    Commands.ClearSelection();
+std::optional<std::vector<std::string>> TForm1::ExecuteOpenDialog() {
     // Back in the folder of the last confirmed selection, wherever the dialog was left since.
     QFileDialog& dialog = OpenDialog();
     if (!LastFolder.isEmpty()) {
         dialog.setDirectory(LastFolder);
     }
     if (dialog.exec() != QDialog::Accepted) {
-        Ui->Button2->setEnabled(false);
-        return;
+        return std::nullopt;
     }
     const QStringList chosen = dialog.selectedFiles();
     if (!chosen.isEmpty()) {
         LastFolder = QFileInfo(chosen.front()).absolutePath();
     }
-    ConfirmSelection(chosen);
-}
-
-void TForm1::ConfirmSelection(const QStringList& paths) {
     std::vector<std::string> files;
-    for (const QString& path : paths) {
+    for (const QString& path : chosen) {
         files.push_back(QFile::encodeName(path).toStdString());
     }
-    ConfirmSelection(std::move(files));
+    return files;
 }
 
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
-    TDisabledWindow disabled(*this);
-    TBusyCursor busy;
-    // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
-    // window's events go on meanwhile, and it leaves the selection alone until they are noted.
-    QEventLoop untilNoted;
-    std::jthread noting([&] {
-        Commands.ConfirmSelection(std::move(paths));
-        QMetaObject::invokeMethod(&untilNoted, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    Working = true;
-    untilNoted.exec();
-    Working = false;
-    noting.join();
-    Ui->Button2->setEnabled(true);
-    CloseIfAsked();
+    Session.ConfirmSelection(std::move(paths));
 }
 
-void TForm1::CloseIfAsked() {
-    if (CloseAfterWork) {
-        CloseAfterWork = false;
-        close();
-    }
+void TForm1::EnableRunButton(bool enabled) {
+    Button2->setEnabled(enabled);
 }
 
-TRunOptions TForm1::OptionsFromWindow() const {
-    return TRunOptions{
-        .Mode = Ui->RadioButton1->isChecked() ? TConversionMode::cmCaptured
-                                              : TConversionMode::cmNewCompressed,
-        .KeepFileDate = Ui->CheckBox1->isChecked(),
-        .ProcessReadOnly = Ui->CheckBox2->isChecked(),
-    };
-}
-
-void TForm1::Button2Click() {
-    TRunResult result;
-    {
-        TDisabledWindow disabled(*this);
-        TBusyCursor busy;
-        const auto interruption = WatchInterruptions ? WatchInterruptions() : nullptr;
-        result = RunInBackground(interruption.get());
+bool TForm1::IsChecked(TOptionControl control) const {
+    switch (control) {
+    case TOptionControl::RadioButton1:
+        return RadioButton1->isChecked();
+    case TOptionControl::CheckBox1:
+        return CheckBox1->isChecked();
+    case TOptionControl::CheckBox2:
+        return CheckBox2->isChecked();
     }
-    if (CloseAfterWork) {
-        // The window was closed during the run, which then stopped after the file at hand.
-        CloseIfAsked();
-        return;
-    }
-    if (result.InterruptedBy) {
-        // The file at hand is finished and has its date and attribute back. The program was told
-        // to end, typically because the desktop logs out, so no box waits for an answer: closing
-        // the one window ends it.
-        close();
-        return;
-    }
-    ShowReport(this, result.Report, result.Details);
-    if (result.ErrorBoxText) {
-        ShowErrorBox(this, *result.ErrorBoxText);
-    }
-}
-
-TRunResult TForm1::RunInBackground(const TInterruption* interruption) {
-    TRunProgressDialog progress(this);
-    QEventLoop untilFinished;
-    bool finished = false;
-    // The run's thread posts to this thread's queue; the window takes each notice in turn,
-    // between its own events.
-    TBackgroundRun run(Commands, OptionsFromWindow(), interruption,
-                       {.ProgressChanged =
-                            [&] {
-                                QMetaObject::invokeMethod(
-                                    &progress, [&] { progress.ShowProgress(run.Progress()); },
-                                    Qt::QueuedConnection);
-                            },
-                        .Finished =
-                            [&] {
-                                QMetaObject::invokeMethod(
-                                    &untilFinished,
-                                    [&] {
-                                        finished = true;
-                                        untilFinished.quit();
-                                    },
-                                    Qt::QueuedConnection);
-                            }});
-    connect(&progress, &QProgressDialog::canceled, this, [&run] { run.Cancel(); });
-    QTimer::singleShot(TRunProgressDialog::ShowAfter, &progress, [&] {
-        progress.ShowProgress(run.Progress());
-        progress.show();
-    });
-    ActiveRun = &run;
-    Working = true;
-    untilFinished.exec();
-    Working = false;
-    ActiveRun = nullptr;
-    // The application quits every event loop when it is told to end: the run then stops after
-    // the file at hand, rather than going on to the last file while the window waits.
-    if (!finished) {
-        run.Cancel();
-    }
-    return run.TakeResult();
+    return false;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (Working) {
-        // The file at hand, or the dates being noted, are finished first; the command's end
-        // closes the window then.
-        if (ActiveRun != nullptr) {
-            ActiveRun->Cancel();
-        }
-        CloseAfterWork = true;
+    if (!Session.CloseRequested()) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
-}
-
-void TForm1::BitBtn1Click() {
-    ShowMessage(this, AboutText());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,33 +3,27 @@
 
 #pragma once
 
-#include "BackgroundRun.h"
 #include "FileServices.h"
-#include "Interruption.h"
-#include "RunOptions.h"
-#include "WindowCommands.h"
+#include "QtToolkit.h"
+#include "WindowSession.h"
 
-#include <QStringList>
+#include <QString>
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+class QAbstractButton;
+class QCheckBox;
 class QFileDialog;
-
-namespace Ui {
-class TForm1;
-}
+class QPushButton;
+class QRadioButton;
 
 namespace fourmend {
 
-// Watches for a request to stop the program from outside, such as SIGTERM when the desktop logs
-// out, for as long as the object it returns lives.
-using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
-
 // The program's one window: choose files, pick the code and the options, run, read the report.
-class TForm1 : public QWidget {
+// It builds the controls of the form table and hands their events to the session, which decides
+// what follows.
+class TForm1 : public QWidget, private TWindowForm {
     Q_OBJECT
 
 public:
@@ -39,22 +33,30 @@ public:
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The controls of the form table, each named there by its role.
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
     // The open-file dialog, made when it is first needed: its model, icons and the MIME
     // database take longer to set up than the whole window.
     QFileDialog* OpenDialog1 = nullptr;
 
     // The files of the next run, as the platform's bytes, in the order they were chosen.
-    const std::vector<std::string>& Selection() const { return Commands.Selection(); }
-    const TFileDates& Dates() const { return Commands.Dates(); }
+    const std::vector<std::string>& Selection() const { return Session.Selection(); }
+    const TFileDates& Dates() const { return Session.Dates(); }
 
     // Makes `paths` (the platform's bytes, in this order) the selection and notes their dates, as
     // a drop does, and enables the run button.
     void ConfirmSelection(std::vector<std::string> paths);
 
 public slots:
-    void Button1Click();
-    void Button2Click();
-    void BitBtn1Click();
+    void Button1Click() { Session.Button1Click(); }
+    void Button2Click() { Session.Button2Click(); }
+    void BitBtn1Click() { Session.BitBtn1Click(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,24 +67,15 @@ protected:
 private:
     void FormCreate();
     QFileDialog& OpenDialog();
-    // Runs the batch on a thread of its own while the window's events go on, with a progress
-    // dialog once the run takes long, and returns when it has ended.
-    TRunResult RunInBackground(const TInterruption* interruption);
-    // Closes the window if it was asked to close while a command worked.
-    void CloseIfAsked();
-    // Makes `paths` the selection, as a confirmed dialog does.
-    void ConfirmSelection(const QStringList& paths);
-    TRunOptions OptionsFromWindow() const;
 
-    std::unique_ptr<Ui::TForm1> Ui;
-    TWindowCommands Commands;
-    TInterruptionWatch WatchInterruptions;
+    // What the session reads and sets on the form.
+    bool IsChecked(TOptionControl control) const override;
+    void EnableRunButton(bool enabled) override;
+    std::optional<std::vector<std::string>> ExecuteOpenDialog() override;
+
+    TQtToolkit Toolkit;
+    TWindowSession Session;
     bool Centred = false;
-    // Whether a command works on a thread of its own now, and the run among them, if any.
-    // Closing the window then cancels the run and closes the window once the command has ended.
-    bool Working = false;
-    TBackgroundRun* ActiveRun = nullptr;
-    bool CloseAfterWork = false;
     // The folder of the last selection confirmed in the dialog, kept while the program runs.
     QString LastFolder;
 };

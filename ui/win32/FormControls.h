@@ -3,14 +3,17 @@
 
 #pragma once
 
+#include "FormTable.h"
+
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 
 namespace fourmend {
 
-// The controls' identifiers, which their notifications carry. They stay clear of IDOK and
-// IDCANCEL, which the keyboard handling sends for Enter and Esc.
+// The controls' identifiers, which their notifications carry, in the order of FormControls. They
+// stay clear of IDOK and IDCANCEL, which the keyboard handling sends for Enter and Esc.
 enum TControlId : int {
     ciButton1 = 101,
     ciButton2,
@@ -20,42 +23,52 @@ enum TControlId : int {
     ciCheckBox2,
     ciBitBtn1,
 };
+static_assert(ciBitBtn1 - ciButton1 == fcBitBtn1);
 
-// One control of the window: its kind and start state as a button style, its place in client
-// pixels at 96 DPI, its caption and its tooltip.
-struct TFormControl {
-    TControlId Id;
-    DWORD Style;
-    int Left;
-    int Top;
-    int Width;
-    int Height;
-    const wchar_t* Caption;
-    const wchar_t* Hint;
-};
+inline TControlId ControlId(std::size_t index) {
+    return static_cast<TControlId>(ciButton1 + static_cast<int>(index));
+}
 
 // The client area at 96 DPI.
-inline constexpr SIZE FormClientSize{169, 153};
+inline constexpr SIZE FormClientSize{FormClientWidth, FormClientHeight};
 
-// The seven controls in tab order. Each group that the arrow keys move within starts with
-// WS_GROUP; of the two radio buttons only the checked one is a tab stop.
-inline constexpr std::array<TFormControl, 7> FormControls = {{
-    {ciButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 8, 8, 153, 25, L"Open DivX-Files",
-     L"Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video format"},
-    {ciButton2, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 8, 40, 153, 25, L"Make DivX-Files equal",
-     L"Sets selected files to equal video mode (select mode below)"},
-    {ciRadioButton1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 8, 72, 153, 17,
-     L"make 'captured' files",
-     L"Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one"},
-    {ciRadioButton2, BS_AUTORADIOBUTTON, 8, 88, 153, 17, L"make 'new compressed' files",
-     L"Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one"},
-    {ciCheckBox1, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 8, 112, 129, 17, L"keep file date",
-     L"Keeps the file date instead of changing it to the actual moment"},
-    {ciCheckBox2, BS_AUTOCHECKBOX | WS_TABSTOP, 8, 128, 129, 17, L"process read-only files",
-     L"Allows processing files with attribute 'read-only'"},
-    // Its caption names it for screen readers; BS_BITMAP shows the picture alone.
-    {ciBitBtn1, BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP, 136, 120, 25, 25, L"About Fourmend",
-     L"About Fourmend"},
-}};
+// How the keyboard moves through the controls, in the order of FormControls. Each group that the
+// arrow keys move within starts with WS_GROUP; of the two radio buttons only the checked one is a
+// tab stop.
+inline constexpr std::array<DWORD, FormControls.size()> KeyboardStyles = {
+    WS_TABSTOP | WS_GROUP, // Button1
+    WS_TABSTOP,            // Button2
+    WS_TABSTOP | WS_GROUP, // RadioButton1
+    0,                     // RadioButton2
+    WS_TABSTOP | WS_GROUP, // CheckBox1
+    WS_TABSTOP,            // CheckBox2
+    WS_TABSTOP,            // BitBtn1
+};
+
+// The button style of the control at `index` of FormControls: its kind, its start state and its
+// keyboard style. A control that shows a picture alone keeps its caption as its name for screen
+// readers.
+inline DWORD ControlStyle(std::size_t index) {
+    const TFormControl& control = FormControls[index];
+    DWORD style = KeyboardStyles[index];
+    switch (control.Kind) {
+    case TControlKind::PushButton:
+        style |= BS_PUSHBUTTON;
+        break;
+    case TControlKind::RadioButton:
+        style |= BS_AUTORADIOBUTTON;
+        break;
+    case TControlKind::CheckBox:
+        style |= BS_AUTOCHECKBOX;
+        break;
+    }
+    if (control.PictureOnly) {
+        style |= BS_BITMAP;
+    }
+    if (!control.Enabled) {
+        style |= WS_DISABLED;
+    }
+    return style;
+}
 
 } // namespace fourmend

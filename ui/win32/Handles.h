@@ -3,49 +3,30 @@
 
 #pragma once
 
+#include "OwnedHandle.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
-#include <memory>
 #include <shellapi.h>
-#include <type_traits>
 
 namespace fourmend {
 
-struct TGdiObjectDeleter {
-    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
-};
+// Owned as every handle is (OwnedHandle.h).
 
 // A font or bitmap that the window made and deletes again.
-template <typename THandle>
-using TGdiObject = std::unique_ptr<std::remove_pointer_t<THandle>, TGdiObjectDeleter>;
+template <typename THandle> using TGdiObject = TOwned<THandle, ::DeleteObject>;
 
-struct TImageListDeleter {
-    void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
-};
-
-using TImageList = std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, TImageListDeleter>;
-
-struct TMemoryDcDeleter {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
+using TImageList = TOwned<HIMAGELIST, ::ImageList_Destroy>;
 
 // A device context in memory, for drawing into bitmaps.
-using TMemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, TMemoryDcDeleter>;
-
-struct TDropDeleter {
-    void operator()(HDROP drop) const { DragFinish(drop); }
-};
+using TMemoryDc = TOwned<HDC, ::DeleteDC>;
 
 // The files of one drop, released when they have been read.
-using TDroppedFiles = std::unique_ptr<std::remove_pointer_t<HDROP>, TDropDeleter>;
-
-struct TLocalMemoryDeleter {
-    void operator()(void* memory) const { LocalFree(memory); }
-};
+using TDroppedFiles = TOwned<HDROP, ::DragFinish>;
 
 // Memory that a Windows call allocated with LocalAlloc for its caller.
-template <typename T> using TLocalMemory = std::unique_ptr<T, TLocalMemoryDeleter>;
+template <typename T> using TLocalMemory = TOwned<T*, ::LocalFree>;
 
 // The device context of a window, or of the screen when no window is given, released when done.
 class TWindowDc {

@@ -3,6 +3,7 @@
 
 #include "OpenDialog.h"
 
+#include "FormTable.h"
 #include "WideText.h"
 
 #include <commdlg.h>
@@ -12,8 +13,18 @@ namespace fourmend {
 
 namespace {
 
-constexpr wchar_t Filter[] = L"DivXMPG4 (DivX-Low/DIV3) video file (*.avi)\0*.avi\0"
-                             L"All files (*.*)\0*.*\0";
+// The form table's type list as the dialog takes it: each entry's text and its pattern, each
+// ended by NUL, and one more NUL after the last.
+std::wstring FilterList() {
+    std::wstring list;
+    for (const TFileFilter& filter : OpenDialogFilters) {
+        list += WideShowingInvalid(std::string(filter.Name) + " (" + filter.Pattern + ")");
+        list += L'\0';
+        list += WideShowingInvalid(filter.Pattern);
+        list += L'\0';
+    }
+    return list;
+}
 
 // Room, in characters, for the folder and the names of the files chosen: some 100,000 files of
 // ordinary names, so that no choice a user makes in the dialog meets the limit.
@@ -48,11 +59,13 @@ std::optional<std::vector<std::string>> ExecuteOpenDialog(HWND owner) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = Filter;
+    const std::wstring filters = FilterList();
+    dialog.lpstrFilter = filters.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = result.data();
     dialog.nMaxFile = ResultCapacity;
-    dialog.lpstrDefExt = L"avi";
+    const std::wstring defaultSuffix = WideShowingInvalid(OpenDialogDefaultSuffix);
+    dialog.lpstrDefExt = defaultSuffix.c_str();
     dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
                    OFN_HIDEREADONLY | OFN_ENABLESIZING;
     if (!GetOpenFileNameW(&dialog)) {

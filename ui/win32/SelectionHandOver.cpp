@@ -40,8 +40,8 @@ std::vector<std::string> FilesFrom(const COPYDATASTRUCT& data) {
 TSelectionHandOver::TSelectionHandOver(HINSTANCE instance,
                                        std::function<bool(std::vector<std::string>)> receive)
     : Instance(instance), Receive(std::move(receive)) {
-    Claim = CreateMutexW(nullptr, FALSE, ClaimName);
-    if (Claim == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
+    Claim.reset(CreateMutexW(nullptr, FALSE, ClaimName));
+    if (!Claim || GetLastError() == ERROR_ALREADY_EXISTS) {
         Stop();
         return;
     }
@@ -70,10 +70,7 @@ void TSelectionHandOver::Stop() {
         Window = nullptr;
         UnregisterClassW(ClassName, Instance);
     }
-    if (Claim != nullptr) {
-        CloseHandle(Claim);
-        Claim = nullptr;
-    }
+    Claim.reset();
 }
 
 LRESULT CALLBACK TSelectionHandOver::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -117,11 +114,9 @@ bool TSelectionHandOver::HandOver(const std::vector<std::string>& files) {
     const COPYDATASTRUCT data{FilesTag, static_cast<DWORD>(bytes.size()), bytes.data()};
     for (int step = 0; step < WaitSteps; ++step) {
         // While the claim is gone, no program collects any more.
-        const HANDLE claim = OpenMutexW(SYNCHRONIZE, FALSE, ClaimName);
-        if (claim == nullptr) {
+        if (!TOwnedHandle(OpenMutexW(SYNCHRONIZE, FALSE, ClaimName))) {
             return false;
         }
-        CloseHandle(claim);
         if (const HWND collector = FindWindowExW(HWND_MESSAGE, nullptr, ClassName, nullptr)) {
             DWORD_PTR taken = FALSE;
             return SendMessageTimeoutW(collector, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),

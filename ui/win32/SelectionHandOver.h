@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "OwnedHandle.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -18,8 +20,9 @@ namespace fourmend {
 class TSelectionHandOver {
 public:
     // Takes the files handed over and gives each batch to `receive`, which says whether the
-    // window took them (it does not while it is busy or a box is open over it). An object whose
-    // `Collecting()` is false takes nothing: another program is collecting.
+    // window took them (it does not while a run works or a box is open over it; while dates are
+    // noted, they join the selection). An object whose `Collecting()` is false takes nothing:
+    // another program is collecting.
     TSelectionHandOver(HINSTANCE instance, std::function<bool(std::vector<std::string>)> receive);
     TSelectionHandOver(const TSelectionHandOver&) = delete;
     TSelectionHandOver& operator=(const TSelectionHandOver&) = delete;
@@ -37,7 +40,7 @@ private:
 
     HINSTANCE Instance;
     std::function<bool(std::vector<std::string>)> Receive;
-    HANDLE Claim = nullptr;
+    TOwnedHandle Claim;
     HWND Window = nullptr;
 };
 

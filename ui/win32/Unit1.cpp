@@ -7,10 +7,10 @@
 #include "BusyWindow.h"
 #include "DpiFunctions.h"
 #include "FileError.h"
+#include "FontFitting.h"
 #include "MessageBoxes.h"
 #include "OpenDialog.h"
 #include "ProgramInfo.h"
-#include "ReportBox.h"
 #include "WideText.h"
 #include "WindowFont.h"
 
@@ -18,7 +18,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
-#include <thread>
+#include <utility>
 #include <windowsx.h>
 
 namespace fourmend {
@@ -29,19 +29,6 @@ constexpr wchar_t FormClassName[] = L"TForm1";
 // A fixed border, the system menu and the minimize box only.
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
-// 8 points at 96 DPI, and the smallest size a face that is wider than "MS Sans Serif" may be set
-// in so that every caption fits its control.
-constexpr int FontPixels = 11;
-constexpr int SmallestFontPixels = 8;
-
-// What the run's thread posts to the window: it has moved on to another file, or it has ended.
-constexpr UINT WM_RUN_PROGRESS = WM_APP + 1;
-constexpr UINT WM_RUN_FINISHED = WM_APP + 2;
-// What the thread that notes a new selection's dates posts when it is done.
-constexpr UINT WM_SELECTION_NOTED = WM_APP + 3;
-// Shows the progress box once a run has lasted half a second, so that a quick run shows none.
-constexpr UINT_PTR ShowProgressTimer = 1;
-constexpr UINT ShowProgressAfter = 500;
 
 LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                              DWORD_PTR form) {
@@ -64,7 +51,7 @@ LRESULT CALLBACK TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM l
     return DefSubclassProc(tooltip, message, wParam, lParam);
 }
 
-bool IsChecked(HWND button) {
+bool IsButtonChecked(HWND button) {
     return Button_GetCheck(button) == BST_CHECKED;
 }
 
@@ -104,7 +91,9 @@ TWindowClass::~TWindowClass() {
 }
 
 TForm1::TForm1(HINSTANCE instance, TFileServices& services)
-    : Instance(instance), Commands(services), Class(instance, FormClassName, WindowProc) {
+    : Instance(instance), Class(instance, FormClassName, WindowProc),
+      Toolkit(instance, [this](MSG& message) { return PreTranslateMessage(message); }),
+      Session(Toolkit, *this, services) {
     CreateWindowExW(FormExStyle, Class.Name(), WideShowingInvalid(ProgramName).c_str(), FormStyle,
                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (Window == nullptr) {
@@ -125,12 +114,15 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    for (const TFormControl& control : FormControls) {
-        CreateWindowExW(0, WC_BUTTONW, control.Caption, WS_CHILD | WS_VISIBLE | control.Style, 0, 0,
-                        0, 0, Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)),
-                        Instance, nullptr);
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        const HWND control = CreateWindowExW(
+            0, WC_BUTTONW, WideShowingInvalid(FormControls[i].Caption).c_str(),
+            WS_CHILD | WS_VISIBLE | ControlStyle(i), 0, 0, 0, 0, Window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), Instance, nullptr);
+        if (FormControls[i].Checked) {
+            Button_SetCheck(control, BST_CHECKED);
+        }
     }
-    Button_SetCheck(Control(ciRadioButton1), BST_CHECKED);
 
     Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -139,13 +131,15 @@ void TForm1::FormCreate() {
     // gets no mouse messages, so the window relays them as the control's, and the tooltip is told
     // which control lies under the mouse, disabled or not, while the window takes input.
     SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
-    for (const TFormControl& control : FormControls) {
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        // The tooltip keeps a copy of the text.
+        std::wstring hint = WideShowingInvalid(FormControls[i].Hint);
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND;
         tool.hwnd = Window;
-        tool.uId = reinterpret_cast<UINT_PTR>(Control(control.Id));
-        tool.lpszText = const_cast<wchar_t*>(control.Hint);
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(ControlId(i)));
+        tool.lpszText = hint.data();
         SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 
@@ -155,11 +149,12 @@ void TForm1::FormCreate() {
 
 void TForm1::ApplyDpi(UINT dpi) {
     Dpi = dpi;
-    for (const TFormControl& control : FormControls) {
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        const TFormControl& control = FormControls[i];
         // Edges are scaled rather than sizes, so that controls that meet at 96 DPI still meet.
         const RECT place{Scale(control.Left), Scale(control.Top),
                          Scale(control.Left + control.Width), Scale(control.Top + control.Height)};
-        MoveWindow(Control(control.Id), place.left, place.top, place.right - place.left,
+        MoveWindow(Control(ControlId(i)), place.left, place.top, place.right - place.left,
                    place.bottom - place.top, TRUE);
     }
     TGdiObject<HFONT> font = FittingFont();
@@ -175,24 +170,25 @@ void TForm1::ApplyDpi(UINT dpi) {
 }
 
 TGdiObject<HFONT> TForm1::FittingFont() {
-    for (int pixels = FontPixels;; --pixels) {
-        TGdiObject<HFONT> font = CreateWindowFont(Scale(pixels));
-        for (const TFormControl& control : FormControls) {
-            SendMessageW(Control(control.Id), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()),
+    TGdiObject<HFONT> font;
+    FitFont([&](int pixels) {
+        font = CreateWindowFont(Scale(pixels));
+        for (std::size_t i = 0; i < FormControls.size(); ++i) {
+            SendMessageW(Control(ControlId(i)), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()),
                          TRUE);
         }
-        if (pixels == SmallestFontPixels || CaptionsFit()) {
-            return font;
-        }
-    }
+        return CaptionsFit();
+    });
+    return font;
 }
 
 bool TForm1::CaptionsFit() const {
-    for (const TFormControl& control : FormControls) {
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        const HWND control = Control(ControlId(i));
         RECT place{};
-        GetWindowRect(Control(control.Id), &place);
+        GetWindowRect(control, &place);
         SIZE ideal{};
-        if ((control.Style & BS_BITMAP) == 0 && Button_GetIdealSize(Control(control.Id), &ideal) &&
+        if (!FormControls[i].PictureOnly && Button_GetIdealSize(control, &ideal) &&
             ideal.cx > place.right - place.left) {
             return false;
         }
@@ -246,6 +242,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->Window = window;
+        form->Toolkit.Attach(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -257,12 +254,15 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     try {
         return form->HandleMessage(message, wParam, lParam);
     } catch (const std::exception& error) {
-        ShowErrorBox(window, WithFullStop(error.what()));
+        fourmend::ShowErrorBox(window, WithFullStop(error.what()));
         return 0;
     }
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Toolkit.HandleMessage(message, wParam, lParam)) {
+        return 0;
+    }
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
@@ -273,7 +273,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Activated(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_SETCURSOR:
-        if (Busy) {
+        if (Toolkit.Busy()) {
             SetCursor(TBusyWindow::BusyCursor());
             return TRUE;
         }
@@ -288,41 +288,15 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    case WM_TIMER:
-        if (wParam == ShowProgressTimer) {
-            KillTimer(Window, ShowProgressTimer);
-            ShowProgressBox();
-            return 0;
-        }
-        break;
-    case WM_RUN_PROGRESS:
-        if (Progress && ActiveRun != nullptr) {
-            Progress->ShowProgress(ActiveRun->Progress());
-        }
-        return 0;
-    case WM_RUN_FINISHED:
-        RunFinished = true;
-        return 0;
-    case WM_SELECTION_NOTED:
-        SelectionNoted = true;
-        return 0;
     case WM_CLOSE:
-        if (Busy) {
-            // The file at hand, or the dates being noted, are finished first; the command's end
-            // closes the window then.
-            if (ActiveRun != nullptr) {
-                ActiveRun->Cancel();
-            }
-            CloseAfterWork = true;
+        if (!Session.CloseRequested()) {
             return 0;
         }
         break;
     case WM_ENDSESSION:
-        // Windows may end the program as soon as this returns: the file at hand is finished,
-        // with its date and attribute back, and no other is begun.
-        if (wParam != FALSE && ActiveRun != nullptr) {
-            ActiveRun->Cancel();
-            ActiveRun->WaitForEnd();
+        // Windows may end the program as soon as this returns.
+        if (wParam != FALSE) {
+            Session.SessionEnding();
         }
         return 0;
     case WM_DESTROY:
@@ -331,6 +305,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
         const HWND window = Window;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        Toolkit.Attach(nullptr);
         Window = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -371,9 +346,10 @@ void TForm1::Activated(bool active) {
 
 void TForm1::FilesDropped(HDROP drop) {
     const TDroppedFiles files(drop);
-    // A drop while a command works or a box is open would change the selection under it.
-    if (!Busy && IsWindowEnabled(Window)) {
-        ConfirmSelection(DroppedPaths(files.get()));
+    // Files dropped while dates are noted join the selection; a drop while a run works or a box
+    // is open would change the selection under it.
+    if (Session.NotingDates() || (!Session.Working() && IsWindowEnabled(Window))) {
+        Session.ConfirmSelection(DroppedPaths(files.get()));
     }
 }
 
@@ -381,147 +357,41 @@ void TForm1::UpdateRadioTabStops() {
     for (const TControlId id : {ciRadioButton1, ciRadioButton2}) {
         const HWND radio = Control(id);
         LONG_PTR style = GetWindowLongPtrW(radio, GWL_STYLE);
-        style = IsChecked(radio) ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP});
+        style = IsButtonChecked(radio) ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP});
         SetWindowLongPtrW(radio, GWL_STYLE, style);
     }
 }
 
-TRunOptions TForm1::OptionsFromWindow() const {
-    return TRunOptions{
-        .Mode = IsChecked(Control(ciRadioButton1)) ? TConversionMode::cmCaptured
-                                                   : TConversionMode::cmNewCompressed,
-        .KeepFileDate = IsChecked(Control(ciCheckBox1)),
-        .ProcessReadOnly = IsChecked(Control(ciCheckBox2)),
-    };
-}
-
-void TForm1::Button1Click() {
-    Commands.ClearSelection();
-    std::optional<std::vector<std::string>> chosen = ExecuteOpenDialog(Window);
-    if (!chosen) {
-        EnableWindow(Control(ciButton2), FALSE);
-        return;
-    }
-    ConfirmSelection(std::move(*chosen));
-}
-
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {
-    {
-        const TBusyWindow busy(Window, Busy);
-        // Noting the dates of 100,000 files, or of files on a network share, takes seconds; the
-        // window's messages go on meanwhile, and it leaves the selection alone until they are
-        // noted.
-        const HWND window = Window;
-        SelectionNoted = false;
-        std::jthread noting([&, window] {
-            Commands.ConfirmSelection(std::move(paths));
-            PostMessageW(window, WM_SELECTION_NOTED, 0, 0);
-        });
-        PumpMessagesUntil(SelectionNoted, [] {});
-        noting.join();
-        EnableWindow(Control(ciButton2), TRUE);
-    }
-    CloseIfAsked();
-}
-
-void TForm1::CloseIfAsked() {
-    // Once the command is no longer busy, so that the close is not put off again.
-    if (CloseAfterWork && Window != nullptr) {
-        CloseAfterWork = false;
-        SendMessageW(Window, WM_CLOSE, 0, 0);
-    }
-}
-
-void TForm1::PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit) {
-    // A request to end the program is passed on once the work has ended.
-    std::optional<int> quitRequested;
-    MSG message;
-    // A window destroyed meanwhile would never hear that the work is done.
-    while (!done && Window != nullptr) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == -1) {
-            break;
-        }
-        if (got == 0) {
-            quitRequested = static_cast<int>(message.wParam);
-            onQuit();
-            continue;
-        }
-        if (Progress && IsDialogMessageW(Progress->Handle(), &message)) {
-            continue;
-        }
-        if (!PreTranslateMessage(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    if (quitRequested) {
-        PostQuitMessage(*quitRequested);
-    }
+    Session.ConfirmSelection(std::move(paths));
 }
 
 bool TForm1::AddToSelection(std::vector<std::string> paths) {
-    if (Busy || !IsWindowEnabled(Window)) {
+    // A box open over the window would have the selection change under it.
+    if (!Session.NotingDates() && !IsWindowEnabled(Window)) {
         return false;
     }
-    paths.insert(paths.begin(), Commands.Selection().begin(), Commands.Selection().end());
-    ConfirmSelection(std::move(paths));
-    return true;
+    return Session.AddToSelection(std::move(paths));
 }
 
-void TForm1::Button2Click() {
-    TRunResult result;
-    {
-        const TBusyWindow busy(Window, Busy);
-        result = RunInBackground();
-    }
-    if (CloseAfterWork) {
-        // The window was closed during the run, which then stopped after the file at hand.
-        CloseIfAsked();
-        return;
-    }
-    ShowReport(Window, Instance, result.Report, result.Details);
-    if (result.ErrorBoxText) {
-        ShowErrorBox(Window, *result.ErrorBoxText);
-    }
+void TForm1::EnableRunButton(bool enabled) {
+    EnableWindow(Control(ciButton2), enabled ? TRUE : FALSE);
 }
 
-TRunResult TForm1::RunInBackground() {
-    const HWND window = Window;
-    // The run's thread posts to this thread's queue; the window takes each notice in turn,
-    // between its own messages.
-    TBackgroundRun run(
-        Commands, OptionsFromWindow(), nullptr,
-        {.ProgressChanged = [window] { PostMessageW(window, WM_RUN_PROGRESS, 0, 0); },
-         .Finished = [window] { PostMessageW(window, WM_RUN_FINISHED, 0, 0); }});
-    ActiveRun = &run;
-    RunFinished = false;
-    SetTimer(Window, ShowProgressTimer, ShowProgressAfter, nullptr);
-    // A request to end the program that comes during the run stops it after the file at hand.
-    PumpMessagesUntil(RunFinished, [&run] { run.Cancel(); });
-    KillTimer(Window, ShowProgressTimer);
-    Progress.reset();
-    ActiveRun = nullptr;
-    return run.TakeResult();
+bool TForm1::IsChecked(TOptionControl control) const {
+    switch (control) {
+    case TOptionControl::RadioButton1:
+        return IsButtonChecked(Control(ciRadioButton1));
+    case TOptionControl::CheckBox1:
+        return IsButtonChecked(Control(ciCheckBox1));
+    case TOptionControl::CheckBox2:
+        return IsButtonChecked(Control(ciCheckBox2));
+    }
+    return false;
 }
 
-void TForm1::ShowProgressBox() {
-    if (ActiveRun == nullptr || Progress) {
-        return;
-    }
-    if (!Taskbar) {
-        Taskbar = std::make_unique<TTaskbarProgress>(Window);
-    }
-    Progress = std::make_unique<TProgressBox>(Window, Instance, *Taskbar, [this] {
-        if (ActiveRun != nullptr) {
-            ActiveRun->Cancel();
-        }
-    });
-    Progress->ShowProgress(ActiveRun->Progress());
-}
-
-void TForm1::BitBtn1Click() {
-    ShowMessage(Window, AboutText());
+std::optional<std::vector<std::string>> TForm1::ExecuteOpenDialog() {
+    return fourmend::ExecuteOpenDialog(Window);
 }
 
 } // namespace fourmend

@@ -3,18 +3,17 @@
 
 #pragma once
 
-#include "BackgroundRun.h"
 #include "FileServices.h"
 #include "FormControls.h"
 #include "Handles.h"
-#include "ProgressBox.h"
-#include "RunOptions.h"
-#include "WindowCommands.h"
+#include "Win32Toolkit.h"
+#include "WindowSession.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,31 +35,36 @@ private:
 };
 
 // The program's one window: choose files, pick the code and the options, run, read the report.
-class TForm1 {
+// It builds the controls of the form table and hands their messages to the session, which decides
+// what follows.
+class TForm1 : private TWindowForm {
 public:
     TForm1(HINSTANCE instance, TFileServices& services);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
-    ~TForm1();
+    ~TForm1() override;
 
     HWND Handle() const { return Window; }
 
     // Shows the window, centred on its monitor's work area.
     void Show(int showCommand);
 
+    // The files of the next run, as UTF-8, in the order they were chosen.
+    const std::vector<std::string>& Selection() const { return Session.Selection(); }
+
     // Makes `paths` the selection and notes their dates, as a confirmed dialog or a drop does.
     void ConfirmSelection(std::vector<std::string> paths);
     // Adds `paths` to the selection, as another program started with them hands them over; false
-    // while the window takes no input (a command works or a box is open over it).
+    // while a run works or a box is open over the window. While dates are noted, they join.
     bool AddToSelection(std::vector<std::string> paths);
 
     // Gives the tooltips and the keyboard navigation between the controls their look at a
     // message from the queue; true when that dealt with it.
     bool PreTranslateMessage(MSG& message);
 
-    void Button1Click();
-    void Button2Click();
-    void BitBtn1Click();
+    void Button1Click() { Session.Button1Click(); }
+    void Button2Click() { Session.Button2Click(); }
+    void BitBtn1Click() { Session.BitBtn1Click(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -69,8 +73,8 @@ private:
     void FormCreate();
     // Fits the font, the About images, the controls' places and the window's size to `dpi`.
     void ApplyDpi(UINT dpi);
-    // The window's font at the largest size, down to a smallest one, at which every caption fits
-    // its control; the controls are set in it.
+    // The window's font at the largest size at which every caption fits its control; the
+    // controls are set in it.
     TGdiObject<HFONT> FittingFont();
     bool CaptionsFit() const;
     SIZE FrameSize() const;
@@ -81,19 +85,13 @@ private:
     void FilesDropped(HDROP drop);
     // Keeps the tab stop on whichever radio button is checked.
     void UpdateRadioTabStops();
-    TRunOptions OptionsFromWindow() const;
-    // Runs the batch on a thread of its own while this thread's messages go on, with the
-    // progress box once the run takes long, and returns when the run has ended.
-    TRunResult RunInBackground();
-    void ShowProgressBox();
-    // Handles this thread's messages until `done` is set by one of them; a request to end the
-    // program calls `onQuit` and is passed on afterwards.
-    void PumpMessagesUntil(const bool& done, const std::function<void()>& onQuit);
-    // Closes the window if it was asked to close while a command worked.
-    void CloseIfAsked();
+
+    // What the session reads and sets on the form.
+    bool IsChecked(TOptionControl control) const override;
+    void EnableRunButton(bool enabled) override;
+    std::optional<std::vector<std::string>> ExecuteOpenDialog() override;
 
     HINSTANCE Instance;
-    TWindowCommands Commands;
     TWindowClass Class;
     HWND Window = nullptr;
     HWND Tooltip = nullptr;
@@ -101,17 +99,8 @@ private:
     TGdiObject<HFONT> Font;
     TImageList AboutImages;
     HWND LastFocus = nullptr;
-    bool Busy = false;
-    // The run that works now, if any, and what the window knows of it.
-    TBackgroundRun* ActiveRun = nullptr;
-    // Made with the first progress box, and kept until after the last has gone.
-    std::unique_ptr<TTaskbarProgress> Taskbar;
-    std::unique_ptr<TProgressBox> Progress;
-    bool RunFinished = false;
-    bool SelectionNoted = false;
-    // Closing the window while a command works cancels a run and closes the window once the
-    // command has ended.
-    bool CloseAfterWork = false;
+    TWin32Toolkit Toolkit;
+    TWindowSession Session;
 };
 
 } // namespace fourmend

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "AboutText.h"
 #include "ApplicationSetup.h"
 #include "FaultyFileServices.h"
+#include "FormTable.h"
 #include "ModalAnswerer.h"
 #include "PosixFileServices.h"
 #include "SignalInterruption.h"
@@ -39,15 +41,18 @@ namespace {
 
 using namespace fourmend::testing;
 
-struct TControlCase {
-    const char* Name;
-    const char* Kind;
-    QRect Geometry;
-    QString Caption;
-    QString Hint;
-    bool Enabled;
-    bool Checked;
-};
+// The Qt class each kind of control of the form table is drawn with.
+const char* QtClassOf(TControlKind kind) {
+    switch (kind) {
+    case TControlKind::PushButton:
+        return "QPushButton";
+    case TControlKind::RadioButton:
+        return "QRadioButton";
+    case TControlKind::CheckBox:
+        return "QCheckBox";
+    }
+    return "";
+}
 
 QString ShownText(const std::string& text) {
     return QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -138,66 +143,22 @@ protected:
 };
 
 TEST_F(WindowTest, ShowsTheFixedWindowWithItsControls) {
-    const std::vector<TControlCase> cases = {
-        {"Button1",
-         "QPushButton",
-         {8, 8, 153, 25},
-         "Open DivX-Files",
-         "Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video "
-         "format",
-         true,
-         false},
-        {"Button2",
-         "QPushButton",
-         {8, 40, 153, 25},
-         "Make DivX-Files equal",
-         "Sets selected files to equal video mode (select mode below)",
-         false,
-         false},
-        {"RadioButton1",
-         "QRadioButton",
-         {8, 72, 153, 17},
-         "make 'captured' files",
-         "Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one",
-         true,
-         true},
-        {"RadioButton2",
-         "QRadioButton",
-         {8, 88, 153, 17},
-         "make 'new compressed' files",
-         "Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one",
-         true,
-         false},
-        {"CheckBox1",
-         "QCheckBox",
-         {8, 112, 129, 17},
-         "keep file date",
-         "Keeps the file date instead of changing it to the actual moment",
-         true,
-         false},
-        {"CheckBox2",
-         "QCheckBox",
-         {8, 128, 129, 17},
-         "process read-only files",
-         "Allows processing files with attribute 'read-only'",
-         true,
-         false},
-        {"BitBtn1", "QPushButton", {136, 120, 25, 25}, "", "About Fourmend", true, false},
-    };
     Form1.show();
     std::vector<QWidget*> tabOrder;
-    for (const auto& c : cases) {
+    // In the form table's order, which is the tab order.
+    for (const TFormControl& c : FormControls) {
         SCOPED_TRACE(c.Name);
         auto* control = Control<QAbstractButton>(Form1, c.Name);
         ASSERT_NE(control, nullptr);
-        EXPECT_STREQ(control->metaObject()->className(), c.Kind);
-        EXPECT_EQ(control->geometry(), c.Geometry);
-        EXPECT_EQ(control->text(), c.Caption);
+        EXPECT_STREQ(control->metaObject()->className(), QtClassOf(c.Kind));
+        EXPECT_EQ(control->geometry(), QRect(c.Left, c.Top, c.Width, c.Height));
+        // A control that shows its picture alone has its caption as its name only.
+        EXPECT_EQ(control->text(), c.PictureOnly ? QString() : QString::fromUtf8(c.Caption));
         EXPECT_FALSE(control->text().contains('&'));
-        EXPECT_EQ(control->toolTip(), c.Hint);
+        EXPECT_EQ(control->toolTip(), QString::fromUtf8(c.Hint));
         EXPECT_EQ(control->isEnabled(), c.Enabled);
         EXPECT_EQ(control->isChecked(), c.Checked);
-        if (!c.Caption.isEmpty()) {
+        if (!c.PictureOnly) {
             EXPECT_LE(control->sizeHint().width(), control->width()) << "the caption is clipped";
         }
         if (auto* button = qobject_cast<QPushButton*>(control)) {
@@ -215,7 +176,7 @@ TEST_F(WindowTest, ShowsTheFixedWindowWithItsControls) {
     }
 
     EXPECT_EQ(Form1.windowTitle(), QStringLiteral("Fourmend"));
-    EXPECT_EQ(Form1.size(), QSize(169, 153));
+    EXPECT_EQ(Form1.size(), QSize(FormClientWidth, FormClientHeight));
     EXPECT_EQ(Form1.minimumSize(), Form1.maximumSize());
     const Qt::WindowFlags flags = Form1.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
@@ -588,6 +549,51 @@ TEST(WindowInterrupted, SigtermDuringARunFinishesTheFileThenEndsTheProgram) {
         EXPECT_EQ(ModeOf(path), 0444u);
         EXPECT_EQ(StatOf(path).st_mtim.tv_sec, OldTime);
     }
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
+// The signal watch of a run, which SIGTERM reaches just after the run has asked it for the last
+// time, as the run ends.
+class TSigtermAfterLastLook final : public TInterruption {
+public:
+    explicit TSigtermAfterLastLook(int looks) : LooksLeft(looks) {}
+
+    std::optional<int> Requested() const override {
+        const auto requested = Watch.Requested();
+        if (--LooksLeft == 0) {
+            ::raise(SIGTERM);
+        }
+        return requested;
+    }
+    std::optional<int> StopWatching() override { return Watch.StopWatching(); }
+
+private:
+    TSignalInterruption Watch;
+    mutable int LooksLeft;
+};
+
+// A request to end the program that the run can no longer see still ends it, without a box, as
+// one during the run does.
+TEST(WindowInterrupted, SigtermAsTheRunEndsStillEndsTheProgram) {
+    TTempDir dir;
+    const std::string path = dir.File("a.avi");
+    WriteFile(path, AviBytes("div3"));
+    TPosixFileServices real;
+    // The run asks before the file and once more after it.
+    TForm1 form(real, [] { return std::make_unique<TSigtermAfterLastLook>(2); });
+    TModalAnswerer answerer;
+    form.show();
+    ASSERT_TRUE(DropFiles(form, {path}));
+
+    TShownBox report;
+    answerer.Then(RecordAndClose(report));
+    form.findChild<QPushButton*>("Button2")->click();
+
+    EXPECT_FALSE(answerer.AllAnswered()) << "a box was shown";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(CodeAt(path), "DIV3");
     struct sigaction after {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, SIG_DFL);

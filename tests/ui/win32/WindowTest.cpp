@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "AboutText.h"
 #include "AviFolder.h"
+#include "FormTable.h"
 #include "RemoteMemory.h"
 #include "RunningWindow.h"
 #include "ShownBoxes.h"
 #include "WideText.h"
-#include "WindowCommands.h"
 
 #include <windows.h>
 
@@ -24,62 +25,19 @@ constexpr COLORREF Olive = RGB(128, 128, 0);
 constexpr COLORREF Teal = RGB(0, 128, 128);
 constexpr COLORREF Navy = RGB(0, 0, 128);
 
+// What the Win32 window makes of each control of the form table, in the table's order: its button
+// kind and whether Tab stops at it.
 struct TControlCase {
-    const wchar_t* Caption;
     LONG Kind;
-    RECT Place; // left, top, width, height at 96 DPI
-    bool Enabled;
-    bool Checked;
     bool TabStop;
-    const wchar_t* Hint;
 };
 
 const TControlCase Controls[] = {
-    {L"Open DivX-Files",
-     BS_PUSHBUTTON,
-     {8, 8, 153, 25},
-     true,
-     false,
-     true,
-     L"Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video format"},
-    {L"Make DivX-Files equal",
-     BS_PUSHBUTTON,
-     {8, 40, 153, 25},
-     false,
-     false,
-     true,
-     L"Sets selected files to equal video mode (select mode below)"},
-    {L"make 'captured' files",
-     BS_AUTORADIOBUTTON,
-     {8, 72, 153, 17},
-     true,
-     true,
-     true,
-     L"Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one"},
-    {L"make 'new compressed' files",
-     BS_AUTORADIOBUTTON,
-     {8, 88, 153, 17},
-     true,
-     false,
-     false,
-     L"Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one"},
-    {L"keep file date",
-     BS_AUTOCHECKBOX,
-     {8, 112, 129, 17},
-     true,
-     false,
-     true,
-     L"Keeps the file date instead of changing it to the actual moment"},
-    {L"process read-only files",
-     BS_AUTOCHECKBOX,
-     {8, 128, 129, 17},
-     true,
-     false,
-     true,
-     L"Allows processing files with attribute 'read-only'"},
-    // The About button's caption is its name for screen readers; it shows only its picture.
-    {L"About Fourmend", BS_PUSHBUTTON, {136, 120, 25, 25}, true, false, true, L"About Fourmend"},
+    {BS_PUSHBUTTON, true},       {BS_PUSHBUTTON, true},   {BS_AUTORADIOBUTTON, true},
+    {BS_AUTORADIOBUTTON, false}, {BS_AUTOCHECKBOX, true}, {BS_AUTOCHECKBOX, true},
+    {BS_PUSHBUTTON, true},
 };
+static_assert(std::size(Controls) == FormControls.size());
 
 enum TControlIndex { Button1, Button2, RadioButton1, RadioButton2, CheckBox1, CheckBox2, BitBtn1 };
 
@@ -203,8 +161,8 @@ TEST_F(WindowTest, ShowsTheFixedWindowWithItsControlsTheirHintsAndTheirTabOrder)
     EXPECT_EQ(TextOf(main), L"Fourmend");
     RECT client{};
     ::GetClientRect(main, &client);
-    EXPECT_EQ(client.right, scale(169));
-    EXPECT_EQ(client.bottom, scale(153));
+    EXPECT_EQ(client.right, scale(FormClientWidth));
+    EXPECT_EQ(client.bottom, scale(FormClientHeight));
     const LONG_PTR style = ::GetWindowLongPtrW(main, GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
               WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
@@ -225,23 +183,24 @@ TEST_F(WindowTest, ShowsTheFixedWindowWithItsControlsTheirHintsAndTheirTabOrder)
     EXPECT_EQ(tools.size(), std::size(Controls))
         << "one hint for each control, none for the window";
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const TControlCase& expected = Controls[i];
+        const TFormControl& expected = FormControls[i];
         const HWND control = children[i];
         SCOPED_TRACE(::testing::Message() << "control " << i);
         EXPECT_EQ(ClassOf(control), L"Button");
-        EXPECT_EQ(TextOf(control), expected.Caption);
+        // The About button's caption is its name for screen readers; it shows only its picture.
+        EXPECT_EQ(TextOf(control), Wide(expected.Caption));
         const RECT place = PlaceIn(control, main);
-        const RECT wanted{scale(expected.Place.left), scale(expected.Place.top),
-                          scale(expected.Place.left + expected.Place.right),
-                          scale(expected.Place.top + expected.Place.bottom)};
+        const RECT wanted{scale(expected.Left), scale(expected.Top),
+                          scale(expected.Left + expected.Width),
+                          scale(expected.Top + expected.Height)};
         EXPECT_TRUE(SameRect(place, wanted))
             << place.left << "," << place.top << " " << place.right - place.left << "x"
             << place.bottom - place.top;
         const LONG_PTR controlStyle = ::GetWindowLongPtrW(control, GWL_STYLE);
-        EXPECT_EQ(controlStyle & BS_TYPEMASK, expected.Kind);
+        EXPECT_EQ(controlStyle & BS_TYPEMASK, Controls[i].Kind);
         EXPECT_EQ(::IsWindowEnabled(control) != FALSE, expected.Enabled);
         EXPECT_EQ(IsChecked(control), expected.Checked);
-        EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, expected.TabStop);
+        EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, Controls[i].TabStop);
         if (i != BitBtn1) {
             EXPECT_LE(IdealSize(program, control).cx, place.right - place.left)
                 << "the caption is clipped";
@@ -250,7 +209,7 @@ TEST_F(WindowTest, ShowsTheFixedWindowWithItsControlsTheirHintsAndTheirTabOrder)
         const auto tool = std::find_if(tools.begin(), tools.end(),
                                        [&](const TTool& t) { return t.Window == control; });
         ASSERT_NE(tool, tools.end()) << "no hint of the control";
-        EXPECT_EQ(tool->Text, expected.Hint);
+        EXPECT_EQ(tool->Text, Wide(expected.Hint));
     }
 
     // A hint shows when the mouse rests on its control, whether the control is enabled or not.
@@ -388,12 +347,11 @@ TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
     const HWND types = ::GetDlgItem(dialog, cmb1);
     ASSERT_EQ(::SendMessageW(types, CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(::SendMessageW(types, CB_GETCURSEL, 0, 0), 0);
-    const std::wstring filters[] = {L"DivXMPG4 (DivX-Low/DIV3) video file (*.avi)",
-                                    L"All files (*.*)"};
     for (WPARAM i = 0; i < 2; ++i) {
         wchar_t text[256] = {};
         ::SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        EXPECT_EQ(text, filters[i]);
+        const TFileFilter& filter = OpenDialogFilters[i];
+        EXPECT_EQ(text, Wide(std::string(filter.Name) + " (" + filter.Pattern + ")"));
     }
 
     // Typed into the name box: first the folder to go to, then two of its files.

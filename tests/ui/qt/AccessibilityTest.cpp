@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "FormTable.h"
 #include "PosixFileServices.h"
 #include "Unit1.h"
 
@@ -16,26 +17,27 @@ struct TAccessibleControl {
     QString Description;
 };
 
+QAccessible::Role RoleOf(TControlKind kind) {
+    switch (kind) {
+    case TControlKind::PushButton:
+        return QAccessible::Button;
+    case TControlKind::RadioButton:
+        return QAccessible::RadioButton;
+    case TControlKind::CheckBox:
+        return QAccessible::CheckBox;
+    }
+    return QAccessible::NoRole;
+}
+
 // What a screen reader learns of the window through the accessibility tree (AT-SPI reads the same
 // interfaces): each control's role, its name, and its hint as the description, in tab order.
 TEST(AccessibilityTest, EveryControlHasItsRoleNameAndHint) {
-    const std::vector<TAccessibleControl> expected = {
-        {QAccessible::Button, "Open DivX-Files",
-         "Opens a dialog box to select DivXMPG4-files (DivX-Low/DIV3) to set to equal video "
-         "format"},
-        {QAccessible::Button, "Make DivX-Files equal",
-         "Sets selected files to equal video mode (select mode below)"},
-        {QAccessible::RadioButton, "make 'captured' files",
-         "Writes 'DIV3' at position $70 which indicates the file to be a 'directly captured' one"},
-        {QAccessible::RadioButton, "make 'new compressed' files",
-         "Writes 'div3' at position $70 which indicates the file to be a 'new compressed' one"},
-        {QAccessible::CheckBox, "keep file date",
-         "Keeps the file date instead of changing it to the actual moment"},
-        {QAccessible::CheckBox, "process read-only files",
-         "Allows processing files with attribute 'read-only'"},
-        // The About button shows only its picture; its name is what a screen reader says.
-        {QAccessible::Button, "About Fourmend", "About Fourmend"},
-    };
+    std::vector<TAccessibleControl> expected;
+    for (const TFormControl& control : FormControls) {
+        // A control that shows its picture alone is named by its caption all the same.
+        expected.push_back({RoleOf(control.Kind), QString::fromUtf8(control.Caption),
+                            QString::fromUtf8(control.Hint)});
+    }
     TPosixFileServices services;
     TForm1 form(services);
     form.show();

@@ -3,6 +3,7 @@
 
 #include "AviFolder.h"
 #include "Resources.h"
+#include "SelectionHandOver.h"
 #include "ShownBoxes.h"
 #include "SlowedFileServices.h"
 #include "Unit1.h"
@@ -158,6 +159,31 @@ TEST_F(LongRunTest, ClosingTheWindowWhileDatesAreNotedWaitsForThem) {
     EXPECT_TRUE(answered);
     EXPECT_TRUE(stayed) << "the window waited for the dates";
     EXPECT_EQ(Form1.Handle(), nullptr) << "and then closed";
+}
+
+// Another start of the program hands files over while the dates of a new selection are noted, as
+// Explorer's verb started once per file does: the window takes them, and they join the selection
+// with their dates noted.
+TEST_F(LongRunTest, FilesHandedOverWhileDatesAreNotedJoinTheSelection) {
+    const std::string extra = Files.Add("extra.avi", "div3");
+    TSelectionHandOver handOver(::GetModuleHandleW(nullptr), [this](std::vector<std::string> more) {
+        return Form1.AddToSelection(std::move(more));
+    });
+    ASSERT_TRUE(handOver.Collecting());
+    Slowed.Pause = 20ms;
+    bool taken = false;
+    std::thread otherStart([&] {
+        ::Sleep(60);
+        taken = TSelectionHandOver::HandOver({extra});
+    });
+    Form1.ConfirmSelection(Paths);
+    otherStart.join();
+
+    EXPECT_TRUE(taken) << "the window refused the files";
+    std::vector<std::string> all = Paths;
+    all.push_back(extra);
+    EXPECT_EQ(Form1.Selection(), all);
+    EXPECT_TRUE(::IsWindowEnabled(Form1.Handle()));
 }
 
 } // namespace

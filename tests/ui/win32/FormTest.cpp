@@ -154,9 +154,9 @@ TEST_F(FormTest, TheStandInsForTheDpiCallsOfNewerWindowsMeasureAsTheyDo) {
     EXPECT_EQ(ScreenDpi(), ::GetDpiForWindow(Form1.Handle()));
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(Form1.Handle(), GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(Form1.Handle(), GWL_EXSTYLE));
-    RECT standIn{0, 0, 169, 153};
+    RECT standIn{0, 0, FormClientWidth, FormClientHeight};
     AdjustFrameForScreenDpi(standIn, style, exStyle);
-    RECT real{0, 0, 169, 153};
+    RECT real{0, 0, FormClientWidth, FormClientHeight};
     ::AdjustWindowRectExForDpi(&real, style, FALSE, exStyle, ScreenDpi());
     EXPECT_TRUE(::EqualRect(&standIn, &real));
 }
@@ -175,8 +175,11 @@ TEST_F(FormTest, AChangeOfDpiScalesTheWindowItsControlsItsFontAndItsPicture) {
     ::SendMessageW(Form1.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                    reinterpret_cast<LPARAM>(&suggested));
 
-    // The frame around a client area of 169 by 153 at 96 DPI, all measured at 144 DPI.
-    RECT frame{0, 0, 254, 230};
+    // Places at 96 DPI as they are at 144 DPI: their edges are scaled, so that controls that
+    // meet still meet.
+    const auto at144 = [](int pixels) { return ::MulDiv(pixels, 144, 96); };
+    // The frame around the client area at 96 DPI, all measured at 144 DPI.
+    RECT frame{0, 0, at144(FormClientWidth), at144(FormClientHeight)};
     ::AdjustWindowRectExForDpi(
         &frame, static_cast<DWORD>(::GetWindowLongPtrW(Form1.Handle(), GWL_STYLE)), FALSE,
         static_cast<DWORD>(::GetWindowLongPtrW(Form1.Handle(), GWL_EXSTYLE)), 144);
@@ -184,13 +187,13 @@ TEST_F(FormTest, AChangeOfDpiScalesTheWindowItsControlsItsFontAndItsPicture) {
     ::GetWindowRect(Form1.Handle(), &shown);
     EXPECT_EQ(shown.right - shown.left, frame.right - frame.left);
     EXPECT_EQ(shown.bottom - shown.top, frame.bottom - frame.top);
-    const RECT button1 = PlaceIn(Control(ciButton1), Form1.Handle());
-    EXPECT_EQ(button1.left, 12);
-    EXPECT_EQ(button1.right - button1.left, 230);
-    const RECT about = PlaceIn(Control(ciBitBtn1), Form1.Handle());
-    EXPECT_EQ(about.left, 204);
-    EXPECT_EQ(about.top, 180);
-    EXPECT_EQ(about.right - about.left, 38);
+    for (const TFormControlIndex index : {fcButton1, fcBitBtn1}) {
+        const TFormControl& control = FormControls[index];
+        const RECT place = PlaceIn(Control(ControlId(index)), Form1.Handle());
+        EXPECT_EQ(place.left, at144(control.Left)) << control.Name;
+        EXPECT_EQ(place.top, at144(control.Top)) << control.Name;
+        EXPECT_EQ(place.right, at144(control.Left + control.Width)) << control.Name;
+    }
     EXPECT_GT(fontHeight(), heightAt96);
     for (const TControlId id :
          {ciButton1, ciButton2, ciRadioButton1, ciRadioButton2, ciCheckBox1, ciCheckBox2}) {

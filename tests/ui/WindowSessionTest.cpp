@@ -1,0 +1,381 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "WindowSession.h"
+#include "FaultyFileServices.h"
+#include "PosixFileServices.h"
+#include "SlowedFileServices.h"
+#include "TempDir.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+using namespace std::chrono_literals;
+
+// A window without a toolkit: posted calls wait in a queue that the session's waits work off,
+// timers fire during those waits, and everything the window would show is noted in `Shown`.
+class TFakeToolkit final : public TWindowToolkit, public TWindowForm {
+public:
+    // Called on the window's thread every few milliseconds while the session waits, as a
+    // window's own timer would be: the test's way to act in the middle of a command.
+    std::function<void()> WhileWaiting;
+    // What the window showed, in order: "busy", "idle", "run button on", "progress box",
+    // "report: ...", "error: ...", "close" and so on.
+    std::vector<std::string> Shown;
+    // What the progress box's Cancel does during a run.
+    std::function<void()> Cancel;
+    // The answer of the next open-file dialog.
+    std::optional<std::vector<std::string>> Chosen;
+    bool Captured = true;
+    bool KeepDate = false;
+    bool ReadOnly = false;
+    bool Closed = false;
+
+    void Post(std::function<void()> call) override {
+        const std::lock_guard lock(Lock);
+        Queue.push_back(std::move(call));
+        Posted.notify_one();
+    }
+
+    bool HandleEventsUntil(const std::function<bool()>& done) override {
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "the session waits for ever";
+                return true;
+            }
+            if (WhileWaiting) {
+                WhileWaiting();
+            }
+            RunDueTimers();
+            std::function<void()> call;
+            {
+                std::unique_lock lock(Lock);
+                if (Posted.wait_for(lock, 5ms, [this] { return !Queue.empty(); })) {
+                    call = std::move(Queue.front());
+                    Queue.pop_front();
+                }
+            }
+            if (call) {
+                call();
+            }
+        }
+        return true;
+    }
+
+    void After(std::chrono::milliseconds delay, std::function<void()> call) override {
+        Timers.push_back({std::chrono::steady_clock::now() + delay, std::move(call)});
+    }
+
+    void SetBusy(bool busy) override { Shown.push_back(busy ? "busy" : "idle"); }
+    void EnableRunButton(bool enabled) override {
+        Shown.push_back(enabled ? "run button on" : "run button off");
+    }
+    bool IsChecked(TOptionControl control) const override {
+        switch (control) {
+        case TOptionControl::RadioButton1:
+            return Captured;
+        case TOptionControl::CheckBox1:
+            return KeepDate;
+        case TOptionControl::CheckBox2:
+            return ReadOnly;
+        }
+        return false;
+    }
+    std::optional<std::vector<std::string>> ExecuteOpenDialog() override { return Chosen; }
+    void Close() override {
+        Closed = true;
+        Shown.push_back("close");
+    }
+
+    void BeginProgress(std::function<void()> cancel) override { Cancel = std::move(cancel); }
+    void ShowProgressBox(const TRunProgress& progress) override {
+        Shown.push_back("progress box: " + FileCountText(progress));
+    }
+    void ShowProgress(const TRunProgress&) override {}
+    void EndProgress() override { Cancel = nullptr; }
+
+    void ShowMessage(const std::string& text) override { Shown.push_back("message: " + text); }
+    void ShowReport(const std::string& report, const std::string& details) override {
+        Shown.push_back("report: " + report);
+        Details = details;
+    }
+    void ShowErrorBox(const std::string& message) override { Shown.push_back("error: " + message); }
+
+    std::string Details;
+
+private:
+    struct TTimer {
+        std::chrono::steady_clock::time_point Due;
+        std::function<void()> Call;
+    };
+
+    void RunDueTimers() {
+        const auto now = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < Timers.size();) {
+            if (Timers[i].Due <= now) {
+                auto call = std::move(Timers[i].Call);
+                Timers.erase(Timers.begin() + static_cast<std::ptrdiff_t>(i));
+                call();
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    std::mutex Lock;
+    std::condition_variable Posted;
+    std::deque<std::function<void()>> Queue;
+    std::vector<TTimer> Timers;
+};
+
+// Says the program was told to end once `Signal` is set; with `NotedLate`, only when it stops
+// watching, as a signal that the watch noted after the run last asked.
+class TTestInterruption final : public TInterruption {
+public:
+    explicit TTestInterruption(std::atomic<int>& signal, bool notedLate = false)
+        : Signal(signal), NotedLate(notedLate) {}
+
+    std::optional<int> Requested() const override {
+        if (NotedLate || Signal == 0) {
+            return std::nullopt;
+        }
+        return Signal.load();
+    }
+    std::optional<int> StopWatching() override {
+        return Signal == 0 ? std::nullopt : std::optional<int>(Signal.load());
+    }
+
+private:
+    std::atomic<int>& Signal;
+    bool NotedLate;
+};
+
+class WindowSessionTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Files(int count) {
+        std::vector<std::string> paths;
+        for (int i = 1; i <= count; ++i) {
+            paths.push_back(Dir.File("part " + std::to_string(i) + ".avi"));
+            WriteFile(paths.back(), AviBytes("div3"));
+        }
+        return paths;
+    }
+
+    bool WasShown(const std::string& what) const {
+        return std::find(Toolkit.Shown.begin(), Toolkit.Shown.end(), what) != Toolkit.Shown.end();
+    }
+
+    TTempDir Dir;
+    TPosixFileServices Real;
+    TSlowedFileServices Slowed{Real};
+    TFakeToolkit Toolkit;
+};
+
+TEST_F(WindowSessionTest, RunsToTheReport) {
+    const auto paths = Files(3);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    Toolkit.Chosen = paths;
+    session.Button1Click();
+    EXPECT_EQ(session.Selection(), paths);
+    EXPECT_EQ(session.Dates().Entries().size(), 3u);
+
+    Toolkit.Shown.clear();
+    session.Button2Click();
+
+    EXPECT_EQ(Toolkit.Shown,
+              (std::vector<std::string>{"busy", "idle",
+                                        "report: Before processing there were 0 'captured' files "
+                                        "and 3 'new compressed' files.\r\n3 files were processed "
+                                        "correctly.\r\n"}));
+    EXPECT_EQ(Toolkit.Details, "part 1.avi: div3 -> DIV3\r\npart 2.avi: div3 -> DIV3\r\n"
+                               "part 3.avi: div3 -> DIV3");
+    for (const auto& path : paths) {
+        EXPECT_EQ(CodeAt(path), "DIV3");
+    }
+    EXPECT_FALSE(session.Working());
+}
+
+TEST_F(WindowSessionTest, ACancelledDialogDisablesTheRunButton) {
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    Toolkit.Chosen = std::nullopt;
+    session.Button1Click();
+    EXPECT_EQ(Toolkit.Shown, std::vector<std::string>{"run button off"});
+    EXPECT_TRUE(session.Selection().empty());
+}
+
+// The run is held in the middle of file k; the progress box shows meanwhile, and its Cancel
+// stops the run once file k is done.
+TEST_F(WindowSessionTest, CancelStopsTheRunAfterTheFileAtHand) {
+    const auto paths = Files(5);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection(paths);
+    Slowed.HoldWrite(3);
+    const auto started = std::chrono::steady_clock::now();
+    Toolkit.WhileWaiting = [&] {
+        if (Slowed.Holding() && std::chrono::steady_clock::now() - started > 600ms &&
+            Toolkit.Cancel) {
+            Toolkit.Cancel();
+            Slowed.Release();
+        }
+    };
+    session.Button2Click();
+
+    EXPECT_TRUE(WasShown("progress box: File 3 of 5"));
+    EXPECT_TRUE(WasShown("report: The run was cancelled; 2 files were left as they were.\r\n"
+                         "3 files were processed correctly.\r\n"));
+    EXPECT_EQ(CodeAt(paths[2]), "DIV3");
+    EXPECT_EQ(CodeAt(paths[3]), "div3");
+}
+
+TEST_F(WindowSessionTest, AQuickRunShowsNoProgressBox) {
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection(Files(2));
+    session.Button2Click();
+    // The box's delay, run out after the run, shows nothing either.
+    Toolkit.WhileWaiting = nullptr;
+    bool later = false;
+    Toolkit.After(TWindowSession::ShowProgressAfter + 100ms, [&later] { later = true; });
+    Toolkit.HandleEventsUntil([&later] { return later; });
+    for (const auto& shown : Toolkit.Shown) {
+        EXPECT_EQ(shown.find("progress box"), std::string::npos);
+    }
+}
+
+TEST_F(WindowSessionTest, ClosingDuringARunStopsItAfterTheFileAtHandThenCloses) {
+    const auto paths = Files(4);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection(paths);
+    Slowed.HoldWrite(2);
+    bool refused = false;
+    Toolkit.WhileWaiting = [&] {
+        if (Slowed.Holding() && !refused) {
+            refused = !session.CloseRequested();
+            Slowed.Release();
+        }
+    };
+    session.Button2Click();
+
+    EXPECT_TRUE(refused) << "the window stays until the file at hand is done";
+    EXPECT_TRUE(Toolkit.Closed);
+    EXPECT_EQ(Toolkit.Shown.back(), "close");
+    EXPECT_FALSE(std::any_of(Toolkit.Shown.begin(), Toolkit.Shown.end(),
+                             [](const std::string& s) { return s.starts_with("report"); }));
+    EXPECT_EQ(CodeAt(paths[1]), "DIV3");
+    EXPECT_EQ(CodeAt(paths[2]), "div3");
+    EXPECT_TRUE(session.CloseRequested()) << "once the run has ended, the window closes at once";
+}
+
+// Dates take a while to note; the window is closed, and files are handed over by another start
+// of the program, meanwhile. The handed files join the selection, with their dates noted, and
+// the window closes once all of them are noted.
+TEST_F(WindowSessionTest, WhileDatesAreNotedFilesHandedOverJoinAndAClosingWaits) {
+    const auto first = Files(3);
+    const std::string more = Dir.File("more.avi");
+    WriteFile(more, AviBytes("div3"));
+    Slowed.Pause = 20ms;
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    int ticks = 0;
+    bool handedOver = false;
+    bool refused = false;
+    Toolkit.WhileWaiting = [&] {
+        if (++ticks == 2) {
+            EXPECT_TRUE(session.NotingDates());
+            handedOver = session.AddToSelection({more});
+            refused = !session.CloseRequested();
+        }
+    };
+    session.ConfirmSelection(first);
+
+    EXPECT_TRUE(handedOver) << "files handed over while dates are noted are never refused";
+    EXPECT_TRUE(refused);
+    std::vector<std::string> all = first;
+    all.push_back(more);
+    EXPECT_EQ(session.Selection(), all);
+    ASSERT_EQ(session.Dates().Entries().size(), 4u);
+    EXPECT_TRUE(session.Dates().Entries()[3].Time.has_value());
+    EXPECT_EQ(Toolkit.Shown, (std::vector<std::string>{"busy", "run button on", "idle", "close"}));
+}
+
+TEST_F(WindowSessionTest, FilesHandedOverJoinTheSelectionButNotDuringARun) {
+    const auto paths = Files(3);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection({paths[0]});
+    EXPECT_TRUE(session.AddToSelection({paths[1]}));
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}));
+
+    Slowed.HoldWrite(1);
+    std::optional<bool> taken;
+    Toolkit.WhileWaiting = [&] {
+        if (Slowed.Holding() && !taken) {
+            taken = session.AddToSelection({paths[2]});
+            Slowed.Release();
+        }
+    };
+    session.Button2Click();
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_FALSE(*taken) << "a run reads the selection meanwhile";
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}));
+}
+
+TEST_F(WindowSessionTest, AnErrorThatStopsTheRunShowsTheReportThenTheErrorBox) {
+    const auto paths = Files(3);
+    TFaultyFileServices faulty(Real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
+    TWindowSession session(Toolkit, Toolkit, faulty);
+    session.ConfirmSelection(paths);
+    Toolkit.Shown.clear();
+    session.Button2Click();
+
+    EXPECT_EQ(Toolkit.Shown,
+              (std::vector<std::string>{
+                  "busy", "idle",
+                  "report: An unexpected error occurred while processing.Till this error there "
+                  "was the following progress:\r\n1 files were processed correctly.\r\n",
+                  "error: Disk full."}));
+    EXPECT_EQ(CodeAt(paths[2]), "div3");
+}
+
+// A request to end the program stops the run after the file at hand and closes the window
+// without a box, whether the run saw it or the watch noted it after the run last asked.
+TEST_F(WindowSessionTest, ARequestToEndClosesTheWindowWithoutABox) {
+    for (const bool notedLate : {false, true}) {
+        SCOPED_TRACE(notedLate ? "noted after the run last asked" : "seen by the run");
+        TFakeToolkit toolkit;
+        const auto paths = Files(2);
+        std::atomic<int> signal = 0;
+        TFaultyFileServices signalling(Real);
+        signalling.AfterWrite = [&signal] { signal = 15; };
+        TWindowSession session(toolkit, toolkit, signalling, [&signal, notedLate] {
+            return std::make_unique<TTestInterruption>(signal, notedLate);
+        });
+        session.ConfirmSelection(paths);
+        session.Button2Click();
+
+        EXPECT_TRUE(toolkit.Closed);
+        EXPECT_EQ(toolkit.Shown.back(), "close");
+        EXPECT_EQ(CodeAt(paths[0]), "DIV3");
+        // A run that saw the request left the second file alone.
+        EXPECT_EQ(CodeAt(paths[1]), notedLate ? "DIV3" : "div3");
+    }
+}
+
+TEST_F(WindowSessionTest, OptionsComeFromTheWindow) {
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    Toolkit.Captured = false;
+    Toolkit.KeepDate = true;
+    Toolkit.ReadOnly = true;
+    const TRunOptions options = session.OptionsFromWindow();
+    EXPECT_EQ(options.Mode, TConversionMode::cmNewCompressed);
+    EXPECT_TRUE(options.KeepFileDate);
+    EXPECT_TRUE(options.ProcessReadOnly);
+}
+
+} // namespace
+} // namespace fourmend

@@ -1,0 +1,217 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "WindowSession.h"
+
+#include "AboutText.h"
+
+#include <thread>
+#include <utility>
+
+namespace fourmend {
+
+namespace {
+
+// Marks the session busy and the window as taking no input while a command works, however the
+// command ends.
+class TBusyCommand {
+public:
+    TBusyCommand(TWindowToolkit& toolkit, bool& busy) : Toolkit(toolkit), Busy(busy) {
+        Busy = true;
+        Toolkit.SetBusy(true);
+    }
+    TBusyCommand(const TBusyCommand&) = delete;
+    TBusyCommand& operator=(const TBusyCommand&) = delete;
+    ~TBusyCommand() {
+        Toolkit.SetBusy(false);
+        Busy = false;
+    }
+
+private:
+    TWindowToolkit& Toolkit;
+    bool& Busy;
+};
+
+} // namespace
+
+std::string FileCountText(const TRunProgress& progress) {
+    return "File " + std::to_string(progress.Number) + " of " + std::to_string(progress.Count);
+}
+
+TWindowSession::TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
+                               TInterruptionWatch watchInterruptions)
+    : Toolkit(toolkit), Form(form), Commands(services),
+      WatchInterruptions(std::move(watchInterruptions)) {}
+
+TRunOptions TWindowSession::OptionsFromWindow() const {
+    return TRunOptions{
+        .Mode = Form.IsChecked(TOptionControl::RadioButton1) ? TConversionMode::cmCaptured
+                                                             : TConversionMode::cmNewCompressed,
+        .KeepFileDate = Form.IsChecked(TOptionControl::CheckBox1),
+        .ProcessReadOnly = Form.IsChecked(TOptionControl::CheckBox2),
+    };
+}
+
+void TWindowSession::Button1Click() {
+    Commands.ClearSelection();
+    std::optional<std::vector<std::string>> chosen = Form.ExecuteOpenDialog();
+    if (!chosen) {
+        Form.EnableRunButton(false);
+        return;
+    }
+    ConfirmSelection(std::move(*chosen));
+}
+
+void TWindowSession::ConfirmSelection(std::vector<std::string> paths) {
+    if (Noting) {
+        Joining.insert(Joining.end(), std::make_move_iterator(paths.begin()),
+                       std::make_move_iterator(paths.end()));
+        return;
+    }
+    // A run reads the selection on its own thread.
+    if (Busy) {
+        return;
+    }
+    NoteSelection(std::move(paths));
+}
+
+bool TWindowSession::AddToSelection(std::vector<std::string> paths) {
+    if (Busy && !Noting) {
+        return false;
+    }
+    if (!Noting) {
+        paths.insert(paths.begin(), Commands.Selection().begin(), Commands.Selection().end());
+    }
+    ConfirmSelection(std::move(paths));
+    return true;
+}
+
+void TWindowSession::NoteSelection(std::vector<std::string> paths) {
+    {
+        const TBusyCommand busy(Toolkit, Busy);
+        Noting = true;
+        for (;;) {
+            // Noting the dates of 100,000 files, or of files on a network share, takes seconds;
+            // the window's events go on meanwhile, and it leaves the selection alone until they
+            // are noted. Files handed over meanwhile wait, and are noted with the selection then.
+            bool noted = false;
+            std::jthread noting([this, &paths, &noted] {
+                Commands.ConfirmSelection(std::move(paths));
+                Toolkit.Post([&noted] { noted = true; });
+            });
+            WaitUntil(noted, [] {});
+            noting.join();
+            if (Joining.empty()) {
+                break;
+            }
+            paths = Commands.Selection();
+            paths.insert(paths.end(), std::make_move_iterator(Joining.begin()),
+                         std::make_move_iterator(Joining.end()));
+            Joining.clear();
+        }
+        Noting = false;
+        Form.EnableRunButton(true);
+    }
+    CloseIfAsked();
+}
+
+void TWindowSession::Button2Click() {
+    TRunResult result;
+    {
+        const TBusyCommand busy(Toolkit, Busy);
+        const std::unique_ptr<TInterruption> watch =
+            WatchInterruptions ? WatchInterruptions() : nullptr;
+        result = RunInBackground(watch.get());
+        // A request that came after the run last looked is answered as one during the run: the
+        // watch would otherwise take it away with it.
+        if (watch && !result.InterruptedBy) {
+            result.InterruptedBy = watch->StopWatching();
+        }
+    }
+    if (CloseAfterWork) {
+        // The window was closed during the run, which then stopped after the file at hand.
+        CloseIfAsked();
+        return;
+    }
+    if (result.InterruptedBy) {
+        // The file at hand is finished and has its date and attribute back. The program was told
+        // to end, typically because the desktop logs out, so no box waits for an answer: closing
+        // the one window ends it.
+        Toolkit.Close();
+        return;
+    }
+    Toolkit.ShowReport(result.Report, result.Details);
+    if (result.ErrorBoxText) {
+        Toolkit.ShowErrorBox(*result.ErrorBoxText);
+    }
+}
+
+TRunResult TWindowSession::RunInBackground(const TInterruption* interruption) {
+    bool finished = false;
+    // The run's thread posts to the window's thread; the window takes each notice in turn,
+    // between its own events. Every notice is taken before the run's end is.
+    TBackgroundRun run(
+        Commands, OptionsFromWindow(), interruption,
+        {.ProgressChanged =
+             [this] {
+                 Toolkit.Post([this] {
+                     if (ActiveRun != nullptr) {
+                         Toolkit.ShowProgress(ActiveRun->Progress());
+                     }
+                 });
+             },
+         .Finished = [this, &finished] { Toolkit.Post([&finished] { finished = true; }); }});
+    ActiveRun = &run;
+    const unsigned number = ++RunNumber;
+    Toolkit.BeginProgress([&run] { run.Cancel(); });
+    Toolkit.After(ShowProgressAfter, [this, number] {
+        if (ActiveRun != nullptr && RunNumber == number) {
+            Toolkit.ShowProgressBox(ActiveRun->Progress());
+        }
+    });
+    // A request to quit that comes during the run stops it after the file at hand.
+    WaitUntil(finished, [&run] { run.Cancel(); });
+    Toolkit.EndProgress();
+    ActiveRun = nullptr;
+    return run.TakeResult();
+}
+
+void TWindowSession::WaitUntil(const bool& done, const std::function<void()>& onQuit) {
+    while (!Toolkit.HandleEventsUntil([&done] { return done; })) {
+        onQuit();
+    }
+}
+
+bool TWindowSession::CloseRequested() {
+    if (!Busy) {
+        return true;
+    }
+    // The file at hand, or the dates being noted, are finished first; the command's end closes
+    // the window then.
+    if (ActiveRun != nullptr) {
+        ActiveRun->Cancel();
+    }
+    CloseAfterWork = true;
+    return false;
+}
+
+void TWindowSession::CloseIfAsked() {
+    // Once the command is no longer busy, so that the close is not put off again.
+    if (CloseAfterWork) {
+        CloseAfterWork = false;
+        Toolkit.Close();
+    }
+}
+
+void TWindowSession::SessionEnding() {
+    if (ActiveRun != nullptr) {
+        ActiveRun->Cancel();
+        ActiveRun->WaitForEnd();
+    }
+}
+
+void TWindowSession::BitBtn1Click() {
+    Toolkit.ShowMessage(AboutText());
+}
+
+} // namespace fourmend

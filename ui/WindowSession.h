@@ -1,0 +1,144 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "BackgroundRun.h"
+#include "FileServices.h"
+#include "Interruption.h"
+#include "RunOptions.h"
+#include "WindowCommands.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fourmend {
+
+// Watches for a request to end the program from outside, such as SIGTERM when the desktop logs
+// out, for as long as the object it returns lives.
+using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
+
+// The progress box's count line: "File N of M".
+std::string FileCountText(const TRunProgress& progress);
+
+// The controls whose state a run reads.
+enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
+
+// What a window's toolkit does for the session: everything else the session decides itself.
+// All of it is called on the window's thread, except Post.
+class TWindowToolkit {
+public:
+    virtual ~TWindowToolkit() = default;
+
+    // Has `call` run on the window's thread, between its events; from any thread.
+    virtual void Post(std::function<void()> call) = 0;
+    // Handles the window's events until `done` holds, which is asked after each, or the window
+    // is gone; false when the program was told to quit meanwhile. A toolkit that must pass the
+    // quit on does so after a later wait has ended.
+    virtual bool HandleEventsUntil(const std::function<bool()>& done) = 0;
+    // Calls `call` once, `delay` from now, on the window's thread.
+    virtual void After(std::chrono::milliseconds delay, std::function<void()> call) = 0;
+
+    // The window takes no input and shows the busy cursor while `busy`.
+    virtual void SetBusy(bool busy) = 0;
+    // Closes the window, which ends the program.
+    virtual void Close() = 0;
+
+    // A run has begun: `cancel` is what its progress box's Cancel does. The box shows only when
+    // ShowProgressBox is called, and goes with EndProgress.
+    virtual void BeginProgress(std::function<void()> cancel) = 0;
+    virtual void ShowProgressBox(const TRunProgress& progress) = 0;
+    virtual void ShowProgress(const TRunProgress& progress) = 0;
+    virtual void EndProgress() = 0;
+
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void ShowReport(const std::string& report, const std::string& details) = 0;
+    virtual void ShowErrorBox(const std::string& message) = 0;
+};
+
+// What the session reads and sets on the form itself.
+class TWindowForm {
+public:
+    virtual ~TWindowForm() = default;
+
+    virtual bool IsChecked(TOptionControl control) const = 0;
+    virtual void EnableRunButton(bool enabled) = 0;
+    // The open-file dialog: the files chosen, or none when it was cancelled.
+    virtual std::optional<std::vector<std::string>> ExecuteOpenDialog() = 0;
+};
+
+// The window's behaviour behind its buttons, once for every toolkit: it notes a selection's dates
+// on a thread of its own and runs the batch on another while the window's events go on, shows
+// the progress box once a run takes long, and decides what follows a run, a close and a request
+// to end the program. It owns the state that decides it: whether a command works, the active run,
+// whether the window is to close once the command has ended.
+class TWindowSession {
+public:
+    // `watchInterruptions` is asked for a watch during each run; without one, nothing from outside
+    // can interrupt a run.
+    TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
+                   TInterruptionWatch watchInterruptions = {});
+    TWindowSession(const TWindowSession&) = delete;
+    TWindowSession& operator=(const TWindowSession&) = delete;
+
+    void Button1Click();
+    void Button2Click();
+    void BitBtn1Click();
+
+    // Makes `paths` (the platform's bytes, in this order) the selection and notes their dates, as
+    // a confirmed dialog does, and enables the run button. While dates are noted, `paths` join the
+    // selection being noted instead; while a run works, they are left out.
+    void ConfirmSelection(std::vector<std::string> paths);
+    // Adds `paths` to the selection, as another program started with them hands them over, and
+    // notes their dates; false while a run works, which then leaves the selection alone.
+    bool AddToSelection(std::vector<std::string> paths);
+
+    // Whether the window may close now; while a command works, it cancels a run and closes the
+    // window once the command has ended instead.
+    bool CloseRequested();
+    // The session of the desktop ends and the program with it: the file at hand is finished, with
+    // its date and attribute back, and no other is begun.
+    void SessionEnding();
+
+    bool Working() const { return Busy; }
+    bool NotingDates() const { return Noting; }
+    const std::vector<std::string>& Selection() const { return Commands.Selection(); }
+    const TFileDates& Dates() const { return Commands.Dates(); }
+
+    TRunOptions OptionsFromWindow() const;
+
+    // How long a run lasts before the progress box shows, so that a quick run shows none.
+    static constexpr std::chrono::milliseconds ShowProgressAfter{500};
+
+private:
+    // Notes the dates of `paths` as the new selection, and of whatever joins it meanwhile.
+    void NoteSelection(std::vector<std::string> paths);
+    // Handles the window's events until `done`; a request to quit meanwhile calls `onQuit`, and
+    // the wait goes on until `done`.
+    void WaitUntil(const bool& done, const std::function<void()>& onQuit);
+    // Runs the batch on a thread of its own while the window's events go on, with the progress
+    // box once the run takes long, and returns when it has ended.
+    TRunResult RunInBackground(const TInterruption* interruption);
+    // Closes the window if it was asked to close while a command worked.
+    void CloseIfAsked();
+
+    TWindowToolkit& Toolkit;
+    TWindowForm& Form;
+    TWindowCommands Commands;
+    TInterruptionWatch WatchInterruptions;
+    // Whether a command works on a thread of its own now, and which: noting dates or a run.
+    bool Busy = false;
+    bool Noting = false;
+    TBackgroundRun* ActiveRun = nullptr;
+    // Counts runs, so that the progress box's delay of one run never shows the box of another.
+    unsigned RunNumber = 0;
+    // Files handed over while dates are noted, which join the selection once those are noted.
+    std::vector<std::string> Joining;
+    bool CloseAfterWork = false;
+};
+
+} // namespace fourmend
