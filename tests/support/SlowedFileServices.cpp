@@ -9,7 +9,7 @@ namespace fourmend::testing {
 
 void TSlowedFileServices::HoldWrite(int number) {
     const std::lock_guard guard(Lock);
-    HeldWrite = number;
+    HeldWrite = Writes + number;
 }
 
 bool TSlowedFileServices::Holding() const {

@@ -22,7 +22,8 @@ public:
     // The pause before each call; set before a run starts.
     std::chrono::milliseconds Pause{0};
 
-    // Holds the `number`th write (counted from 1) before it is passed on, until Release().
+    // Holds the `number`th write from now on (counted from 1) before it is passed on, until
+    // Release().
     void HoldWrite(int number);
     // Whether the held write has been reached and waits.
     bool Holding() const;

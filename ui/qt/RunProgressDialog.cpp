@@ -55,6 +55,11 @@ void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
     setLabelText(QString::fromStdString(FileCountText(progress)) + QLatin1Char('\n') + shown);
 }
 
+void TRunProgressDialog::reject() {
+    // canceled() hides the dialog through QProgressDialog's own cancel().
+    emit canceled();
+}
+
 void TRunProgressDialog::showEvent(QShowEvent* event) {
     // Over the dialog the pointer shows that the program works and still takes a click.
     QApplication::changeOverrideCursor(Qt::BusyCursor);

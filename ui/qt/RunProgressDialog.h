@@ -22,6 +22,10 @@ public:
     // Shows where the run has got to, unless the run was cancelled.
     void ShowProgress(const TRunProgress& progress);
 
+    // Escape that reaches the dialog itself rather than its shortcut (the dialog is not yet the
+    // active window) would only hide it, and the run would go on unseen: it cancels as well.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 };

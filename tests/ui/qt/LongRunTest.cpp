@@ -149,21 +149,30 @@ TEST_F(LongRunTest, CancelInTheProgressDialogStopsTheRunBetweenTwoFiles) {
     EXPECT_EQ(ShownProgressDialog(Form1), nullptr);
 }
 
-// Escape in the dialog is Cancel too.
+// Escape in the dialog is Cancel too, whether the dialog has become the active window yet (its
+// shortcut takes the key) or not (the key reaches the dialog itself, as on a busy machine).
 TEST_F(LongRunTest, EscapeInTheProgressDialogCancels) {
-    Slowed.Pause = 10ms;
-    Slowed.HoldWrite(2);
-    bool escaped = false;
-    const TShownBox report = RunWhile([&](QProgressDialog* dialog) {
-        if (dialog != nullptr && Slowed.Holding() && !escaped) {
-            escaped = true;
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(dialog, &escape);
-            Slowed.Release();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "the dialog is the active window" : "the main window is active");
+        for (const std::string& path : Paths) {
+            WriteFile(path, AviBytes("div3"));
         }
-    });
-    EXPECT_EQ(report.Text, "The run was cancelled; 10 files were left as they were.\n"
-                           "2 files were processed correctly.\n");
+        Form1.ConfirmSelection(Paths);
+        Slowed.Pause = 10ms;
+        Slowed.HoldWrite(2);
+        bool escaped = false;
+        const TShownBox report = RunWhile([&](QProgressDialog* dialog) {
+            if (dialog != nullptr && Slowed.Holding() && !escaped) {
+                escaped = true;
+                QApplication::setActiveWindow(active ? static_cast<QWidget*>(dialog) : &Form1);
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(dialog, &escape);
+                Slowed.Release();
+            }
+        });
+        EXPECT_EQ(report.Text, "The run was cancelled; 10 files were left as they were.\n"
+                               "2 files were processed correctly.\n");
+    }
 }
 
 // Closing the main window cancels the run, lets the file at hand finish, and then closes the
