@@ -32,11 +32,6 @@ add_test(NAME wine_prefix COMMAND sh -c
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine
     ENVIRONMENT "${FOURMEND_WINE_ENVIRONMENT}" RESOURCE_LOCK ${FOURMEND_WINE_LOCK})
 
-# Ends a test program whose test hangs, saying what it waited for (tests/support/TestWatchdog.h).
-add_library(fourmend_test_watchdog OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestWatchdog.cpp)
-target_include_directories(fourmend_test_watchdog PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
-target_link_libraries(fourmend_test_watchdog PUBLIC GTest::gtest PRIVATE fourmend_warnings)
-
 # A test program run under Wine (the toolchain names Wine as the emulator), after the prefix is
 # made and after the further test fixtures named.
 function(fourmend_add_wine_test target)
