@@ -82,34 +82,30 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     }
     TBatchTally tally;
     TBatchContext context{services, request.Options, dates, tally};
-    const std::size_t total = request.Files.size();
     context.Interruption = console.Interruption;
-    bool allRestored = true;
+    context.OnFileStarting = [&](std::size_t index) {
+        progress.Show(index, request.Files.size(), request.Files[index]);
+    };
     context.OnOutcome = [&](const TFileOutcome& outcome) {
         if (request.Verbose) {
             progress.Wipe();
             out << DescribeOutcome(outcome, console.ErrorWording) << '\n';
         }
-        for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording)) {
-            allRestored = false;
+        if (outcome.DateError || outcome.AttributeError) {
             progress.Wipe();
-            err << CommandName << ": " << line << '\n';
-        }
-        if (outcome.Index + 1 < total) {
-            progress.Show(outcome.Index + 1, total, request.Files[outcome.Index + 1]);
+            for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording)) {
+                err << CommandName << ": " << line << '\n';
+            }
         }
     };
-    if (total > 0) {
-        progress.Show(0, total, request.Files.front());
-    }
     try {
         RunBatch(request.Files, context);
     } catch (const EInOutError& error) {
         progress.Wipe();
         out << ReportForTerminal(tally, true) << std::flush;
-        const TFileError stop{error.ErrorCode, error.what()};
         err << CommandName << ": "
-            << WithFullStop(console.ErrorWording ? console.ErrorWording(stop) : stop.Message)
+            << WithFullStop(console.ErrorWording ? console.ErrorWording(error.Error)
+                                                 : error.Error.Message)
             << '\n';
         return xcStopped;
     } catch (const EInterrupted& interrupted) {
@@ -120,6 +116,7 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     progress.Wipe();
     out << ReportForTerminal(tally, false);
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
+    const bool allRestored = context.RestoreFailures == TRestoreFailures{};
     return allDone && allRestored ? xcAllRight : xcNotAllDone;
 }
 
@@ -159,8 +156,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     app.set_help_flag("-h,--help");
     app.set_version_flag("--version", std::string());
     std::string modeName = "captured";
-    auto* mode = app.add_option("-m,--mode", modeName)
-                     ->check(CLI::IsMember({"captured", "new-compressed"}));
+    auto* mode =
+        app.add_option("-m,--mode", modeName)->check(CLI::IsMember({"captured", "new-compressed"}));
     auto* keepDate = app.add_flag("-k,--keep-date", request.Options.KeepFileDate);
     auto* readOnly = app.add_flag("-r,--read-only", request.Options.ProcessReadOnly);
     app.add_flag("-v,--verbose", request.Verbose);
@@ -203,9 +200,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    const int exitCode =
-        request.List ? List(request, out, err, services, progress, console)
-                     : Convert(request, out, err, services, progress, console);
+    const int exitCode = request.List ? List(request, out, err, services, progress, console)
+                                      : Convert(request, out, err, services, progress, console);
     return CheckedOutput(exitCode, out, err, console.Interruption);
 }
 

@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include "BatchTally.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,9 +30,16 @@ enum class TConversionMode {
 
 THandlerCode TargetCode(TConversionMode mode);
 
-// Counts the file by the code found in it and returns the code to write, if any.
-std::optional<THandlerCode> ClassifyCode(TConversionMode mode, const THandlerCode& codeFound,
-                                         TBatchTally& tally);
+// What the code found in a file means for a run in `mode`.
+enum class TCodeVerdict {
+    cvToRewrite,    // the other code: the file gets TargetCode(mode)
+    cvAlreadyRight, // the target code: the file is left as it is
+    cvNotValid,     // neither code: the file is left as it is
+};
+
+// Decides what becomes of a file by the code found in it. Counting is the run's, once the file's
+// outcome is known (CountOutcome).
+TCodeVerdict ClassifyCode(TConversionMode mode, const THandlerCode& codeFound);
 
 // The code as text: its four characters when all are printable ASCII, else its bytes in hex.
 std::string DescribeCode(const THandlerCode& code);

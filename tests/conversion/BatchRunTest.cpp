@@ -31,12 +31,14 @@ protected:
         return RunCaptured(selection);
     }
 
-    // Runs with the dates already in the store.
+    // Runs with the dates already in the store. The selection is kept, as the outcomes' names
+    // are views of it.
     std::vector<TFileOutcome> RunCaptured(const std::vector<std::string>& selection) {
+        Selection = selection;
         std::vector<TFileOutcome> outcomes;
         TBatchContext context{Services, Options, Dates, Tally,
                               [&](const TFileOutcome& outcome) { outcomes.push_back(outcome); }};
-        RunBatch(selection, context);
+        RunBatch(Selection, context);
         return outcomes;
     }
 
@@ -51,6 +53,7 @@ protected:
     TFileDates Dates;
     TRunOptions Options;
     TBatchTally Tally;
+    std::vector<std::string> Selection;
 };
 
 TEST_F(BatchRunTest, OneRunTraced) {

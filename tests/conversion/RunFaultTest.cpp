@@ -3,6 +3,7 @@
 
 #include "BatchRun.h"
 #include "FaultyFileServices.h"
+#include "OutcomeCount.h"
 #include "PosixFileServices.h"
 #include "Report.h"
 #include "TempDir.h"
@@ -53,9 +54,10 @@ public:
 
 TBatchTally CountedFor(const std::string& code, TConversionMode mode) {
     TBatchTally tally;
+    TRestoreFailures failures;
     THandlerCode bytes{};
     std::copy(code.begin(), code.end(), bytes.begin());
-    ClassifyCode(mode, bytes, tally);
+    CountOutcome(mode, {.Kind = TFileOutcomeKind::foStopped, .CodeFound = bytes}, tally, failures);
     return tally;
 }
 
@@ -166,7 +168,7 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
             ADD_FAILURE() << "the run was not stopped";
         } catch (const EInOutError& error) {
             EXPECT_EQ(error.what(), messages.at(c.Name));
-            EXPECT_EQ(error.ErrorCode, c.Fault.Code);
+            EXPECT_EQ(error.Error.Code, c.Fault.Code);
         }
         EXPECT_EQ(tally, c.Tally);
         EXPECT_EQ(BuildReport(tally, true).rfind(ErrorStart, 0), 0u);
@@ -390,7 +392,7 @@ TEST(RunBatchStops, AWriteCutShortByAFileSizeLimitLeavesTheOldCode) {
         try {
             RunBatch({path}, context);
         } catch (const EInOutError& error) {
-            std::_Exit(error.ErrorCode == ecDiskFull && tally.Processed == 0 ? 0 : 2);
+            std::_Exit(error.Error.Code == ecDiskFull && tally.Processed == 0 ? 0 : 2);
         }
         std::_Exit(1);
     };

@@ -10,18 +10,18 @@ namespace {
 
 using enum TFileOutcomeKind;
 
-TFileOutcome Rewritten(const std::string& path) {
+TFileOutcome Rewritten(std::string_view path) {
     return {.Path = path,
             .Kind = foRewritten,
             .CodeFound = NewCompressedCode,
             .CodeWritten = CapturedCode};
 }
 
-TFileOutcome Skipped(const std::string& path) {
+TFileOutcome Skipped(std::string_view path) {
     return {.Path = path, .Kind = foReadOnlySkipped};
 }
 
-TFileOutcome Repeat(const std::string& path, const std::string& first) {
+TFileOutcome Repeat(std::string_view path, std::string_view first) {
     return {.Path = path, .Kind = foDuplicate, .SameFileAs = first};
 }
 
