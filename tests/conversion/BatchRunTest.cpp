@@ -18,11 +18,6 @@ namespace {
 using namespace fourmend::testing;
 using enum TFileOutcomeKind;
 
-std::vector<std::uint8_t> WithCode(std::vector<std::uint8_t> bytes, const std::string& code) {
-    std::copy(code.begin(), code.end(), bytes.begin() + 112);
-    return bytes;
-}
-
 class BatchRunTest : public ::testing::Test {
 protected:
     // Runs over `selection` with the dates captured now and returns the outcomes in order.
