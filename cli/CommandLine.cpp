@@ -30,6 +30,39 @@ struct TRequest {
     std::vector<std::string> Files;
 };
 
+// The command's options, bound to where their values go: the one definition that parsing and
+// OptionTakesNextArgument ask.
+struct TCommandParser {
+    TCommandParser() {
+        // Options begin with "-" on every system, so that a Windows path may begin with "/".
+        App.allow_windows_style_options(false);
+        // The help and the version are written by hand (HelpText); the parser only notes the
+        // request.
+        App.set_help_flag("-h,--help");
+        App.set_version_flag("--version", std::string());
+        auto* mode = App.add_option("-m,--mode", ModeName)
+                         ->check(CLI::IsMember({"captured", "new-compressed"}));
+        auto* keepDate = App.add_flag("-k,--keep-date", Request.Options.KeepFileDate);
+        auto* readOnly = App.add_flag("-r,--read-only", Request.Options.ProcessReadOnly);
+        App.add_flag("-v,--verbose", Request.Verbose);
+        App.add_flag("--list", Request.List)
+            ->excludes(mode)
+            ->excludes(keepDate)
+            ->excludes(readOnly);
+        FilesFrom = App.add_option("--files-from", ListPath);
+        App.add_flag("-0,--null", NulSeparated)->needs(FilesFrom);
+    }
+    TCommandParser(const TCommandParser&) = delete;
+    TCommandParser& operator=(const TCommandParser&) = delete;
+
+    TRequest Request;
+    std::string ModeName = "captured";
+    std::string ListPath;
+    bool NulSeparated = false;
+    CLI::App App{"", CommandName};
+    CLI::Option* FilesFrom = nullptr;
+};
+
 // The report with plain line ends, ending in one.
 std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
     std::string text;
@@ -145,30 +178,29 @@ int UsageError(const std::string& message, std::ostream& err) {
 
 } // namespace
 
+bool OptionTakesNextArgument(std::string_view argument) {
+    if (argument.size() < 2 || argument.front() != '-' || argument == "--") {
+        return false;
+    }
+    const TCommandParser parser;
+    return TakesNextArgument(parser.App, argument);
+}
+
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    TFileServices& services, const TConsole& console) {
     TProgressLine progress(err, console.ErrTerminalColumns, out);
-    TRequest request;
-    CLI::App app("", CommandName);
-    // Options begin with "-" on every system, so that a Windows path may begin with "/".
-    app.allow_windows_style_options(false);
-    // The help and the version are written by hand (HelpText); the parser only notes the request.
-    app.set_help_flag("-h,--help");
-    app.set_version_flag("--version", std::string());
-    std::string modeName = "captured";
-    auto* mode =
-        app.add_option("-m,--mode", modeName)->check(CLI::IsMember({"captured", "new-compressed"}));
-    auto* keepDate = app.add_flag("-k,--keep-date", request.Options.KeepFileDate);
-    auto* readOnly = app.add_flag("-r,--read-only", request.Options.ProcessReadOnly);
-    app.add_flag("-v,--verbose", request.Verbose);
-    app.add_flag("--list", request.List)->excludes(mode)->excludes(keepDate)->excludes(readOnly);
-    std::string listPath;
-    auto* filesFrom = app.add_option("--files-from", listPath);
-    bool nulSeparated = false;
-    app.add_flag("-0,--null", nulSeparated)->needs(filesFrom);
+    TCommandParser parser;
+    CLI::App& app = parser.App;
+    TRequest& request = parser.Request;
+    const std::string& modeName = parser.ModeName;
+    const std::string& listPath = parser.ListPath;
+    const bool& nulSeparated = parser.NulSeparated;
+    const CLI::Option* filesFrom = parser.FilesFrom;
 
     try {
-        const auto options = SeparateFileArguments(argc, argv, app, request.Files);
+        const auto options = SeparateFileArguments(argc, argv, request.Files, [&](auto argument) {
+            return TakesNextArgument(app, argument);
+        });
         app.parse(static_cast<int>(options.size()), options.data());
         if (request.Files.empty() && filesFrom->count() == 0) {
             throw CLI::RequiredError("FILE or --files-from");
