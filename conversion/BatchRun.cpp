@@ -204,7 +204,7 @@ void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
 
 void RunBatch(const std::vector<std::string>& selection, TBatchContext& context) {
     const std::size_t count = selection.size();
-    TFilesMet filesMet;
+    TFilesMet filesMet(count);
     for (std::size_t index = 0; index < count; ++index) {
         StopIfInterrupted(context);
         if (context.OnFileStarting) {

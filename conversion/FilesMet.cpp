@@ -21,6 +21,14 @@ std::size_t HashOf(const TFileIdentity& identity) {
 
 } // namespace
 
+TFilesMet::TFilesMet(std::size_t files) {
+    std::size_t size = FirstSize;
+    while (size < files * 2) {
+        size *= 2;
+    }
+    Slots.resize(size);
+}
+
 std::optional<std::size_t> TFilesMet::MeetFirst(const TFileIdentity& identity, std::size_t index) {
     // At most half full, so that a search ends after a few slots.
     if ((Used + 1) * 2 > Slots.size()) {
@@ -41,7 +49,7 @@ std::optional<std::size_t> TFilesMet::MeetFirst(const TFileIdentity& identity, s
 }
 
 void TFilesMet::Grow() {
-    std::vector<TSlot> old(Slots.empty() ? FirstSize : Slots.size() * 2);
+    std::vector<TSlot> old(Slots.size() * 2);
     old.swap(Slots);
     const std::size_t mask = Slots.size() - 1;
     for (const TSlot& slot : old) {

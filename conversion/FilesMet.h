@@ -13,10 +13,13 @@ namespace fourmend {
 
 // The files a run has met, each with the place in the selection where it was met first, so that
 // a file reached again by another name is dealt with once. An open-addressing table of identities
-// and places, with no copies of names: a run over a whole collection notes every file, and the
-// table grows by doubling, so that it allocates a few times a run rather than once a file.
+// and places, with no copies of names: a run over a whole collection notes every file, so the
+// table is made once for the selection's size rather than grown a node per file.
 class TFilesMet {
 public:
+    // Room for `files` files without growing.
+    explicit TFilesMet(std::size_t files);
+
     // Notes the file at `index` of the selection, unless it was met before: then says where.
     std::optional<std::size_t> MeetFirst(const TFileIdentity& identity, std::size_t index);
 

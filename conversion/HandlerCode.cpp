@@ -14,10 +14,10 @@ THandlerCode TargetCode(TConversionMode mode) {
 }
 
 TCodeVerdict ClassifyCode(TConversionMode mode, const THandlerCode& codeFound) {
-    if (codeFound == TargetCode(mode)) {
+    if (SameCode(codeFound, TargetCode(mode))) {
         return TCodeVerdict::cvAlreadyRight;
     }
-    if (codeFound == CapturedCode || codeFound == NewCompressedCode) {
+    if (SameCode(codeFound, CapturedCode) || SameCode(codeFound, NewCompressedCode)) {
         return TCodeVerdict::cvToRewrite;
     }
     return TCodeVerdict::cvNotValid;

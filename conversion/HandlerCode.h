@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,16 @@ enum class TConversionMode {
 };
 
 THandlerCode TargetCode(TConversionMode mode);
+
+// Whether two codes are the same four bytes, compared as one word: a run compares each file's
+// code a few times, and std::array's comparison calls memcmp for it.
+inline bool SameCode(const THandlerCode& a, const THandlerCode& b) {
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    std::memcpy(&left, a.data(), sizeof left);
+    std::memcpy(&right, b.data(), sizeof right);
+    return left == right;
+}
 
 // What the code found in a file means for a run in `mode`.
 enum class TCodeVerdict {

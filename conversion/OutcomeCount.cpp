@@ -7,13 +7,23 @@ namespace fourmend {
 
 namespace {
 
-void CountCode(TConversionMode mode, const THandlerCode& codeFound, TBatchTally& tally) {
-    if (codeFound == CapturedCode) {
+// Counts the file by the code it carried before the run.
+void CountCodeFound(const THandlerCode& codeFound, TBatchTally& tally) {
+    if (SameCode(codeFound, CapturedCode)) {
         ++tally.CapturedBefore;
-    } else if (codeFound == NewCompressedCode) {
+    } else if (SameCode(codeFound, NewCompressedCode)) {
         ++tally.NewCompressedBefore;
     }
-    switch (ClassifyCode(mode, codeFound)) {
+}
+
+// A file whose work an error stopped counts by what was done before: the code it was found to
+// carry, and its rewrite if the new code had been written.
+void CountStopped(TConversionMode mode, const TFileOutcome& outcome, TBatchTally& tally) {
+    if (!outcome.CodeFound) {
+        return;
+    }
+    CountCodeFound(*outcome.CodeFound, tally);
+    switch (ClassifyCode(mode, *outcome.CodeFound)) {
     case TCodeVerdict::cvAlreadyRight:
         ++tally.AlreadyRight;
         break;
@@ -23,6 +33,9 @@ void CountCode(TConversionMode mode, const THandlerCode& codeFound, TBatchTally&
     case TCodeVerdict::cvToRewrite:
         break;
     }
+    if (outcome.CodeWritten) {
+        ++tally.Processed;
+    }
 }
 
 } // namespace
@@ -30,13 +43,16 @@ void CountCode(TConversionMode mode, const THandlerCode& codeFound, TBatchTally&
 void CountOutcome(TConversionMode mode, const TFileOutcome& outcome, TBatchTally& tally,
                   TRestoreFailures& restoreFailures) {
     using enum TFileOutcomeKind;
-    if (outcome.CodeFound) {
-        CountCode(mode, *outcome.CodeFound, tally);
-    }
-    if (outcome.CodeWritten) {
-        ++tally.Processed;
-    }
     switch (outcome.Kind) {
+    case foRewritten:
+        CountCodeFound(*outcome.CodeFound, tally);
+        ++tally.Processed;
+        break;
+    case foAlreadyRight:
+        CountCodeFound(*outcome.CodeFound, tally);
+        ++tally.AlreadyRight;
+        break;
+    case foNotValid:
     case foTooShort:
         ++tally.NotValid;
         break;
@@ -48,11 +64,10 @@ void CountOutcome(TConversionMode mode, const TFileOutcome& outcome, TBatchTally
     case foReadOnlySkipped:
         ++tally.ReadOnlySkipped;
         break;
-    case foRewritten:
-    case foAlreadyRight:
-    case foNotValid:
-    case foDuplicate:
     case foStopped:
+        CountStopped(mode, outcome, tally);
+        break;
+    case foDuplicate:
         break;
     }
     if (outcome.DateError) {
