@@ -23,8 +23,7 @@ public:
     }
 
     static std::string CodeOf(const std::string& path) {
-        const auto bytes = ReadBytes(path);
-        return std::string(bytes.begin() + 112, bytes.begin() + 116);
+        return CodeIn(ReadBytes(path));
     }
 
     const std::string& Path() const { return Folder.Path(); }
