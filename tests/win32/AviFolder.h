@@ -22,9 +22,7 @@ public:
         return path;
     }
 
-    static std::string CodeOf(const std::string& path) {
-        return CodeIn(ReadBytes(path));
-    }
+    static std::string CodeOf(const std::string& path) { return CodeIn(ReadBytes(path)); }
 
     const std::string& Path() const { return Folder.Path(); }
 
