@@ -30,6 +30,39 @@ struct TRequest {
     std::vector<std::string> Files;
 };
 
+// The command's options, bound to where their values go: the one definition that parsing and
+// OptionTakesNextArgument ask.
+struct TCommandParser {
+    TCommandParser() {
+        // Options begin with "-" on every system, so that a Windows path may begin with "/".
+        App.allow_windows_style_options(false);
+        // The help and the version are written by hand (HelpText); the parser only notes the
+        // request.
+        App.set_help_flag("-h,--help");
+        App.set_version_flag("--version", std::string());
+        auto* mode = App.add_option("-m,--mode", ModeName)
+                         ->check(CLI::IsMember({"captured", "new-compressed"}));
+        auto* keepDate = App.add_flag("-k,--keep-date", Request.Options.KeepFileDate);
+        auto* readOnly = App.add_flag("-r,--read-only", Request.Options.ProcessReadOnly);
+        App.add_flag("-v,--verbose", Request.Verbose);
+        App.add_flag("--list", Request.List)
+            ->excludes(mode)
+            ->excludes(keepDate)
+            ->excludes(readOnly);
+        FilesFrom = App.add_option("--files-from", ListPath);
+        App.add_flag("-0,--null", NulSeparated)->needs(FilesFrom);
+    }
+    TCommandParser(const TCommandParser&) = delete;
+    TCommandParser& operator=(const TCommandParser&) = delete;
+
+    TRequest Request;
+    std::string ModeName = "captured";
+    std::string ListPath;
+    bool NulSeparated = false;
+    CLI::App App{"", CommandName};
+    CLI::Option* FilesFrom = nullptr;
+};
+
 // The report with plain line ends, ending in one.
 std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
     std::string text;
@@ -82,34 +115,30 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     }
     TBatchTally tally;
     TBatchContext context{services, request.Options, dates, tally};
-    const std::size_t total = request.Files.size();
     context.Interruption = console.Interruption;
-    bool allRestored = true;
+    context.OnFileStarting = [&](std::size_t index) {
+        progress.Show(index, request.Files.size(), request.Files[index]);
+    };
     context.OnOutcome = [&](const TFileOutcome& outcome) {
         if (request.Verbose) {
             progress.Wipe();
             out << DescribeOutcome(outcome, console.ErrorWording) << '\n';
         }
-        for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording)) {
-            allRestored = false;
+        if (outcome.DateError || outcome.AttributeError) {
             progress.Wipe();
-            err << CommandName << ": " << line << '\n';
-        }
-        if (outcome.Index + 1 < total) {
-            progress.Show(outcome.Index + 1, total, request.Files[outcome.Index + 1]);
+            for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording)) {
+                err << CommandName << ": " << line << '\n';
+            }
         }
     };
-    if (total > 0) {
-        progress.Show(0, total, request.Files.front());
-    }
     try {
         RunBatch(request.Files, context);
     } catch (const EInOutError& error) {
         progress.Wipe();
         out << ReportForTerminal(tally, true) << std::flush;
-        const TFileError stop{error.ErrorCode, error.what()};
         err << CommandName << ": "
-            << WithFullStop(console.ErrorWording ? console.ErrorWording(stop) : stop.Message)
+            << WithFullStop(console.ErrorWording ? console.ErrorWording(error.Error)
+                                                 : error.Error.Message)
             << '\n';
         return xcStopped;
     } catch (const EInterrupted& interrupted) {
@@ -120,6 +149,7 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     progress.Wipe();
     out << ReportForTerminal(tally, false);
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
+    const bool allRestored = context.RestoreFailures == TRestoreFailures{};
     return allDone && allRestored ? xcAllRight : xcNotAllDone;
 }
 
@@ -148,30 +178,29 @@ int UsageError(const std::string& message, std::ostream& err) {
 
 } // namespace
 
+bool OptionTakesNextArgument(std::string_view argument) {
+    if (argument.size() < 2 || argument.front() != '-' || argument == "--") {
+        return false;
+    }
+    const TCommandParser parser;
+    return TakesNextArgument(parser.App, argument);
+}
+
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    TFileServices& services, const TConsole& console) {
     TProgressLine progress(err, console.ErrTerminalColumns, out);
-    TRequest request;
-    CLI::App app("", CommandName);
-    // Options begin with "-" on every system, so that a Windows path may begin with "/".
-    app.allow_windows_style_options(false);
-    // The help and the version are written by hand (HelpText); the parser only notes the request.
-    app.set_help_flag("-h,--help");
-    app.set_version_flag("--version", std::string());
-    std::string modeName = "captured";
-    auto* mode = app.add_option("-m,--mode", modeName)
-                     ->check(CLI::IsMember({"captured", "new-compressed"}));
-    auto* keepDate = app.add_flag("-k,--keep-date", request.Options.KeepFileDate);
-    auto* readOnly = app.add_flag("-r,--read-only", request.Options.ProcessReadOnly);
-    app.add_flag("-v,--verbose", request.Verbose);
-    app.add_flag("--list", request.List)->excludes(mode)->excludes(keepDate)->excludes(readOnly);
-    std::string listPath;
-    auto* filesFrom = app.add_option("--files-from", listPath);
-    bool nulSeparated = false;
-    app.add_flag("-0,--null", nulSeparated)->needs(filesFrom);
+    TCommandParser parser;
+    CLI::App& app = parser.App;
+    TRequest& request = parser.Request;
+    const std::string& modeName = parser.ModeName;
+    const std::string& listPath = parser.ListPath;
+    const bool& nulSeparated = parser.NulSeparated;
+    const CLI::Option* filesFrom = parser.FilesFrom;
 
     try {
-        const auto options = SeparateFileArguments(argc, argv, app, request.Files);
+        const auto options = SeparateFileArguments(argc, argv, request.Files, [&](auto argument) {
+            return TakesNextArgument(app, argument);
+        });
         app.parse(static_cast<int>(options.size()), options.data());
         if (request.Files.empty() && filesFrom->count() == 0) {
             throw CLI::RequiredError("FILE or --files-from");
@@ -203,9 +232,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    const int exitCode =
-        request.List ? List(request, out, err, services, progress, console)
-                     : Convert(request, out, err, services, progress, console);
+    const int exitCode = request.List ? List(request, out, err, services, progress, console)
+                                      : Convert(request, out, err, services, progress, console);
     return CheckedOutput(exitCode, out, err, console.Interruption);
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 namespace fourmend {
 
@@ -33,6 +34,10 @@ struct TConsole {
     const TInterruption* Interruption = nullptr;
     TErrorWording ErrorWording;
 };
+
+// Whether `argument` is an option whose value is the argument after it ("-m", "-km",
+// "--files-from"), as the command's option parser has it: the one place both platforms ask.
+bool OptionTakesNextArgument(std::string_view argument);
 
 // The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

@@ -15,8 +15,8 @@ bool TakesValue(const CLI::App& parser, const std::string& name) {
     return option != nullptr && option->get_expected_min() > 0;
 }
 
-// Whether the option argument is given its value by the argument after it: a long option
-// without "=VALUE", or short options ending in one that takes a value ("-m", "-km").
+} // namespace
+
 bool TakesNextArgument(const CLI::App& parser, std::string_view argument) {
     if (argument.starts_with("--")) {
         return argument.find('=') == std::string_view::npos &&
@@ -34,11 +34,9 @@ bool TakesNextArgument(const CLI::App& parser, std::string_view argument) {
     return false;
 }
 
-} // namespace
-
-std::vector<const char*> SeparateFileArguments(int argc, const char* const* argv,
-                                               const CLI::App& parser,
-                                               std::vector<std::string>& files) {
+std::vector<const char*>
+SeparateFileArguments(int argc, const char* const* argv, std::vector<std::string>& files,
+                      const std::function<bool(std::string_view)>& takesNextArgument) {
     std::vector<const char*> options = {argv[0]};
     files.reserve(files.size() + static_cast<std::size_t>(argc));
     for (int i = 1; i < argc; ++i) {
@@ -52,7 +50,7 @@ std::vector<const char*> SeparateFileArguments(int argc, const char* const* argv
             continue;
         }
         options.push_back(argv[i]);
-        if (TakesNextArgument(parser, argument) && i + 1 < argc) {
+        if (takesNextArgument(argument) && i + 1 < argc) {
             options.push_back(argv[++i]);
         }
     }

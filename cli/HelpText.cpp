@@ -79,8 +79,7 @@ std::vector<std::string> SystemNotes() {
 
 THelpParts CommandHelp() {
     return {
-        .Usage = {"fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...",
-                  "fourmend-cli --list FILE...",
+        .Usage = {"fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...", "fourmend-cli --list FILE...",
                   "fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]..."},
         .Purpose = "Rewrites the video handler code at byte offset 112 of DivX-Low AVI files in "
                    "place, so that every file carries the same code: DIV3 (captured) or div3 (new "

@@ -7,24 +7,16 @@
 
 namespace fourmend {
 
-namespace {
-
-// The options whose value is the next argument.
-bool TakesNextArgument(const std::wstring& option) {
-    return option == L"-m" || option == L"--mode" || option == L"--files-from";
-}
-
-} // namespace
-
-std::vector<std::string> WindowsArguments(const std::vector<std::wstring>& arguments,
-                                          const TWildcardExpansion& expand) {
+std::vector<std::string>
+WindowsArguments(const std::vector<std::wstring>& arguments, const TWildcardExpansion& expand,
+                 const std::function<bool(std::string_view)>& takesNextArgument) {
     std::vector<std::string> result;
     bool onlyFiles = false;
     bool optionValue = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
         const bool file = i > 0 && !optionValue && (onlyFiles || !argument.starts_with(L'-'));
-        optionValue = !onlyFiles && TakesNextArgument(argument);
+        optionValue = !onlyFiles && !file && takesNextArgument(Utf8FromWide(argument));
         if (!onlyFiles && argument == L"--") {
             onlyFiles = true;
         } else if (!onlyFiles && argument == L"/?") {

@@ -19,8 +19,9 @@
 // Windows hands the arguments over as UTF-16 and leaves wildcards to the program; the command line
 // takes them as UTF-8, as the file services do paths.
 int wmain(int argc, wchar_t* argv[]) {
-    const std::vector<std::string> arguments = fourmend::WindowsArguments(
-        std::vector<std::wstring>(argv, argv + argc), fourmend::WildcardMatches);
+    const std::vector<std::string> arguments =
+        fourmend::WindowsArguments(std::vector<std::wstring>(argv, argv + argc),
+                                   fourmend::WildcardMatches, fourmend::OptionTakesNextArgument);
     std::vector<const char*> pointers;
     for (const auto& argument : arguments) {
         pointers.push_back(argument.c_str());

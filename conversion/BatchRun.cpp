@@ -4,29 +4,19 @@
 #include "BatchRun.h"
 
 #include "FileGuards.h"
+#include "FilesMet.h"
+#include "OutcomeCount.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <unordered_map>
 
 namespace fourmend {
 
 namespace {
 
-struct TIdentityHash {
-    std::size_t operator()(const TFileIdentity& identity) const noexcept {
-        return std::hash<std::uint64_t>{}(identity.Index ^ (identity.Device * 0x9E3779B97F4A7C15));
-    }
-};
-
-// Where in the selection each file was met first in a run: a hash table rather than a tree, and
-// positions rather than copies of names, as a run over a whole collection notes every file.
-using TFirstMet = std::unordered_map<TFileIdentity, std::size_t, TIdentityHash>;
-
-void ThrowIfFailed(const TFileStatus& status) {
+void ThrowIfFailed(TFileStatus status) {
     if (status) {
-        throw EInOutError(*status);
+        throw EInOutError(std::move(*status));
     }
 }
 
@@ -43,17 +33,17 @@ void StopIfInterrupted(const TBatchContext& context) {
 // of the two codes.
 void WriteCode(TFileServices& services, const TOpenFile& file, const THandlerCode& codeFound,
                const THandlerCode& codeToWrite) {
-    if (const auto error = services.WriteAt(file.Get(), HandlerCodeOffset, codeToWrite)) {
+    if (auto error = services.WriteAt(file.Get(), HandlerCodeOffset, codeToWrite)) {
         (void)services.WriteAt(file.Get(), HandlerCodeOffset, codeFound);
-        throw EInOutError(*error);
+        throw EInOutError(std::move(*error));
     }
 }
 
-// Reads the code of the open file and rewrites it where due. `written` says whether a write was
-// tried, so that the file's date is to be given back.
-void ConvertOpenFile(TBatchContext& context, const TOpenFile& file, std::uint64_t size,
+// Reads the code of the open file and rewrites it where due, noting in the outcome what it found
+// and wrote. `written` says whether a write was tried, so that the file's date is to be given
+// back, also when the write failed.
+void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::uint64_t size,
                      TFileOutcome& outcome, bool& written) {
-    TFileServices& services = context.Services;
     outcome.Size = size;
     if (size < MinimumFileSize) {
         outcome.Kind = TFileOutcomeKind::foTooShort;
@@ -61,29 +51,24 @@ void ConvertOpenFile(TBatchContext& context, const TOpenFile& file, std::uint64_
     }
 
     THandlerCode codeFound{};
-    ThrowIfFailed(services.ReadAt(file.Get(), HandlerCodeOffset, codeFound));
+    ThrowIfFailed(context.Services.ReadAt(file.Get(), HandlerCodeOffset, codeFound));
     outcome.CodeFound = codeFound;
 
-    const auto codeToWrite = ClassifyCode(context.Options.Mode, codeFound, context.Tally);
-    if (!codeToWrite) {
-        outcome.Kind = codeFound == TargetCode(context.Options.Mode)
-                           ? TFileOutcomeKind::foAlreadyRight
-                           : TFileOutcomeKind::foNotValid;
+    switch (ClassifyCode(context.Options.Mode, codeFound)) {
+    case TCodeVerdict::cvAlreadyRight:
+        outcome.Kind = TFileOutcomeKind::foAlreadyRight;
         return;
+    case TCodeVerdict::cvNotValid:
+        outcome.Kind = TFileOutcomeKind::foNotValid;
+        return;
+    case TCodeVerdict::cvToRewrite:
+        break;
     }
-
+    const THandlerCode codeToWrite = TargetCode(context.Options.Mode);
     written = true;
-    WriteCode(services, file, codeFound, *codeToWrite);
-    ++context.Tally.Processed;
+    WriteCode(context.Services, file, codeFound, codeToWrite);
     outcome.Kind = TFileOutcomeKind::foRewritten;
-    outcome.CodeWritten = *codeToWrite;
-}
-
-void Count(std::int32_t& counter, TFileOutcome& outcome, TFileOutcomeKind kind,
-           std::optional<TFileError> error = std::nullopt) {
-    ++counter;
-    outcome.Kind = kind;
-    outcome.Error = std::move(error);
+    outcome.CodeWritten = codeToWrite;
 }
 
 // What the open file says of itself; a failed query stops the run as a failed read would.
@@ -102,28 +87,38 @@ bool IsFileLookedAt(const TFileInfo& opened, const TFileAttributes& lookedAt) {
            (!lookedAt.Identity || opened.Attributes.Identity == lookedAt.Identity);
 }
 
+void NoteStop(TFileOutcome& outcome, const EInOutError& error) {
+    outcome.Kind = TFileOutcomeKind::foStopped;
+    outcome.Error = error.Error;
+}
+
+void NoteNotOpened(TFileOutcome& outcome, TFileOutcomeKind kind, TFileStatus error = {}) {
+    outcome.Kind = kind;
+    outcome.Error = std::move(error);
+}
+
 // Opens the file that was looked at for writing and converts it; the noted date goes back
 // through the same handle before it is closed. A name that now reaches another file, or a file
 // that has become read-only, is left alone. An error that stops the run is noted in the outcome;
 // a file that a write was tried on then gets its date back all the same.
 void ProcessWritableFile(const std::string& path, std::size_t index,
-                         const TFileAttributes& lookedAt, TBatchContext& context,
+                         const TFileAttributes& lookedAt, const TBatchContext& context,
                          TFileOutcome& outcome) {
     TFileServices& services = context.Services;
     const auto handle = services.Open(path, TOpenAccess::oaReadWrite);
     if (!handle) {
-        Count(context.Tally.NotOpened, outcome, TFileOutcomeKind::foNotOpened, handle.Error());
+        NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, handle.Error());
         return;
     }
-    bool written = false;
     try {
         TOpenFile file(services, *handle);
         const TFileInfo info = InfoOf(services, file);
         if (!IsFileLookedAt(info, lookedAt) || info.Attributes.ReadOnly) {
-            Count(context.Tally.NotOpened, outcome, TFileOutcomeKind::foChanged);
+            NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
             return;
         }
         std::optional<EInOutError> stop;
+        bool written = false;
         try {
             ConvertOpenFile(context, file, info.Size, outcome, written);
         } catch (const EInOutError& error) {
@@ -136,13 +131,8 @@ void ProcessWritableFile(const std::string& path, std::size_t index,
             throw *stop;
         }
         ThrowIfFailed(file.Close());
-        // Counted once the file is closed, as no code of it was read that a stop could undo.
-        if (outcome.Kind == TFileOutcomeKind::foTooShort) {
-            ++context.Tally.NotValid;
-        }
     } catch (const EInOutError& error) {
-        outcome.Kind = TFileOutcomeKind::foStopped;
-        outcome.Error = TFileError{error.ErrorCode, error.what()};
+        NoteStop(outcome, error);
     }
 }
 
@@ -150,61 +140,55 @@ void ProcessWritableFile(const std::string& path, std::size_t index,
 // change attributes only, converts the file through a second handle that must reach the same
 // file, and puts the attribute back through the first.
 void ProcessReadOnlyFile(const std::string& path, std::size_t index,
-                         const TFileAttributes& lookedAt, TBatchContext& context,
+                         const TFileAttributes& lookedAt, const TBatchContext& context,
                          TFileOutcome& outcome) {
     TFileServices& services = context.Services;
-    TBatchTally& tally = context.Tally;
     const auto handle = services.Open(path, TOpenAccess::oaReadAndAttributes);
     if (!handle) {
-        Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotOpened, handle.Error());
+        NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, handle.Error());
         return;
     }
     try {
         TOpenFile file(services, *handle);
         const TFileInfo info = InfoOf(services, file);
         if (!IsFileLookedAt(info, lookedAt) || !info.Attributes.ReadOnly) {
-            Count(tally.NotOpened, outcome, TFileOutcomeKind::foChanged);
+            NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
             return;
         }
         TReadOnlyGuard readOnly(services, file.Get(), info.Attributes);
         if (!readOnly.Cleared()) {
-            Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped,
-                  readOnly.ClearError());
+            outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
+            outcome.Error = readOnly.ClearError();
             return;
         }
         ProcessWritableFile(path, index, info.Attributes, context, outcome);
         // After the date, which goes back while the file is still writable.
         outcome.AttributeError = readOnly.Restore();
     } catch (const EInOutError& error) {
-        outcome.Kind = TFileOutcomeKind::foStopped;
-        outcome.Error = TFileError{error.ErrorCode, error.what()};
+        NoteStop(outcome, error);
     }
 }
 
-// Deals with the file at `index` of the selection and says what was done with it, a stop
-// included.
-TFileOutcome ProcessFile(const std::vector<std::string>& selection, std::size_t index,
-                         TBatchContext& context, TFirstMet& firstMet) {
+// Deals with the file at `index` of the selection and says in `outcome` what was done with it,
+// a stop included.
+void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
+                 const TBatchContext& context, TFilesMet& filesMet, TFileOutcome& outcome) {
     const std::string& path = selection[index];
-    TBatchTally& tally = context.Tally;
-    TFileOutcome outcome{.Index = index, .Path = path};
-
     const auto attributes = context.Services.GetAttributes(path);
     if (!attributes) {
-        Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotOpened, attributes.Error());
-        return outcome;
+        NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, attributes.Error());
+        return;
     }
     // A directory, pipe, socket or device is never worked on, so nothing about it changes.
     if (!attributes->RegularFile) {
-        Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotRegularFile);
-        return outcome;
+        NoteNotOpened(outcome, TFileOutcomeKind::foNotRegularFile);
+        return;
     }
     if (attributes->Identity) {
-        const auto [first, isNew] = firstMet.try_emplace(*attributes->Identity, index);
-        if (!isNew) {
+        if (const auto first = filesMet.MeetFirst(*attributes->Identity, index)) {
             outcome.Kind = TFileOutcomeKind::foDuplicate;
-            outcome.SameFileAs = selection[first->second];
-            return outcome;
+            outcome.SameFileAs = selection[*first];
+            return;
         }
     }
     if (!attributes->ReadOnly) {
@@ -212,20 +196,23 @@ TFileOutcome ProcessFile(const std::vector<std::string>& selection, std::size_t 
     } else if (context.Options.ProcessReadOnly) {
         ProcessReadOnlyFile(path, index, *attributes, context, outcome);
     } else {
-        Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped);
+        outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
     }
-    return outcome;
 }
 
 } // namespace
 
 void RunBatch(const std::vector<std::string>& selection, TBatchContext& context) {
     const std::size_t count = selection.size();
-    TFirstMet firstMet;
-    firstMet.reserve(count);
+    TFilesMet filesMet(count);
     for (std::size_t index = 0; index < count; ++index) {
         StopIfInterrupted(context);
-        const TFileOutcome outcome = ProcessFile(selection, index, context, firstMet);
+        if (context.OnFileStarting) {
+            context.OnFileStarting(index);
+        }
+        TFileOutcome outcome{.Index = index, .Path = selection[index]};
+        ProcessFile(selection, index, context, filesMet, outcome);
+        CountOutcome(context.Options.Mode, outcome, context.Tally, context.RestoreFailures);
         if (context.OnOutcome) {
             context.OnOutcome(outcome);
         }

@@ -10,6 +10,8 @@
 #include "Interruption.h"
 #include "RunOptions.h"
 
+#include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,9 +24,15 @@ struct TBatchContext {
     const TRunOptions& Options;
     const TFileDates& FileDates;
     TBatchTally& Tally;
+    // Told what became of each file, once it is counted.
     TFileOutcomeCallback OnOutcome = {};
     // Asked before each file and after the last one; none means the run is never interrupted.
     const TInterruption* Interruption = nullptr;
+    // Told the place in the selection of each file before the run deals with it.
+    std::function<void(std::size_t)> OnFileStarting = {};
+    // The files whose date or read-only attribute could not be given back, counted by the run
+    // beside the tally.
+    TRestoreFailures RestoreFailures = {};
 };
 
 // The stop of a run that was asked to stop from outside, between two files.

@@ -20,4 +20,12 @@ struct TBatchTally {
     friend bool operator==(const TBatchTally&, const TBatchTally&) = default;
 };
 
+// Files of a run whose date or read-only attribute could not be given back.
+struct TRestoreFailures {
+    std::int32_t Dates = 0;
+    std::int32_t Attributes = 0;
+
+    friend bool operator==(const TRestoreFailures&, const TRestoreFailures&) = default;
+};
+
 } // namespace fourmend

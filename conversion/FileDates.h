@@ -39,6 +39,9 @@ public:
     const std::vector<TStoredDate>& Entries() const { return Dates; }
 
 private:
+    // The store has always started with two empty entries, before any selection is confirmed.
+    // Nothing depends on them (a run needs a selection, and an entry without a date changes
+    // nothing), but Entries() shows them and its tests hold them, so they are kept.
     std::vector<TStoredDate> Dates = std::vector<TStoredDate>(2, NoDate);
 };
 

@@ -19,7 +19,7 @@ std::string ErrorMessage(int code) {
         return "Read beyond end of file";
     case ecDiskFull:
         return "Disk full";
-    case ecInvalidNumericInput:
+    case 106: // in the table, though no file call gives it
         return "Invalid numeric input";
     default:
         return "I/O error " + std::to_string(code);

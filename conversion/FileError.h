@@ -8,7 +8,8 @@
 
 namespace fourmend {
 
-// Codes of the run-time error table that users see in messages.
+// Codes of the run-time error table that the file services give. The table has one more, 106
+// "Invalid numeric input", which no file call produces; ErrorMessage still knows it.
 enum TErrorCode : int {
     ecFileNotFound = 2,
     ecInvalidFilename = 3,
@@ -16,7 +17,6 @@ enum TErrorCode : int {
     ecFileAccessDenied = 5,
     ecReadBeyondEndOfFile = 100,
     ecDiskFull = 101,
-    ecInvalidNumericInput = 106,
 };
 
 // The message of a code of the run-time error table; any code not in it reads "I/O error N".
@@ -36,13 +36,13 @@ struct TFileError {
     friend bool operator==(const TFileError&, const TFileError&) = default;
 };
 
-// The error that stops a run.
+// The error that stops a run, carrying the file error it was made of.
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(const TFileError& error)
-        : std::runtime_error(error.Message), ErrorCode(error.Code) {}
+    explicit EInOutError(TFileError error)
+        : std::runtime_error(error.Message), Error(std::move(error)) {}
 
-    int ErrorCode;
+    TFileError Error;
 };
 
 // The error's message, followed by `words` in parentheses when the message is the bare

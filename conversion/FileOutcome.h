@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace fourmend {
 
@@ -30,9 +30,11 @@ enum class TFileOutcomeKind {
                        // when the new code had been written before
 };
 
+// The names are views of the selection's own, which the run does not copy: an outcome holds only
+// for as long as the selection it was made from stays as it is.
 struct TFileOutcome {
     std::size_t Index = 0;
-    std::string Path;
+    std::string_view Path;
     TFileOutcomeKind Kind = TFileOutcomeKind::foNotOpened;
     std::optional<THandlerCode> CodeFound;
     std::optional<THandlerCode> CodeWritten;
@@ -43,7 +45,7 @@ struct TFileOutcome {
     // Why a file whose read-only attribute was taken off could not be made read-only again.
     std::optional<TFileError> AttributeError;
     // The name under which a repeated file was met first.
-    std::optional<std::string> SameFileAs;
+    std::optional<std::string_view> SameFileAs;
 };
 
 using TFileOutcomeCallback = std::function<void(const TFileOutcome&)>;

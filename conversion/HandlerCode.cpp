@@ -3,6 +3,8 @@
 
 #include "HandlerCode.h"
 
+#include "HexDigits.h"
+
 #include <algorithm>
 
 namespace fourmend {
@@ -11,27 +13,14 @@ THandlerCode TargetCode(TConversionMode mode) {
     return mode == TConversionMode::cmCaptured ? CapturedCode : NewCompressedCode;
 }
 
-std::optional<THandlerCode> ClassifyCode(TConversionMode mode, const THandlerCode& codeFound,
-                                         TBatchTally& tally) {
-    const THandlerCode target = TargetCode(mode);
-    const THandlerCode other =
-        mode == TConversionMode::cmCaptured ? NewCompressedCode : CapturedCode;
-    auto& targetCounter =
-        mode == TConversionMode::cmCaptured ? tally.CapturedBefore : tally.NewCompressedBefore;
-    auto& otherCounter =
-        mode == TConversionMode::cmCaptured ? tally.NewCompressedBefore : tally.CapturedBefore;
-
-    if (codeFound == other) {
-        ++otherCounter;
-        return target;
+TCodeVerdict ClassifyCode(TConversionMode mode, const THandlerCode& codeFound) {
+    if (SameCode(codeFound, TargetCode(mode))) {
+        return TCodeVerdict::cvAlreadyRight;
     }
-    if (codeFound == target) {
-        ++targetCounter;
-        ++tally.AlreadyRight;
-        return std::nullopt;
+    if (SameCode(codeFound, CapturedCode) || SameCode(codeFound, NewCompressedCode)) {
+        return TCodeVerdict::cvToRewrite;
     }
-    ++tally.NotValid;
-    return std::nullopt;
+    return TCodeVerdict::cvNotValid;
 }
 
 std::string DescribeCode(const THandlerCode& code) {
@@ -40,11 +29,9 @@ std::string DescribeCode(const THandlerCode& code) {
     if (printable) {
         return std::string(code.begin(), code.end());
     }
-    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string hex = "0x";
     for (std::uint8_t c : code) {
-        hex += Digits[c >> 4];
-        hex += Digits[c & 0x0F];
+        AppendHex(hex, c, 2);
     }
     return hex;
 }

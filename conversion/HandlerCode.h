@@ -3,10 +3,9 @@
 
 #pragma once
 
-#include "BatchTally.h"
-
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -32,9 +31,26 @@ enum class TConversionMode {
 
 THandlerCode TargetCode(TConversionMode mode);
 
-// Counts the file by the code found in it and returns the code to write, if any.
-std::optional<THandlerCode> ClassifyCode(TConversionMode mode, const THandlerCode& codeFound,
-                                         TBatchTally& tally);
+// Whether two codes are the same four bytes, compared as one word: a run compares each file's
+// code a few times, and std::array's comparison calls memcmp for it.
+inline bool SameCode(const THandlerCode& a, const THandlerCode& b) {
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    std::memcpy(&left, a.data(), sizeof left);
+    std::memcpy(&right, b.data(), sizeof right);
+    return left == right;
+}
+
+// What the code found in a file means for a run in `mode`.
+enum class TCodeVerdict {
+    cvToRewrite,    // the other code: the file gets TargetCode(mode)
+    cvAlreadyRight, // the target code: the file is left as it is
+    cvNotValid,     // neither code: the file is left as it is
+};
+
+// Decides what becomes of a file by the code found in it. Counting is the run's, once the file's
+// outcome is known (CountOutcome).
+TCodeVerdict ClassifyCode(TConversionMode mode, const THandlerCode& codeFound);
 
 // The code as text: its four characters when all are printable ASCII, else its bytes in hex.
 std::string DescribeCode(const THandlerCode& code);

@@ -5,20 +5,13 @@
 
 #include "CodeReading.h"
 #include "FileOutcome.h"
+#include "PrintableText.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace fourmend {
-
-// A path, or any text that holds one, as printed, so that a file name can neither steer the
-// terminal nor pass for another: valid printable UTF-8 stays as it is; control characters (C0,
-// DEL and C1) and bytes that are not valid UTF-8 are written as \xNN, byte by byte; the invisible
-// format characters and bidirectional controls (U+200B to U+200F, U+2028 to U+202E, U+2066 to
-// U+2069, U+FEFF and the like) as \u{202E}; and a backslash, where it can be part of a name, as
-// \\.
-std::string PrintableText(const std::string& path);
 
 // How a file error reads in the lines below: its message, unless the caller adds to it (the
 // command line adds the system's own words for a bare error number).

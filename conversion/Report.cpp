@@ -3,6 +3,11 @@
 
 #include "Report.h"
 
+// The report's odd wordings ("1 files were processed correctly.", "no valid div3-files", "were
+// of read-only", no space after the error start's first full stop, no line end after the
+// read-only line) are how the report has always read, and its tests hold every byte of it: they
+// are kept on purpose, not to be corrected.
+
 namespace fourmend {
 
 namespace {

@@ -24,12 +24,6 @@ std::string BuildReport(const TBatchTally& tally, bool stoppedByError);
 // selection was looked at.
 std::string BuildCancelledReport(const TBatchTally& tally, std::size_t filesLeft);
 
-// Files of a run whose date or read-only attribute could not be given back.
-struct TRestoreFailures {
-    std::int32_t Dates = 0;
-    std::int32_t Attributes = 0;
-};
-
 // The report with a line for each kind of restore failure that happened, each ending in "\r\n";
 // a report that ends without a line end gets one first.
 std::string WithRestoreFailures(std::string report, const TRestoreFailures& failures);

@@ -7,6 +7,9 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(FOURMEND_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
 add_subdirectory(${FOURMEND_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# Wine shows the build machine's root as drive Z:.
+set(FOURMEND_WINE_ROOT "Z:")
+
 set(FOURMEND_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # No .NET or HTML engine is asked for, so that making the prefix never waits on an installer,
 # and no menu builder, so that what the tests install never shows in the user's own menus.

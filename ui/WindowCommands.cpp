@@ -4,30 +4,17 @@
 #include "WindowCommands.h"
 
 #include "BatchRun.h"
+#include "FileNames.h"
 #include "OutcomeText.h"
 #include "Report.h"
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <string_view>
 #include <utility>
 
 namespace fourmend {
 
 namespace {
-
-// Where the file's name begins: after the last folder separator of the platform, which on
-// Windows is either slash.
-std::size_t NameStart(std::string_view path) {
-    constexpr bool backslashes = std::filesystem::path::preferred_separator == '\\';
-    const std::size_t separator = path.find_last_of(backslashes ? "\\/" : "/");
-    return separator == std::string_view::npos ? 0 : separator + 1;
-}
-
-std::string_view FolderOf(std::string_view path) {
-    return path.substr(0, NameStart(path));
-}
 
 // Stops a run for a signal, as the command line's runs stop, or for the user's Cancel, and notes
 // which of the two it was. A signal wins, since the program is to end then.
@@ -62,7 +49,7 @@ private:
 
 } // namespace
 
-std::string DetailsText(const TRunResult& result) {
+std::string DetailsText(const TRunResult& result, const TErrorWording& wording) {
     const std::vector<TFileOutcome>& outcomes = result.Outcomes;
     // Files chosen in one folder are told apart by their names, and the user knows the folder;
     // a drop can mix folders, where only the full path tells two "part 1.avi" apart.
@@ -73,16 +60,16 @@ std::string DetailsText(const TRunResult& result) {
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         TFileOutcome named = outcomes[i];
         if (oneFolder) {
-            named.Path.erase(0, NameStart(named.Path));
+            named.Path = FileNameOf(named.Path);
             // The earlier name of a repeat is one of the selection's, so in the same folder.
             if (named.SameFileAs) {
-                named.SameFileAs->erase(0, NameStart(*named.SameFileAs));
+                named.SameFileAs = FileNameOf(*named.SameFileAs);
             }
         }
         if (i > 0) {
             text += "\r\n";
         }
-        text += DescribeOutcome(named);
+        text += DescribeOutcome(named, wording);
     }
     return text;
 }
@@ -98,15 +85,8 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
     const TRunStopRequest stop(watch);
     TBatchContext context{Services, options, FileDates, tally};
     context.Interruption = &stop;
-    context.OnOutcome = [&](const TFileOutcome& outcome) {
-        result.Outcomes.push_back(outcome);
-        if (watch.OnFileStarting && outcome.Index + 1 < Files.size()) {
-            watch.OnFileStarting(outcome.Index + 1);
-        }
-    };
-    if (watch.OnFileStarting && !Files.empty()) {
-        watch.OnFileStarting(0);
-    }
+    context.OnFileStarting = watch.OnFileStarting;
+    context.OnOutcome = [&](const TFileOutcome& outcome) { result.Outcomes.push_back(outcome); };
     try {
         RunBatch(Files, context);
     } catch (const EInterrupted& interrupted) {
@@ -118,20 +98,12 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
     } catch (const std::exception& error) {
         result.ErrorBoxText = WithFullStop(error.what());
     }
-    const auto count = [&result](auto has) {
-        return static_cast<std::int32_t>(
-            std::count_if(result.Outcomes.begin(), result.Outcomes.end(), has));
-    };
-    const TRestoreFailures failures{
-        .Dates = count([](const TFileOutcome& o) { return o.DateError.has_value(); }),
-        .Attributes = count([](const TFileOutcome& o) { return o.AttributeError.has_value(); }),
-    };
     const std::string report =
         result.Cancelled ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size())
                          : BuildReport(tally, result.ErrorBoxText.has_value() ||
                                                   result.InterruptedBy.has_value());
-    result.Report = WithRestoreFailures(report, failures);
-    result.Details = DetailsText(result);
+    result.Report = WithRestoreFailures(report, context.RestoreFailures);
+    result.Details = DetailsText(result, Wording);
     return result;
 }
 

@@ -7,13 +7,16 @@
 #include "FileOutcome.h"
 #include "FileServices.h"
 #include "Interruption.h"
+#include "OutcomeText.h"
 #include "RunOptions.h"
+#include "SystemErrorWords.h"
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fourmend {
@@ -29,7 +32,8 @@ struct TRunResult {
     std::optional<int> InterruptedBy;
     // Whether the user cancelled the run, which then stopped between two files.
     bool Cancelled = false;
-    // One entry per file dealt with, in the selection's order.
+    // One entry per file dealt with, in the selection's order. Their names are views of the
+    // selection's: they hold until the selection changes.
     std::vector<TFileOutcome> Outcomes;
     // DetailsText of the outcomes, composed where the run worked, so that the window's thread
     // does not spend a second on 100,000 lines.
@@ -40,8 +44,9 @@ struct TRunResult {
 // the command line's words ("b.avi: div3 -> DIV3"); a stopped run ends with the line of the file
 // it stopped at. Lines are joined by "\r\n", with none after the last; names are the platform's
 // bytes. A file is named by its name alone when all listed files lie in one folder, and by its
-// full path otherwise.
-std::string DetailsText(const TRunResult& result);
+// full path otherwise. A bare error number comes with the system's own words where `wording`
+// adds them, as in the command line's lines.
+std::string DetailsText(const TRunResult& result, const TErrorWording& wording = {});
 
 // How a window follows a run and stops it. Both stops are asked for between files only, so that
 // the file at hand is finished, with its date and attribute back, before the run stops.
@@ -59,7 +64,11 @@ struct TRunWatch {
 // what it returns.
 class TWindowCommands {
 public:
-    explicit TWindowCommands(TFileServices& services) : Services(services) {}
+    // `wording` is how file errors read in the details: by default as the command line has them,
+    // a bare error number with the system's own words.
+    explicit TWindowCommands(TFileServices& services,
+                             TErrorWording wording = FileErrorInSystemWords)
+        : Services(services), Wording(std::move(wording)) {}
 
     // Makes `paths` (the platform's bytes, in the order chosen) the selection and notes their
     // dates, as a confirmed open-file dialog or a drop does.
@@ -77,6 +86,7 @@ public:
 
 private:
     TFileServices& Services;
+    TErrorWording Wording;
     std::vector<std::string> Files;
     TFileDates FileDates;
 };

@@ -7,6 +7,7 @@
 #include "OwnedHandle.h"
 #include "WindowsPath.h"
 
+#include <algorithm>
 #include <limits>
 #include <windows.h>
 
@@ -205,21 +206,37 @@ TFileStatus TWindowsFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
     return std::nullopt;
 }
 
-TFileStatus TWindowsFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
-                                          std::span<const std::uint8_t> bytes) {
-    const auto count = ByteCount(bytes.size());
-    if (!count) {
-        return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
-    }
-    OVERLAPPED position = At(offset);
-    DWORD written = 0;
-    if (!::WriteFile(Native(file), bytes.data(), *count, &written, &position)) {
-        return LastError();
-    }
-    if (written != *count) {
-        return TFileError::FromTable(ecDiskFull);
+TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
+                       const TWriteSome& writeSome) {
+    while (!bytes.empty()) {
+        const TWriteCall call = writeSome(offset, bytes);
+        if (call.Error != 0) {
+            return FileErrorFromWindows(call.Error);
+        }
+        if (call.Moved == 0) {
+            return TFileError::FromTable(ecDiskFull);
+        }
+        const std::size_t moved = std::min<std::size_t>(call.Moved, bytes.size());
+        offset += moved;
+        bytes = bytes.subspan(moved);
     }
     return std::nullopt;
+}
+
+TFileStatus TWindowsFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
+                                          std::span<const std::uint8_t> bytes) {
+    if (!ByteCount(bytes.size())) {
+        return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
+    }
+    return WriteAllAt(offset, bytes, [file](std::uint64_t at, std::span<const std::uint8_t> rest) {
+        OVERLAPPED position = At(at);
+        DWORD written = 0;
+        if (!::WriteFile(Native(file), rest.data(), static_cast<DWORD>(rest.size()), &written,
+                         &position)) {
+            return TWriteCall{.Moved = written, .Error = ::GetLastError()};
+        }
+        return TWriteCall{.Moved = written};
+    });
 }
 
 TFileStatus TWindowsFileServices::Close(TFileHandle file) {

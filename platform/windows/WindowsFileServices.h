@@ -6,6 +6,8 @@
 #include "FileServices.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 
 namespace fourmend {
 
@@ -13,6 +15,21 @@ namespace fourmend {
 // their own keep it (2, 3, 4, 5), a full disk is "Disk full", any other code N reads
 // "I/O error N".
 TFileError FileErrorFromWindows(std::uint32_t error);
+
+// What one write call at an offset did, as WriteFile reports it: the bytes it moved, and the
+// error it failed with (0 when it succeeded).
+struct TWriteCall {
+    std::uint32_t Moved = 0;
+    std::uint32_t Error = 0;
+};
+using TWriteSome =
+    std::function<TWriteCall(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
+
+// Writes all of `bytes` at `offset` through `writeSome`. A write may move fewer bytes than asked
+// (on a network share, or a disk that fills up), so the rest is written on from where the last
+// call stopped; a call that moves nothing fails with "Disk full", a failed call with its error.
+TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
+                       const TWriteSome& writeSome);
 
 // The file services of Windows, on the wide kernel32 calls: paths are UTF-8 and become UTF-16
 // only at the call, and paths too long for the ordinary form are given in the \\?\ form. A file

@@ -66,9 +66,7 @@ protected:
 
     // The file is as it was, but for the code at offset 112, which is now `code`.
     void ExpectOnlyCodeChanged(const std::string& path, const std::string& code) {
-        auto expected = Before.at(path);
-        std::copy(code.begin(), code.end(), expected.begin() + 112);
-        EXPECT_EQ(ReadFile(path), expected) << path;
+        EXPECT_EQ(ReadFile(path), WithCode(Before.at(path), code)) << path;
         EXPECT_EQ(CodeAt(path), code);
     }
 
@@ -219,8 +217,7 @@ TEST_F(EndToEndTest, ARecordingPastFourGibibytesIsProcessed) {
     EXPECT_EQ(result.Out.substr(0, result.Out.find('\n')), file + ": div3 -> DIV3");
     EXPECT_EQ(CodeAt(file), "DIV3");
     EXPECT_EQ(StatOf(file).st_size, size);
-    auto expected = Before.at(file);
-    std::copy_n("DIV3", 4, expected.begin() + 112);
+    const auto expected = WithCode(Before.at(file), "DIV3");
     EXPECT_EQ(ReadFile(file, expected.size()), expected);
 }
 

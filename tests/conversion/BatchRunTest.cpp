@@ -18,11 +18,6 @@ namespace {
 using namespace fourmend::testing;
 using enum TFileOutcomeKind;
 
-std::vector<std::uint8_t> WithCode(std::vector<std::uint8_t> bytes, const std::string& code) {
-    std::copy(code.begin(), code.end(), bytes.begin() + 112);
-    return bytes;
-}
-
 class BatchRunTest : public ::testing::Test {
 protected:
     // Runs over `selection` with the dates captured now and returns the outcomes in order.
@@ -31,12 +26,14 @@ protected:
         return RunCaptured(selection);
     }
 
-    // Runs with the dates already in the store.
+    // Runs with the dates already in the store. The selection is kept, as the outcomes' names
+    // are views of it.
     std::vector<TFileOutcome> RunCaptured(const std::vector<std::string>& selection) {
+        Selection = selection;
         std::vector<TFileOutcome> outcomes;
         TBatchContext context{Services, Options, Dates, Tally,
                               [&](const TFileOutcome& outcome) { outcomes.push_back(outcome); }};
-        RunBatch(selection, context);
+        RunBatch(Selection, context);
         return outcomes;
     }
 
@@ -51,6 +48,7 @@ protected:
     TFileDates Dates;
     TRunOptions Options;
     TBatchTally Tally;
+    std::vector<std::string> Selection;
 };
 
 TEST_F(BatchRunTest, OneRunTraced) {

@@ -11,8 +11,7 @@ namespace {
 struct TClassifyCase {
     TConversionMode Mode;
     THandlerCode Found;
-    TBatchTally Counted;
-    std::optional<THandlerCode> ToWrite;
+    TCodeVerdict Verdict;
 };
 
 const THandlerCode MixedCase = {'D', 'i', 'v', '3'};
@@ -20,37 +19,29 @@ const THandlerCode UpperVariant = {'D', 'I', 'V', 'X'};
 const THandlerCode OtherCodec = {'X', 'V', 'I', 'D'};
 const THandlerCode Zeros = {0, 0, 0, 0};
 
-TEST(ClassifyCode, CountsEachFileAndChoosesTheCodeToWrite) {
+TEST(ClassifyCode, RewritesOnlyTheOtherCodeByteForByte) {
     using enum TConversionMode;
+    using enum TCodeVerdict;
     const std::vector<TClassifyCase> cases = {
-        {cmCaptured, NewCompressedCode, {.NewCompressedBefore = 1}, CapturedCode},
-        {cmCaptured, CapturedCode, {.CapturedBefore = 1, .AlreadyRight = 1}, std::nullopt},
-        {cmCaptured, MixedCase, {.NotValid = 1}, std::nullopt},
-        {cmCaptured, UpperVariant, {.NotValid = 1}, std::nullopt},
-        {cmCaptured, OtherCodec, {.NotValid = 1}, std::nullopt},
-        {cmCaptured, Zeros, {.NotValid = 1}, std::nullopt},
-        {cmNewCompressed, CapturedCode, {.CapturedBefore = 1}, NewCompressedCode},
-        {cmNewCompressed,
-         NewCompressedCode,
-         {.NewCompressedBefore = 1, .AlreadyRight = 1},
-         std::nullopt},
-        {cmNewCompressed, MixedCase, {.NotValid = 1}, std::nullopt},
-        {cmNewCompressed, OtherCodec, {.NotValid = 1}, std::nullopt},
-        {cmNewCompressed, Zeros, {.NotValid = 1}, std::nullopt},
+        {cmCaptured, NewCompressedCode, cvToRewrite},
+        {cmCaptured, CapturedCode, cvAlreadyRight},
+        {cmCaptured, MixedCase, cvNotValid},
+        {cmCaptured, UpperVariant, cvNotValid},
+        {cmCaptured, OtherCodec, cvNotValid},
+        {cmCaptured, Zeros, cvNotValid},
+        {cmNewCompressed, CapturedCode, cvToRewrite},
+        {cmNewCompressed, NewCompressedCode, cvAlreadyRight},
+        {cmNewCompressed, MixedCase, cvNotValid},
+        {cmNewCompressed, OtherCodec, cvNotValid},
+        {cmNewCompressed, Zeros, cvNotValid},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Found.begin(), c.Found.end()) +
                      (c.Mode == cmCaptured ? " captured" : " new compressed"));
-        TBatchTally tally;
-        EXPECT_EQ(ClassifyCode(c.Mode, c.Found, tally), c.ToWrite);
-        EXPECT_EQ(tally, c.Counted);
+        EXPECT_EQ(ClassifyCode(c.Mode, c.Found), c.Verdict);
     }
-}
-
-TEST(ClassifyCode, AddsToTheCountsAlreadyThere) {
-    TBatchTally tally{.CapturedBefore = 4, .AlreadyRight = 2, .NotValid = 7};
-    ClassifyCode(TConversionMode::cmCaptured, CapturedCode, tally);
-    EXPECT_EQ(tally, (TBatchTally{.CapturedBefore = 5, .AlreadyRight = 3, .NotValid = 7}));
+    EXPECT_EQ(TargetCode(cmCaptured), CapturedCode);
+    EXPECT_EQ(TargetCode(cmNewCompressed), NewCompressedCode);
 }
 
 } // namespace

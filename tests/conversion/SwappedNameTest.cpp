@@ -30,7 +30,7 @@ struct TRunResult {
 };
 
 TRunResult RunOver(TFileServices& services, const std::vector<std::string>& selection,
-               const TRunOptions& options) {
+                   const TRunOptions& options) {
     TPosixFileServices real;
     TFileDates dates;
     dates.CaptureDates(real, selection);
@@ -42,7 +42,8 @@ TRunResult RunOver(TFileServices& services, const std::vector<std::string>& sele
 }
 
 // Puts `make` in place of `path` at once, through a name of its own renamed over it.
-void ReplaceAtomically(const std::string& path, const std::function<void(const std::string&)>& make) {
+void ReplaceAtomically(const std::string& path,
+                       const std::function<void(const std::string&)>& make) {
     const std::string staged = path + ".staged";
     ::unlink(staged.c_str());
     make(staged);

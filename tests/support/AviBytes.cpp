@@ -3,17 +3,34 @@
 
 #include "AviBytes.h"
 
+#include "HandlerCode.h"
+
+#include <algorithm>
+
 namespace fourmend::testing {
 
-std::vector<std::uint8_t> AviBytes(const std::string& code, std::size_t size) {
+std::vector<std::uint8_t> AviBytes(std::string_view code, std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i) {
         bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
     }
-    for (std::size_t i = 0; i < code.size() && 112 + i < size; ++i) {
-        bytes[112 + i] = static_cast<std::uint8_t>(code[i]);
+    for (std::size_t i = 0; i < code.size() && HandlerCodeOffset + i < size; ++i) {
+        bytes[HandlerCodeOffset + i] = static_cast<std::uint8_t>(code[i]);
     }
     return bytes;
+}
+
+std::vector<std::uint8_t> WithCode(std::vector<std::uint8_t> bytes, std::string_view code) {
+    std::copy(code.begin(), code.end(), bytes.begin() + HandlerCodeOffset);
+    return bytes;
+}
+
+std::string CodeIn(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < MinimumFileSize) {
+        return {};
+    }
+    const auto code = bytes.begin() + HandlerCodeOffset;
+    return std::string(code, code + 4);
 }
 
 } // namespace fourmend::testing

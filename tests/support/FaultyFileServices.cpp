@@ -7,41 +7,31 @@
 
 namespace fourmend::testing {
 
-bool TFaultyFileServices::ShouldFail(TCall call) {
+void TFaultyFileServices::Before(TCall call) {
     if (OnCall) {
         OnCall(call);
     }
     ++CallsSeen;
+    Failing = false;
     if (OnlyKind && *OnlyKind != call) {
-        return false;
+        return;
     }
     const int number = OnlyKind ? ++KindCallsSeen : CallsSeen;
-    const bool fail = FailAt > 0 && (number == FailAt || (Persistent && number > FailAt));
-    if (fail) {
+    Failing = FailAt > 0 && (number == FailAt || (Persistent && number > FailAt));
+    if (Failing) {
         FailedCalls.push_back(call);
     }
-    return fail;
 }
 
-TFileResult<TFileAttributes> TFaultyFileServices::GetAttributes(const std::string& path) {
-    if (ShouldFail(TCall::GetAttributes)) {
+TFileStatus TFaultyFileServices::FaultFor(TCall /*call*/) {
+    if (Failing) {
         return Fault;
     }
-    return Real.GetAttributes(path);
-}
-
-TFileResult<TFileTime> TFaultyFileServices::GetLastWriteTime(const std::string& path) {
-    if (ShouldFail(TCall::GetLastWriteTime)) {
-        return Fault;
-    }
-    return Real.GetLastWriteTime(path);
+    return std::nullopt;
 }
 
 TFileResult<TFileHandle> TFaultyFileServices::Open(const std::string& path, TOpenAccess access) {
-    if (ShouldFail(TCall::Open)) {
-        return Fault;
-    }
-    auto handle = Real.Open(path, access);
+    auto handle = TForwardingFileServices::Open(path, access);
     if (handle) {
         OpenHandles.insert(handle->Value);
         OpenedPaths[handle->Value] = path;
@@ -49,41 +39,19 @@ TFileResult<TFileHandle> TFaultyFileServices::Open(const std::string& path, TOpe
     return handle;
 }
 
-TFileResult<TFileInfo> TFaultyFileServices::GetInfo(TFileHandle file) {
-    if (ShouldFail(TCall::GetInfo)) {
-        return Fault;
-    }
-    return Real.GetInfo(file);
-}
-
 TFileStatus TFaultyFileServices::SetAttributes(TFileHandle file,
                                                const TFileAttributes& attributes) {
-    if (ShouldFail(TCall::SetAttributes)) {
+    auto status = TForwardingFileServices::SetAttributes(file, attributes);
+    if (Failing) {
         PathsWhoseAttributesFailed.push_back(OpenedPaths[file.Value]);
-        return Fault;
     }
-    return Real.SetAttributes(file, attributes);
-}
-
-TFileStatus TFaultyFileServices::ClearReadOnly(TFileHandle file,
-                                               const TFileAttributes& attributes) {
-    if (ShouldFail(TCall::ClearReadOnly)) {
-        return Fault;
-    }
-    return Real.ClearReadOnly(file, attributes);
-}
-
-TFileStatus TFaultyFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
-                                        std::span<std::uint8_t> buffer) {
-    if (ShouldFail(TCall::ReadAt)) {
-        return Fault;
-    }
-    return Real.ReadAt(file, offset, buffer);
+    return status;
 }
 
 TFileStatus TFaultyFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> bytes) {
-    if (ShouldFail(TCall::WriteAt)) {
+    Before(TCall::WriteAt);
+    if (Failing) {
         (void)Real.WriteAt(file, offset,
                            bytes.first(std::min(bytes.size(), BytesWrittenBeforeFault)));
         return Fault;
@@ -96,21 +64,9 @@ TFileStatus TFaultyFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
 }
 
 TFileStatus TFaultyFileServices::Close(TFileHandle file) {
-    const bool fail = ShouldFail(TCall::Close);
     OpenHandles.erase(file.Value);
     OpenedPaths.erase(file.Value);
-    const auto status = Real.Close(file);
-    if (fail) {
-        return Fault;
-    }
-    return status;
-}
-
-TFileStatus TFaultyFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
-    if (ShouldFail(TCall::SetLastWriteTime)) {
-        return Fault;
-    }
-    return Real.SetLastWriteTime(file, time);
+    return TForwardingFileServices::Close(file);
 }
 
 } // namespace fourmend::testing

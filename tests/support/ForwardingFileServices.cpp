@@ -3,6 +3,8 @@
 
 #include "ForwardingFileServices.h"
 
+#include <utility>
+
 namespace fourmend::testing {
 
 const char* CallName(TCall call) {
@@ -33,57 +35,86 @@ const char* CallName(TCall call) {
 
 TFileResult<TFileAttributes> TForwardingFileServices::GetAttributes(const std::string& path) {
     Before(TCall::GetAttributes);
+    if (auto fault = FaultFor(TCall::GetAttributes)) {
+        return std::move(*fault);
+    }
     return Real.GetAttributes(path);
 }
 
 TFileResult<TFileTime> TForwardingFileServices::GetLastWriteTime(const std::string& path) {
     Before(TCall::GetLastWriteTime);
+    if (auto fault = FaultFor(TCall::GetLastWriteTime)) {
+        return std::move(*fault);
+    }
     return Real.GetLastWriteTime(path);
 }
 
 TFileResult<TFileHandle> TForwardingFileServices::Open(const std::string& path,
                                                        TOpenAccess access) {
     Before(TCall::Open);
+    if (auto fault = FaultFor(TCall::Open)) {
+        return std::move(*fault);
+    }
     return Real.Open(path, access);
 }
 
 TFileResult<TFileInfo> TForwardingFileServices::GetInfo(TFileHandle file) {
     Before(TCall::GetInfo);
+    if (auto fault = FaultFor(TCall::GetInfo)) {
+        return std::move(*fault);
+    }
     return Real.GetInfo(file);
 }
 
 TFileStatus TForwardingFileServices::SetAttributes(TFileHandle file,
                                                    const TFileAttributes& attributes) {
     Before(TCall::SetAttributes);
+    if (auto fault = FaultFor(TCall::SetAttributes)) {
+        return std::move(*fault);
+    }
     return Real.SetAttributes(file, attributes);
 }
 
 TFileStatus TForwardingFileServices::ClearReadOnly(TFileHandle file,
                                                    const TFileAttributes& attributes) {
     Before(TCall::ClearReadOnly);
+    if (auto fault = FaultFor(TCall::ClearReadOnly)) {
+        return std::move(*fault);
+    }
     return Real.ClearReadOnly(file, attributes);
 }
 
 TFileStatus TForwardingFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
                                             std::span<std::uint8_t> buffer) {
     Before(TCall::ReadAt);
+    if (auto fault = FaultFor(TCall::ReadAt)) {
+        return std::move(*fault);
+    }
     return Real.ReadAt(file, offset, buffer);
 }
 
 TFileStatus TForwardingFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                              std::span<const std::uint8_t> bytes) {
     Before(TCall::WriteAt);
+    if (auto fault = FaultFor(TCall::WriteAt)) {
+        return std::move(*fault);
+    }
     return Real.WriteAt(file, offset, bytes);
 }
 
 TFileStatus TForwardingFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
     Before(TCall::SetLastWriteTime);
+    if (auto fault = FaultFor(TCall::SetLastWriteTime)) {
+        return std::move(*fault);
+    }
     return Real.SetLastWriteTime(file, time);
 }
 
 TFileStatus TForwardingFileServices::Close(TFileHandle file) {
     Before(TCall::Close);
-    return Real.Close(file);
+    auto fault = FaultFor(TCall::Close);
+    auto status = Real.Close(file);
+    return fault ? fault : status;
 }
 
 } // namespace fourmend::testing

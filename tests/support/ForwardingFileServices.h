@@ -23,8 +23,10 @@ enum class TCall {
 
 const char* CallName(TCall call);
 
-// Passes every call on to other file services, telling Before() of each first: the base of the
-// tests' file services that watch or slow the calls of a run.
+// Passes every call on to other file services, telling Before() of each first, unless FaultFor()
+// gives an error to answer with instead: the base of the tests' file services that watch, slow or
+// fail the calls of a run. A failed call is not passed on, except a close, which releases the
+// handle whether or not it fails.
 class TForwardingFileServices : public TFileServices {
 public:
     explicit TForwardingFileServices(TFileServices& real) : Real(real) {}
@@ -44,7 +46,9 @@ public:
 
 protected:
     // Called before each call is passed on, on the thread that makes it.
-    virtual void Before(TCall call) = 0;
+    virtual void Before(TCall /*call*/) {}
+    // The error the call is to fail with instead of being passed on; asked after Before().
+    virtual TFileStatus FaultFor(TCall /*call*/) { return std::nullopt; }
 
     TFileServices& Real;
 };

@@ -3,6 +3,10 @@
 
 #include "WindowCommands.h"
 
+#include "AviBytes.h"
+#include "FaultyFileServices.h"
+#include "MemoryFileServices.h"
+
 #include <gtest/gtest.h>
 
 namespace fourmend {
@@ -10,18 +14,18 @@ namespace {
 
 using enum TFileOutcomeKind;
 
-TFileOutcome Rewritten(const std::string& path) {
+TFileOutcome Rewritten(std::string_view path) {
     return {.Path = path,
             .Kind = foRewritten,
             .CodeFound = NewCompressedCode,
             .CodeWritten = CapturedCode};
 }
 
-TFileOutcome Skipped(const std::string& path) {
+TFileOutcome Skipped(std::string_view path) {
     return {.Path = path, .Kind = foReadOnlySkipped};
 }
 
-TFileOutcome Repeat(const std::string& path, const std::string& first) {
+TFileOutcome Repeat(std::string_view path, std::string_view first) {
     return {.Path = path, .Kind = foDuplicate, .SameFileAs = first};
 }
 
@@ -57,6 +61,21 @@ TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
         SCOPED_TRACE(c.What);
         EXPECT_EQ(DetailsText(TRunResult{.Outcomes = c.Outcomes}), c.Details);
     }
+}
+
+// The details read as fourmend-cli -v does: a bare error number with the system's own words.
+TEST(WindowCommands, DetailsGiveTheSystemsWordsForABareErrorNumber) {
+    using namespace fourmend::testing;
+    TMemoryFileServices files;
+    files.AddFile("/rec/a.avi", AviBytes("div3"));
+    files.AddFile("/rec/b.avi", AviBytes("div3"));
+    TFaultyFileServices faulty(files, TCall::Open, 2, TFileError::Unlisted(5));
+    TWindowCommands commands(faulty);
+    commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi", "/rec/gone.avi"});
+    const TRunResult result = commands.Run({});
+    EXPECT_EQ(result.Details, "a.avi: div3 -> DIV3\r\nb.avi: cannot open: I/O error 5 (" +
+                                  SystemErrorWords(5) +
+                                  ")\r\ngone.avi: cannot open: File not found");
 }
 
 } // namespace

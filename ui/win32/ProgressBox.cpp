@@ -3,6 +3,7 @@
 
 #include "ProgressBox.h"
 
+#include "FileNames.h"
 #include "ProgramInfo.h"
 #include "Resources.h"
 #include "WideText.h"
@@ -12,16 +13,6 @@
 #include <string_view>
 
 namespace fourmend {
-
-namespace {
-
-// The file's name: what follows the last folder separator, either slash.
-std::string_view NameOf(std::string_view path) {
-    const std::size_t separator = path.find_last_of("\\/");
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
-
-} // namespace
 
 TProgressBox::TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
                            std::function<void()> onCancel)
@@ -56,7 +47,7 @@ void TProgressBox::ShowProgress(const TRunProgress& progress) {
     const std::wstring count =
         L"File " + std::to_wstring(progress.Number) + L" of " + std::to_wstring(progress.Count);
     SetDlgItemTextW(Box, IDC_PROGRESS_COUNT, count.c_str());
-    SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(NameOf(progress.Path)).c_str());
+    SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(FileNameOf(progress.Path)).c_str());
     Taskbar.Show(progress.Number - 1, progress.Count);
 }
 

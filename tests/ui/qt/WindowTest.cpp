@@ -250,7 +250,7 @@ TEST_F(WindowTest, AWholeSessionOnRealFiles) {
               "Before processing there were 1 'captured' files and 1 'new compressed' files.\n"
               "1 files were processed correctly.\n1 files already had the right format.\n"
               "1 files were no valid div3-files.\n");
-    std::copy_n("DIV3", 4, before[1].begin() + 112);
+    before[1] = WithCode(before[1], "DIV3");
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(ReadFile(Dir.File(files[i].first.toStdString())), before[i]) << i;
     }

@@ -22,10 +22,7 @@ public:
         return path;
     }
 
-    static std::string CodeOf(const std::string& path) {
-        const auto bytes = ReadBytes(path);
-        return std::string(bytes.begin() + 112, bytes.begin() + 116);
-    }
+    static std::string CodeOf(const std::string& path) { return CodeIn(ReadBytes(path)); }
 
     const std::string& Path() const { return Folder.Path(); }
 

@@ -5,6 +5,7 @@
 #include "DpiFunctions.h"
 #include "FaultyFileServices.h"
 #include "ShownBoxes.h"
+#include "SystemErrorWords.h"
 #include "Unit1.h"
 #include "WatchedFileServices.h"
 #include "WideText.h"
@@ -136,7 +137,9 @@ TEST_F(FormTest, ARunStoppedByAnErrorShowsTheReportAndThenTheErrorBox) {
     EXPECT_EQ(shown.Report.Report,
               L"An unexpected error occurred while processing.Till this error there was the "
               L"following progress:\r\n1 files were processed correctly.\r\n");
-    EXPECT_EQ(shown.Report.Details, L"a.avi: div3 -> DIV3\r\nb.avi: stopped: I/O error 23");
+    // The system's own words follow a bare error number, as in fourmend-cli -v.
+    EXPECT_EQ(shown.Report.Details, L"a.avi: div3 -> DIV3\r\nb.avi: stopped: I/O error 23 (" +
+                                        WideShowingInvalid(SystemErrorWords(23)) + L")");
     ASSERT_TRUE(shown.Error.has_value()) << "the error box follows the report";
     EXPECT_EQ(shown.Error->Caption, L"Fourmend");
     EXPECT_EQ(shown.Error->Text, L"I/O error 23.");

@@ -3,6 +3,8 @@
 
 #include "TempDir.h"
 
+#include "HandlerCode.h"
+
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -43,11 +45,8 @@ std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) {
 }
 
 std::string CodeAt(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(112);
-    std::string code(4, '\0');
-    in.read(code.data(), 4);
-    return code;
+    // Only as far as the code: some test files are sparse and gibibytes long.
+    return CodeIn(ReadFile(path, MinimumFileSize));
 }
 
 struct stat StatOf(const std::string& path) {

@@ -69,9 +69,7 @@ TEST_F(PosixFileServicesTest, ReadsAndWritesFourBytesInPlace) {
     EXPECT_FALSE(Services.WriteAt(*handle, 112, target));
     EXPECT_FALSE(Services.Close(*handle));
 
-    auto expected = original;
-    std::copy(target.begin(), target.end(), expected.begin() + 112);
-    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(ReadFile(path), WithCode(original, "DIV3"));
 }
 
 TEST_F(PosixFileServicesTest, ReportsWhyAFileCannotBeOpened) {

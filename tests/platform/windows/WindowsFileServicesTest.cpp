@@ -8,6 +8,8 @@
 #include "FileTimeTicks.h"
 #include "TestFiles.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,54 @@ TEST(FileErrorFromWindowsTest, CodesGoStraightIntoTheErrorTable) {
     };
     for (const auto& [windowsCode, expected] : cases) {
         EXPECT_EQ(FileErrorFromWindows(windowsCode), expected) << windowsCode;
+    }
+}
+
+struct TWriteStep {
+    DWORD Moves;
+    DWORD Error = 0;
+};
+
+struct TWriteAllCase {
+    const char* Name;
+    std::vector<TWriteStep> Steps;
+    TFileStatus Status;
+    std::string Code; // what stands at the offset afterwards
+};
+
+TEST(WriteAllAtTest, GoesOnAfterAShortWriteUntilEveryByteIsWritten) {
+    const std::vector<TWriteAllCase> cases = {
+        {"all at once", {{4}}, std::nullopt, "DIV3"},
+        {"a byte at a time", {{1}, {1}, {1}, {1}}, std::nullopt, "DIV3"},
+        {"three, then one", {{3}, {1}}, std::nullopt, "DIV3"},
+        {"half, then nothing", {{2}, {0}}, TFileError::FromTable(ecDiskFull), "DI.."},
+        {"half, then a full disk",
+         {{2}, {0, ERROR_DISK_FULL}},
+         TFileError::FromTable(ecDiskFull),
+         "DI.."},
+        {"half, then a network error",
+         {{2}, {0, ERROR_NETNAME_DELETED}},
+         TFileError::Unlisted(ERROR_NETNAME_DELETED),
+         "DI.."},
+    };
+    const std::array<std::uint8_t, 4> code = {'D', 'I', 'V', '3'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string file(120, '.');
+        std::size_t calls = 0;
+        const auto writeSome = [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+            const TWriteStep step = c.Steps.at(calls++);
+            if (step.Error != 0) {
+                return TWriteCall{.Error = step.Error};
+            }
+            const auto moved = std::min<std::size_t>(bytes.size(), step.Moves);
+            std::copy_n(bytes.begin(), moved, file.begin() + static_cast<std::ptrdiff_t>(offset));
+            return TWriteCall{.Moved = static_cast<std::uint32_t>(moved)};
+        };
+        EXPECT_EQ(WriteAllAt(112, code, writeSome), c.Status);
+        EXPECT_EQ(calls, c.Steps.size());
+        EXPECT_EQ(file.substr(112, 4), c.Code);
+        EXPECT_EQ(file.substr(0, 112) + file.substr(116), std::string(116, '.'));
     }
 }
 

@@ -30,9 +30,7 @@ protected:
 
     // The file is as it was, but for the code at offset 112, which is now `code`.
     void ExpectOnlyCodeChanged(const std::string& path, const std::string& code) {
-        auto expected = Before.at(path);
-        std::copy(code.begin(), code.end(), expected.begin() + 112);
-        EXPECT_EQ(ReadBytes(path), expected) << path;
+        EXPECT_EQ(ReadBytes(path), WithCode(Before.at(path), code)) << path;
     }
 
     static TChildResult RunCli(std::vector<std::string> arguments) {
@@ -113,8 +111,8 @@ TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
 TEST_F(CommandLineEndToEndTest, ListsWrittenOnWindowsAreRead) {
     const std::string japanese = Copy("captured-sound.avi", "\xe6\x97\xa5\xe6\x9c\xac.avi");
     const std::string fresh = Copy("new.avi", "b.avi");
-    const std::wstring wide = NativePath(japanese).wstring() + L"\r\n" +
-                              NativePath(fresh).wstring() + L"\r\n";
+    const std::wstring wide =
+        NativePath(japanese).wstring() + L"\r\n" + NativePath(fresh).wstring() + L"\r\n";
     std::vector<std::uint8_t> utf16 = {0xFF, 0xFE};
     for (const wchar_t unit : wide) {
         utf16.push_back(static_cast<std::uint8_t>(unit & 0xFF));

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "FileServices.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fourmend::testing {
+
+// File services over files kept in memory, so that the run's own logic can be tested the same
+// way on every platform, and without touching a disk. Names are looked up as they are given;
+// two names can reach one file, as links do. The attribute word has the read-only bit of Windows
+// (1); a read-only file cannot be opened for writing, and its attributes and date are changed
+// through a handle opened for attributes. Each write moves the file's date on to a moment of a
+// clock of its own, so that a date given back shows.
+class TMemoryFileServices final : public TFileServices {
+public:
+    static constexpr std::uint32_t ReadOnlyBit = 0x1;
+    static constexpr std::uint32_t ArchiveBit = 0x20;
+
+    // A regular file at `path`, replacing whatever was there, with the attribute word `word`.
+    void AddFile(const std::string& path, std::vector<std::uint8_t> bytes,
+                 std::uint32_t word = ArchiveBit, TFileTime lastWrite = {});
+    // Something that is no regular file (a folder, a device) at `path`.
+    void AddFolder(const std::string& path);
+    // `link` reaches the same file as `target`.
+    void AddLink(const std::string& link, const std::string& target);
+    // `path` reaches nothing.
+    void Remove(const std::string& path);
+
+    // What the file at `path` holds and says of itself now.
+    const std::vector<std::uint8_t>& BytesOf(const std::string& path) const;
+    std::uint32_t WordOf(const std::string& path) const;
+    TFileTime LastWriteOf(const std::string& path) const;
+    // How many handles are open.
+    std::size_t OpenHandleCount() const { return Handles.size(); }
+
+    TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
+    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
+    TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
+    TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
+    TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
+                       std::span<std::uint8_t> buffer) override;
+    TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
+                        std::span<const std::uint8_t> bytes) override;
+    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
+    TFileStatus Close(TFileHandle file) override;
+
+private:
+    struct TFile {
+        std::uint64_t Number = 0;
+        bool Regular = true;
+        std::uint32_t Word = ArchiveBit;
+        std::vector<std::uint8_t> Bytes;
+        TFileTime LastWrite;
+    };
+    struct TOpened {
+        std::shared_ptr<TFile> File;
+        TOpenAccess Access;
+    };
+
+    const TFile& Named(const std::string& path) const;
+    TFileAttributes AttributesOf(const TFile& file) const;
+    TOpened* Find(TFileHandle handle);
+
+    std::map<std::string, std::shared_ptr<TFile>> Names;
+    std::map<std::int64_t, TOpened> Handles;
+    std::uint64_t FilesMade = 0;
+    std::int64_t HandlesMade = 0;
+    std::int64_t Clock = 2'000'000'000;
+};
+
+} // namespace fourmend::testing
