@@ -130,7 +130,7 @@ void ProcessWritableFile(const std::string& path, std::size_t index,
             stop = error;
         }
         if (written && context.Options.KeepFileDate) {
-            outcome.DateError = context.FileDates.RestoreDate(services, file.Get(), index);
+            outcome.DateError = context.FileDates.RestoreDate(services, file.Get(), info, index);
         }
         if (stop) {
             throw *stop;

@@ -53,6 +53,16 @@ struct TFileAttributes {
     friend bool operator==(const TFileAttributes&, const TFileAttributes&) = default;
 };
 
+// A last-write moment in the platform's own precision, counted from 1970-01-01 00:00 UTC. It is
+// handed back exactly as it was read, never through local time, so no clock change, year range
+// or rounding can move it.
+struct TFileTime {
+    std::int64_t Seconds = 0;
+    std::uint32_t Nanoseconds = 0; // 0 to 999,999,999
+
+    friend bool operator==(const TFileTime&, const TFileTime&) = default;
+};
+
 // An open file, as the file services identify it.
 struct TFileHandle {
     std::int64_t Value = -1;
@@ -62,6 +72,16 @@ struct TFileHandle {
 struct TFileInfo {
     TFileAttributes Attributes;
     std::uint64_t Size = 0;
+    TFileTime LastWrite;
+};
+
+// A file's last-write moment together with the file it belongs to, learnt in one call, so that
+// the moment can later be given back to that file alone, whatever name reaches it then.
+struct TFileDate {
+    TFileTime LastWrite;
+    TFileIdentity Identity;
+
+    friend bool operator==(const TFileDate&, const TFileDate&) = default;
 };
 
 enum class TOpenAccess {
@@ -70,16 +90,6 @@ enum class TOpenAccess {
     // Reading and changing the attributes and date, but not the bytes: what a read-only file
     // allows its owner.
     oaReadAndAttributes,
-};
-
-// A last-write moment in the platform's own precision, counted from 1970-01-01 00:00 UTC. It is
-// handed back exactly as it was read, never through local time, so no clock change, year range
-// or rounding can move it.
-struct TFileTime {
-    std::int64_t Seconds = 0;
-    std::uint32_t Nanoseconds = 0; // 0 to 999,999,999
-
-    friend bool operator==(const TFileTime&, const TFileTime&) = default;
 };
 
 // The few file calls the conversion needs, in two families. The calls on a name look the name
@@ -99,7 +109,8 @@ public:
     // On a name. Open never blocks (a name that became a pipe opens at once) and never makes a
     // terminal the controlling one; it shares the file with other programs.
     virtual TFileResult<TFileAttributes> GetAttributes(const std::string& path) = 0;
-    virtual TFileResult<TFileTime> GetLastWriteTime(const std::string& path) = 0;
+    // The last-write moment of the file the name reaches, and which file that is.
+    virtual TFileResult<TFileDate> GetLastWriteTime(const std::string& path) = 0;
     virtual TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) = 0;
 
     // On an open file.

@@ -33,12 +33,21 @@ TFileStatus ChangeMode(TFileHandle file, std::uint32_t mode) {
     return StatusOf(::fchmod(Descriptor(file), static_cast<mode_t>(mode & PermissionBits)));
 }
 
+TFileTime LastWriteOf(const struct stat& status) {
+    return TFileTime{.Seconds = status.st_mtim.tv_sec,
+                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+}
+
+TFileIdentity IdentityOf(const struct stat& status) {
+    return TFileIdentity{.Device = status.st_dev, .Index = status.st_ino};
+}
+
 TFileAttributes AttributesOf(const struct stat& status) {
     return TFileAttributes{
         .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
         .ReadOnly = (status.st_mode & S_IWUSR) == 0,
         .RegularFile = S_ISREG(status.st_mode),
-        .Identity = TFileIdentity{.Device = status.st_dev, .Index = status.st_ino},
+        .Identity = IdentityOf(status),
     };
 }
 
@@ -93,13 +102,12 @@ TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string
     return AttributesOf(status);
 }
 
-TFileResult<TFileTime> TPosixFileServices::GetLastWriteTime(const std::string& path) {
+TFileResult<TFileDate> TPosixFileServices::GetLastWriteTime(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return LastError();
     }
-    return TFileTime{.Seconds = status.st_mtim.tv_sec,
-                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+    return TFileDate{.LastWrite = LastWriteOf(status), .Identity = IdentityOf(status)};
 }
 
 TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpenAccess access) {
@@ -120,7 +128,8 @@ TFileResult<TFileInfo> TPosixFileServices::GetInfo(TFileHandle file) {
         return LastError();
     }
     return TFileInfo{.Attributes = AttributesOf(status),
-                     .Size = static_cast<std::uint64_t>(status.st_size)};
+                     .Size = static_cast<std::uint64_t>(status.st_size),
+                     .LastWrite = LastWriteOf(status)};
 }
 
 TFileStatus TPosixFileServices::SetAttributes(TFileHandle file, const TFileAttributes& attributes) {

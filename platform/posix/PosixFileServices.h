@@ -32,8 +32,8 @@ class TPosixFileServices final : public TFileServices {
 public:
     // The attribute query follows symbolic links: a link the user names stands for its file.
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    // The date comes from the attribute query: the file is not opened for it.
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    // The date and identity come from the attribute query: the file is not opened for them.
+    TFileResult<TFileDate> GetLastWriteTime(const std::string& path) override;
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
 
     TFileResult<TFileInfo> GetInfo(TFileHandle file) override;

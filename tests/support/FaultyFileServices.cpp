@@ -30,7 +30,7 @@ TFileResult<TFileAttributes> TFaultyFileServices::GetAttributes(const std::strin
     return Real.GetAttributes(path);
 }
 
-TFileResult<TFileTime> TFaultyFileServices::GetLastWriteTime(const std::string& path) {
+TFileResult<TFileDate> TFaultyFileServices::GetLastWriteTime(const std::string& path) {
     if (ShouldFail(TCall::GetLastWriteTime)) {
         return Fault;
     }

@@ -36,7 +36,7 @@ TFileResult<TFileAttributes> TForwardingFileServices::GetAttributes(const std::s
     return Real.GetAttributes(path);
 }
 
-TFileResult<TFileTime> TForwardingFileServices::GetLastWriteTime(const std::string& path) {
+TFileResult<TFileDate> TForwardingFileServices::GetLastWriteTime(const std::string& path) {
     Before(TCall::GetLastWriteTime);
     return Real.GetLastWriteTime(path);
 }
