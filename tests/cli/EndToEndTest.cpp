@@ -272,11 +272,11 @@ TEST(EndToEnd, AFileThatItsFirstNameCannotOpenIsProcessedThroughTheNext) {
     ASSERT_EQ(::mkdir(readOnly.c_str(), 0755), 0);
     WriteFile(source + "/w.avi", AviBytes("div3"));
     constexpr int NoMount = 77;
-    const auto result = RunProcess(
-        {"unshare", "--mount", "sh", "-c",
-         "mount --bind \"$1\" \"$2\" && mount -o remount,bind,ro \"$2\" || exit 77\n"
-         "exec \"$0\" -v \"$2/w.avi\" \"$1/w.avi\"",
-         Cli, source, readOnly});
+    const auto result =
+        RunProcess({"unshare", "--mount", "sh", "-c",
+                    "mount --bind \"$1\" \"$2\" && mount -o remount,bind,ro \"$2\" || exit 77\n"
+                    "exec \"$0\" -v \"$2/w.avi\" \"$1/w.avi\"",
+                    Cli, source, readOnly});
     if (::geteuid() != 0 || result.ExitCode == NoMount) {
         GTEST_SKIP() << "a read-only mount of its own needs root: " << result.Err;
     }

@@ -9,9 +9,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
-#include <sstream>
 #include <unistd.h>
 
 namespace fourmend {

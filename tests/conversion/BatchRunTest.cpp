@@ -8,8 +8,8 @@
 #include "TempDir.h"
 
 #include <ctime>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -345,8 +345,13 @@ TEST_F(BatchRunTest, AFileWhoseFirstNameCannotOpenItIsProcessedThroughTheNext) {
          {{foNotOpened, {}}, {foNotOpened, {}}, {foRewritten, {}}},
          rewritten,
          "DIV3"},
-        {"every name fails", {0, 1, 2}, 0644, false,
-         {{foNotOpened, {}}, {foNotOpened, {}}, {foNotOpened, {}}}, {.NotOpened = 1}, "div3"},
+        {"every name fails",
+         {0, 1, 2},
+         0644,
+         false,
+         {{foNotOpened, {}}, {foNotOpened, {}}, {foNotOpened, {}}},
+         {.NotOpened = 1},
+         "div3"},
         {"a read-only file, processed, whose first name fails",
          {0},
          0444,
@@ -361,8 +366,13 @@ TEST_F(BatchRunTest, AFileWhoseFirstNameCannotOpenItIsProcessedThroughTheNext) {
          {{foReadOnlySkipped, {}}, {foDuplicate, 0}, {foDuplicate, 0}},
          {.ReadOnlySkipped = 1},
          "div3"},
-        {"no name fails", {}, 0644, false,
-         {{foRewritten, {}}, {foDuplicate, 0}, {foDuplicate, 0}}, rewritten, "DIV3"},
+        {"no name fails",
+         {},
+         0644,
+         false,
+         {{foRewritten, {}}, {foDuplicate, 0}, {foDuplicate, 0}},
+         rewritten,
+         "DIV3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -13,8 +13,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,8 +41,8 @@ bool RunAsOrdinaryUser(const std::string& dir, const std::function<bool()>& work
     }
     const pid_t child = ::fork();
     if (child == 0) {
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 ||
-                     ::setuid(Nobody) != 0)) {
+        if (root &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
             ::_exit(2);
         }
         ::_exit(work() ? 0 : 1);
