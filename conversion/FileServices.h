@@ -41,8 +41,8 @@ struct TFileIdentity {
     friend auto operator<=>(const TFileIdentity&, const TFileIdentity&) = default;
 };
 
-// A file's attributes as the platform keeps them. Word is restored whole; the flags are what the
-// run decides by.
+// A file's attributes as the platform keeps them. Word is what the read-only attribute is put
+// back from; the flags are what the run decides by.
 struct TFileAttributes {
     std::uint32_t Word = 0;
     bool ReadOnly = false;
@@ -115,6 +115,10 @@ public:
 
     // On an open file.
     virtual TFileResult<TFileInfo> GetInfo(TFileHandle file) = 0;
+    // Puts back the read-only attribute that ClearReadOnly took off, `attributes` being the
+    // file's attributes before. Windows sets that whole attribute word again; POSIX takes only the
+    // write permission away again, from the mode the file has now, so that no bit that the write
+    // cleared comes back.
     virtual TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) = 0;
     // Sets the attributes to `attributes` with the read-only attribute taken away.
     virtual TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) = 0;

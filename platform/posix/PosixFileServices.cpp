@@ -13,6 +13,7 @@ namespace fourmend {
 namespace {
 
 constexpr std::uint32_t PermissionBits = 07777;
+constexpr std::uint32_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 int Descriptor(TFileHandle file) {
     return static_cast<int>(file.Value);
@@ -75,6 +76,10 @@ TFileError FileErrorFromErrno(int error) {
     }
 }
 
+std::uint32_t ModeWithWriteTakenBack(std::uint32_t now, std::uint32_t original) {
+    return now & PermissionBits & ~(WriteBits & ~original);
+}
+
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                        const TWriteSome& writeSome) {
     while (!bytes.empty()) {
@@ -133,7 +138,11 @@ TFileResult<TFileInfo> TPosixFileServices::GetInfo(TFileHandle file) {
 }
 
 TFileStatus TPosixFileServices::SetAttributes(TFileHandle file, const TFileAttributes& attributes) {
-    return ChangeMode(file, attributes.Word);
+    struct stat status {};
+    if (::fstat(Descriptor(file), &status) != 0) {
+        return LastError();
+    }
+    return ChangeMode(file, ModeWithWriteTakenBack(status.st_mode, attributes.Word));
 }
 
 TFileStatus TPosixFileServices::ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) {

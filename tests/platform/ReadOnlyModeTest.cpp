@@ -23,6 +23,29 @@ namespace {
 
 using namespace fourmend::testing;
 
+TEST(ModeWithWriteTakenBack, TakesAwayOnlyTheWritePermissionTheFileDidNotHave) {
+    struct TCase {
+        std::uint32_t Now;      // after the write
+        std::uint32_t Original; // before the read-only attribute was taken off
+        std::uint32_t Restored;
+    };
+    const std::vector<TCase> cases = {
+        {0644, 0444, 0444},    // a plain read-only file
+        {0755, 04555, 0555},   // the write cleared set-user-ID
+        {0755, 06555, 0555},   // and set-group-ID
+        {02745, 02545, 02545}, // set-group-ID without group execution: the kernel keeps it
+        {04755, 04555, 04555}, // root's write clears nothing
+        {0664, 0464, 0464},    // the group's write permission was the file's own
+        {0646, 0446, 0446},    // and so was the others'
+        {01755, 01555, 01555}, // the sticky bit is no business of a write
+        {0600, 0444, 0400},    // what someone else took away in between stays away
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.Now << " " << c.Original);
+        EXPECT_EQ(ModeWithWriteTakenBack(c.Now, c.Original), c.Restored);
+    }
+}
+
 // The user the child runs as: nobody when the tests run as root, whose writes clear nothing.
 constexpr uid_t Nobody = 65534;
 
