@@ -20,9 +20,26 @@ struct TIdentityHash {
     }
 };
 
-// Where in the selection each file was met first in a run: a hash table rather than a tree, and
-// positions rather than copies of names, as a run over a whole collection notes every file.
-using TFirstMet = std::unordered_map<TFileIdentity, std::size_t, TIdentityHash>;
+// A file met in a run, under the name at `Index` of the selection. A file is dealt with once a
+// name of it was processed or failed for a reason of the file itself; until then it was only
+// met under names that could not open it (`Index` is the first of them), and the next name of it
+// is free to try.
+struct TMetFile {
+    std::size_t Index = 0;
+    bool DealtWith = false;
+};
+
+// The files met in a run: a hash table rather than a tree, and positions rather than copies of
+// names, as a run over a whole collection notes every file.
+using TFirstMet = std::unordered_map<TFileIdentity, TMetFile, TIdentityHash>;
+
+// Whether the name, not the file, kept the run from dealing with the file: it could not be opened
+// through this name (a read-only mount of a writable folder, say), or the name reached another
+// file when opened.
+bool NameFailed(const TFileOutcome& outcome) {
+    return outcome.Kind == TFileOutcomeKind::foNotOpened ||
+           outcome.Kind == TFileOutcomeKind::foChanged;
+}
 
 void ThrowIfFailed(const TFileStatus& status) {
     if (status) {
@@ -199,13 +216,17 @@ TFileOutcome ProcessFile(const std::vector<std::string>& selection, std::size_t 
         Count(tally.NotOpened, outcome, TFileOutcomeKind::foNotRegularFile);
         return outcome;
     }
+    TMetFile* met = nullptr;
+    bool metBefore = false;
     if (attributes->Identity) {
-        const auto [first, isNew] = firstMet.try_emplace(*attributes->Identity, index);
-        if (!isNew) {
+        const auto [entry, isNew] = firstMet.try_emplace(*attributes->Identity, TMetFile{index});
+        if (entry->second.DealtWith) {
             outcome.Kind = TFileOutcomeKind::foDuplicate;
-            outcome.SameFileAs = selection[first->second];
+            outcome.SameFileAs = selection[entry->second.Index];
             return outcome;
         }
+        met = &entry->second;
+        metBefore = !isNew;
     }
     if (!attributes->ReadOnly) {
         ProcessWritableFile(path, index, *attributes, context, outcome);
@@ -213,6 +234,14 @@ TFileOutcome ProcessFile(const std::vector<std::string>& selection, std::size_t 
         ProcessReadOnlyFile(path, index, *attributes, context, outcome);
     } else {
         Count(tally.ReadOnlySkipped, outcome, TFileOutcomeKind::foReadOnlySkipped);
+    }
+    if (met && !NameFailed(outcome)) {
+        *met = TMetFile{.Index = index, .DealtWith = true};
+    }
+    // A file is counted once, under what finally became of it: an earlier name that could not
+    // open it was counted as not opened, and this name is counted instead.
+    if (metBefore) {
+        --tally.NotOpened;
     }
     return outcome;
 }
