@@ -217,7 +217,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (filesFrom->count() > 0) {
         std::optional<std::string> failed;
         try {
-            failed = ReadFileList(listPath, nulSeparated ? '\0' : '\n', console.In, request.Files);
+            failed = ReadFileList(listPath, nulSeparated ? '\0' : '\n', console.In, request.Files,
+                                  console.OpenList);
         } catch (const std::bad_alloc&) {
             failed = "not enough memory for the names of the file list";
         }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "FileList.h"
 #include "FileServices.h"
 #include "Interruption.h"
 #include "OutcomeText.h"
@@ -26,13 +27,15 @@ enum TExitCode : int {
 
 // What the command has beside its two output streams: standard input, where `--files-from -`
 // reads its list (none: it is empty), the width of standard error when that is a terminal, where
-// a long run shows its progress, what tells a run to stop between two files (none: nothing), and
-// how file errors read in its lines (none: their messages alone).
+// a long run shows its progress, what tells a run to stop between two files (none: nothing), how
+// file errors read in its lines (none: their messages alone), and how a list named by
+// `--files-from` is opened (none: as a file stream).
 struct TConsole {
     std::istream* In = nullptr;
     std::optional<std::size_t> ErrTerminalColumns;
     const TInterruption* Interruption = nullptr;
     TErrorWording ErrorWording;
+    TListOpener OpenList;
 };
 
 // Whether `argument` is an option whose value is the argument after it ("-m", "-km",

@@ -86,21 +86,30 @@ std::optional<std::string> ReadFileList(std::istream& list, char separator,
 
 std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         std::istream* standardInput,
-                                        std::vector<std::string>& files) {
+                                        std::vector<std::string>& files, const TListOpener& open) {
     const std::string list = path == "-" ? "from standard input" : PrintableText(path);
     const auto failed = [&list](const char* what) {
         return std::string("cannot ") + what + " the file list " + list + ": " +
                std::generic_category().message(errno);
     };
-    std::ifstream file;
+    std::unique_ptr<std::istream> file;
     std::istream* input = standardInput;
     if (path != "-") {
-        // A path of UTF-8 characters: Windows opens it by its UTF-16 name, POSIX by these bytes.
-        file.open(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+        if (open) {
+            file = open(path);
+        } else {
+            // A path of UTF-8 characters: Windows opens it by its UTF-16 name, POSIX by these
+            // bytes.
+            auto stream = std::make_unique<std::ifstream>(
+                std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+            if (*stream) {
+                file = std::move(stream);
+            }
+        }
         if (!file) {
             return failed("open");
         }
-        input = &file;
+        input = file.get();
     }
     if (input == nullptr) {
         return std::nullopt;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +28,15 @@ constexpr std::size_t LongestListedName = 3 * 32 * 1024;
 std::optional<std::string> ReadFileList(std::istream& list, char separator,
                                         std::vector<std::string>& files);
 
-// Reads the file list at `path`, or standard input for "-" (none means it is empty). Says what
-// failed, naming the list, when it cannot be read or is not a list.
+// Opens the file list at a path for reading, or gives none, with errno saying why.
+using TListOpener = std::function<std::unique_ptr<std::istream>(const std::string& path)>;
+
+// Reads the file list at `path`, opened by `open` (none: as a file stream), or standard input for
+// "-" (none means it is empty). Says what failed, naming the list, when it cannot be read or is
+// not a list.
 std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         std::istream* standardInput,
-                                        std::vector<std::string>& files);
+                                        std::vector<std::string>& files,
+                                        const TListOpener& open = {});
 
 } // namespace fourmend

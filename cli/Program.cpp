@@ -19,13 +19,17 @@ int RunProgram(int argc, const char* const* argv, TFileServices& services) {
     std::ios::sync_with_stdio(false);
     TakeBrokenPipesAsWriteErrors();
     const TSignalInterruption interruption;
-    // A list on standard input may come slowly; a signal must not wait for its end.
+    // A list on standard input, or on a named pipe, may come slowly; a signal must not wait for
+    // its end, nor for a pipe's writer to come at all.
     TInterruptibleInputBuffer inputBuffer(STDIN_FILENO, interruption);
     std::istream input(&inputBuffer);
     const TConsole console{.In = &input,
                            .ErrTerminalColumns = StandardErrorColumns(),
                            .Interruption = &interruption,
-                           .ErrorWording = FileErrorInSystemWords};
+                           .ErrorWording = FileErrorInSystemWords,
+                           .OpenList = [&interruption](const std::string& path) {
+                               return OpenInterruptibleInput(path, interruption);
+                           }};
     return RunCommandLine(argc, argv, std::cout, std::cerr, services, console);
 }
 

@@ -11,7 +11,7 @@ set(FOURMEND_PACKAGE_MAINTAINER
 
 # Debian wants a copyright file and, for a package of its own making, a compressed changelog.
 set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/fourmend)
-configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog changelog COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in changelog @ONLY)
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
     COMMAND gzip --best --no-name --force --keep ${CMAKE_CURRENT_BINARY_DIR}/changelog

@@ -23,7 +23,7 @@ set(CPACK_PACKAGE_FILE_NAME Fourmend-${PROJECT_VERSION}-${FOURMEND_PACKAGE_ARCHI
 set(CPACK_STRIP_FILES ON)
 set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
 set(CPACK_FOURMEND_ICON ${PROJECT_SOURCE_DIR}/resources/windows/fourmend.ico)
-# The ZIP's top folder, and the setup's name: Fourmend-1.0.0.0-win64-setup.exe.
+# The ZIP's top folder, and the setup's name: Fourmend-<version>-win64-setup.exe.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagePerGenerator.cmake)
 # Signed, where a key is given, after stripping (which would break a signature) and before packing.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/SignPrograms.cmake)

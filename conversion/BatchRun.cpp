@@ -14,6 +14,14 @@ namespace fourmend {
 
 namespace {
 
+// Whether the name, not the file, kept the run from dealing with the file: it could not be opened
+// through this name (a read-only mount of a writable folder, say), or the name reached another
+// file when opened.
+bool NameFailed(const TFileOutcome& outcome) {
+    return outcome.Kind == TFileOutcomeKind::foNotOpened ||
+           outcome.Kind == TFileOutcomeKind::foChanged;
+}
+
 void ThrowIfFailed(TFileStatus status) {
     if (status) {
         throw EInOutError(std::move(*status));
@@ -125,7 +133,7 @@ void ProcessWritableFile(const std::string& path, std::size_t index,
             stop = error;
         }
         if (written && context.Options.KeepFileDate) {
-            outcome.DateError = context.FileDates.RestoreDate(services, file.Get(), index);
+            outcome.DateError = context.FileDates.RestoreDate(services, file.Get(), info, index);
         }
         if (stop) {
             throw *stop;
@@ -185,10 +193,14 @@ void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
         return;
     }
     if (attributes->Identity) {
-        if (const auto first = filesMet.MeetFirst(*attributes->Identity, index)) {
-            outcome.Kind = TFileOutcomeKind::foDuplicate;
-            outcome.SameFileAs = selection[*first];
-            return;
+        if (const auto earlier = filesMet.Meet(*attributes->Identity, index)) {
+            if (earlier->DealtWith) {
+                outcome.Kind = TFileOutcomeKind::foDuplicate;
+                outcome.SameFileAs = selection[earlier->Index];
+                return;
+            }
+            // Only names that could not open it met it before: this one tries in their stead.
+            outcome.RetriesEarlierName = true;
         }
     }
     if (!attributes->ReadOnly) {
@@ -197,6 +209,10 @@ void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
         ProcessReadOnlyFile(path, index, *attributes, context, outcome);
     } else {
         outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
+    }
+    // A name that could not open the file leaves the next name of it free to try.
+    if (attributes->Identity && !NameFailed(outcome)) {
+        filesMet.DealtWith(*attributes->Identity, index);
     }
 }
 

@@ -44,13 +44,14 @@ public:
     int Signal;
 };
 
-// Processes the files of the selection in order, each file once: a name that reaches a file met
-// earlier in the run (the same name again, a hard or symbolic link) is reported as a duplicate
-// and left alone. A failed size query, read, write or close stops the run with an EInOutError
-// after the file has been reported as stopped; a requested interruption stops it with an
-// EInterrupted once the file at hand is done. Either way the tally holds what was counted up to
-// that point, and the file worked on last has been closed, carries the code it had or the new
-// one, and has its date and read-only attribute back.
+// Processes the files of the selection in order, each file once: a name that reaches a file dealt
+// with earlier in the run (the same name again, a hard or symbolic link) is reported as a
+// duplicate and left alone. A file that an earlier name could not open is left to the next name
+// of it, and counted once, under what that name made of it. A failed size query, read, write or
+// close stops the run with an EInOutError after the file has been reported as stopped; a requested
+// interruption stops it with an EInterrupted once the file at hand is done. Either way the tally
+// holds what was counted up to that point, and the file worked on last has been closed, carries the
+// code it had or the new one, and has its date and read-only attribute back.
 void RunBatch(const std::vector<std::string>& selection, TBatchContext& context);
 
 } // namespace fourmend

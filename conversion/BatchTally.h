@@ -7,7 +7,9 @@
 
 namespace fourmend {
 
-// What one run found and did. Every counter starts at zero and only ever grows by one.
+// What one run found and did, each file counted once. Every counter starts at zero and grows by
+// one, except that a file counted as not opened under one name is taken off NotOpened again when
+// a later name of it deals with it.
 struct TBatchTally {
     std::int32_t CapturedBefore = 0;      // files found carrying "DIV3"
     std::int32_t NewCompressedBefore = 0; // files found carrying "div3"

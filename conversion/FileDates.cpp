@@ -8,25 +8,26 @@ namespace fourmend {
 void TFileDates::CaptureDates(TFileServices& services, const std::vector<std::string>& selection) {
     Dates.assign(selection.size(), NoDate);
     for (std::size_t index = 0; index < selection.size(); ++index) {
-        const auto time = services.GetLastWriteTime(selection[index]);
-        if (time) {
-            Dates[index].Time = *time;
+        const auto date = services.GetLastWriteTime(selection[index]);
+        if (date) {
+            Dates[index].Noted = *date;
         } else {
-            Dates[index].ReadError = time.Error();
+            Dates[index].ReadError = date.Error();
         }
     }
 }
 
 TFileStatus TFileDates::RestoreDate(TFileServices& services, TFileHandle file,
-                                    std::size_t index) const {
+                                    const TFileInfo& opened, std::size_t index) const {
     if (index >= Dates.size()) {
         return std::nullopt;
     }
     const TStoredDate& date = Dates[index];
-    if (!date.Time) {
+    if (!date.Noted) {
         return date.ReadError;
     }
-    return services.SetLastWriteTime(file, *date.Time);
+    const bool noted = opened.Attributes.Identity == date.Noted->Identity;
+    return services.SetLastWriteTime(file, noted ? date.Noted->LastWrite : opened.LastWrite);
 }
 
 } // namespace fourmend

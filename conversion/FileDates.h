@@ -11,9 +11,10 @@
 
 namespace fourmend {
 
-// The date noted for one file: its last-write moment, or why it could not be read.
+// The date noted for one file: its last-write moment and which file it belongs to, or why it
+// could not be read.
 struct TStoredDate {
-    std::optional<TFileTime> Time;
+    std::optional<TFileDate> Noted;
     std::optional<TFileError> ReadError;
 
     friend bool operator==(const TStoredDate&, const TStoredDate&) = default;
@@ -23,7 +24,8 @@ struct TStoredDate {
 inline const TStoredDate NoDate{};
 
 // The last-write dates of the selected files, taken when the selection is confirmed, so that a
-// rewritten file can get its date back exactly. Entry i belongs to the file at position i.
+// rewritten file can get its date back exactly. Entry i belongs to the file that the name at
+// position i reached when the dates were noted.
 class TFileDates {
 public:
     TFileDates() = default;
@@ -31,10 +33,14 @@ public:
     // Makes the store exactly as long as the selection and fills it in the selection's order.
     void CaptureDates(TFileServices& services, const std::vector<std::string>& selection);
 
-    // Writes the entry at `index` back as the last-write time of the open file. Says why the file
-    // could not get its date back: the date was not read at selection, or it could not be set. An
-    // index the store does not hold, or an entry that never held a date, changes nothing.
-    TFileStatus RestoreDate(TFileServices& services, TFileHandle file, std::size_t index) const;
+    // Gives the open file its date back after a rewrite: the date noted at `index` when the file
+    // is the one it was noted for; otherwise the date it had when it was opened (`opened`), as a
+    // name swapped for another file after the dates were noted reaches a file whose date was
+    // never noted, and another file's date would be as wrong as the rewrite's. Says why the file
+    // could not get its date back: the date was not read at selection, or it could not be set.
+    // An index the store does not hold, or an entry that never held a date, changes nothing.
+    TFileStatus RestoreDate(TFileServices& services, TFileHandle file, const TFileInfo& opened,
+                            std::size_t index) const;
 
     const std::vector<TStoredDate>& Entries() const { return Dates; }
 

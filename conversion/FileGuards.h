@@ -25,10 +25,10 @@ private:
     bool Open = true;
 };
 
-// Takes the read-only attribute off an open file for as long as it lives and then puts the
-// file's whole original attribute word back, through the same handle: by Restore, which says how
-// that went, or else, when its scope is left on the way of another error, by the destructor. The
-// handle must stay open for as long as the guard lives.
+// Takes the read-only attribute off an open file for as long as it lives and then puts it back
+// (SetAttributes with the file's original attributes), through the same handle: by Restore,
+// which says how that went, or else, when its scope is left on the way of another error, by the
+// destructor. The handle must stay open for as long as the guard lives.
 class TReadOnlyGuard {
 public:
     TReadOnlyGuard(TFileServices& services, TFileHandle file, TFileAttributes original);
@@ -40,7 +40,7 @@ public:
     bool Cleared() const { return !ClearStatus; }
     const TFileStatus& ClearError() const { return ClearStatus; }
 
-    // Puts the original attribute word back now; later calls and the destructor do nothing.
+    // Puts the read-only attribute back now; later calls and the destructor do nothing.
     TFileStatus Restore();
 
 private:

@@ -44,8 +44,11 @@ struct TFileOutcome {
     std::optional<TFileError> DateError;
     // Why a file whose read-only attribute was taken off could not be made read-only again.
     std::optional<TFileError> AttributeError;
-    // The name under which a repeated file was met first.
+    // The name under which a repeated file was dealt with.
     std::optional<std::string_view> SameFileAs;
+    // The file was met before only under names that could not open it, each counted among the
+    // files not opened; it is counted once, under this outcome, instead.
+    bool RetriesEarlierName = false;
 };
 
 using TFileOutcomeCallback = std::function<void(const TFileOutcome&)>;

@@ -41,8 +41,8 @@ struct TFileIdentity {
     friend auto operator<=>(const TFileIdentity&, const TFileIdentity&) = default;
 };
 
-// A file's attributes as the platform keeps them. Word is restored whole; the flags are what the
-// run decides by.
+// A file's attributes as the platform keeps them. Word is what the read-only attribute is put
+// back from; the flags are what the run decides by.
 struct TFileAttributes {
     std::uint32_t Word = 0;
     bool ReadOnly = false;
@@ -51,6 +51,16 @@ struct TFileAttributes {
     std::optional<TFileIdentity> Identity;
 
     friend bool operator==(const TFileAttributes&, const TFileAttributes&) = default;
+};
+
+// A last-write moment in the platform's own precision, counted from 1970-01-01 00:00 UTC. It is
+// handed back exactly as it was read, never through local time, so no clock change, year range
+// or rounding can move it.
+struct TFileTime {
+    std::int64_t Seconds = 0;
+    std::uint32_t Nanoseconds = 0; // 0 to 999,999,999
+
+    friend bool operator==(const TFileTime&, const TFileTime&) = default;
 };
 
 // An open file, as the file services identify it.
@@ -62,6 +72,16 @@ struct TFileHandle {
 struct TFileInfo {
     TFileAttributes Attributes;
     std::uint64_t Size = 0;
+    TFileTime LastWrite;
+};
+
+// A file's last-write moment together with the file it belongs to, learnt in one call, so that
+// the moment can later be given back to that file alone, whatever name reaches it then.
+struct TFileDate {
+    TFileTime LastWrite;
+    TFileIdentity Identity;
+
+    friend bool operator==(const TFileDate&, const TFileDate&) = default;
 };
 
 enum class TOpenAccess {
@@ -70,16 +90,6 @@ enum class TOpenAccess {
     // Reading and changing the attributes and date, but not the bytes: what a read-only file
     // allows its owner.
     oaReadAndAttributes,
-};
-
-// A last-write moment in the platform's own precision, counted from 1970-01-01 00:00 UTC. It is
-// handed back exactly as it was read, never through local time, so no clock change, year range
-// or rounding can move it.
-struct TFileTime {
-    std::int64_t Seconds = 0;
-    std::uint32_t Nanoseconds = 0; // 0 to 999,999,999
-
-    friend bool operator==(const TFileTime&, const TFileTime&) = default;
 };
 
 // The few file calls the conversion needs, in two families. The calls on a name look the name
@@ -99,11 +109,16 @@ public:
     // On a name. Open never blocks (a name that became a pipe opens at once) and never makes a
     // terminal the controlling one; it shares the file with other programs.
     virtual TFileResult<TFileAttributes> GetAttributes(const std::string& path) = 0;
-    virtual TFileResult<TFileTime> GetLastWriteTime(const std::string& path) = 0;
+    // The last-write moment of the file the name reaches, and which file that is.
+    virtual TFileResult<TFileDate> GetLastWriteTime(const std::string& path) = 0;
     virtual TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) = 0;
 
     // On an open file.
     virtual TFileResult<TFileInfo> GetInfo(TFileHandle file) = 0;
+    // Puts back the read-only attribute that ClearReadOnly took off, `attributes` being the
+    // file's attributes before. Windows sets that whole attribute word again; POSIX takes only the
+    // write permission away again, from the mode the file has now, so that no bit that the write
+    // cleared comes back.
     virtual TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) = 0;
     // Sets the attributes to `attributes` with the read-only attribute taken away.
     virtual TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) = 0;

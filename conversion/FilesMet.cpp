@@ -29,23 +29,34 @@ TFilesMet::TFilesMet(std::size_t files) {
     Slots.resize(size);
 }
 
-std::optional<std::size_t> TFilesMet::MeetFirst(const TFileIdentity& identity, std::size_t index) {
+TFilesMet::TSlot& TFilesMet::SlotOf(const TFileIdentity& identity) {
+    const std::size_t mask = Slots.size() - 1;
+    for (std::size_t at = HashOf(identity) & mask;; at = (at + 1) & mask) {
+        TSlot& slot = Slots[at];
+        if (slot.Place == 0 || slot.Identity == identity) {
+            return slot;
+        }
+    }
+}
+
+std::optional<TEarlierMeeting> TFilesMet::Meet(const TFileIdentity& identity, std::size_t index) {
     // At most half full, so that a search ends after a few slots.
     if ((Used + 1) * 2 > Slots.size()) {
         Grow();
     }
-    const std::size_t mask = Slots.size() - 1;
-    for (std::size_t at = HashOf(identity) & mask;; at = (at + 1) & mask) {
-        TSlot& slot = Slots[at];
-        if (slot.Place == 0) {
-            slot = {identity, index + 1};
-            ++Used;
-            return std::nullopt;
-        }
-        if (slot.Identity == identity) {
-            return slot.Place - 1;
-        }
+    TSlot& slot = SlotOf(identity);
+    if (slot.Place != 0) {
+        return TEarlierMeeting{.Index = slot.Place - 1, .DealtWith = slot.DealtWith};
     }
+    slot = {.Identity = identity, .Place = index + 1};
+    ++Used;
+    return std::nullopt;
+}
+
+void TFilesMet::DealtWith(const TFileIdentity& identity, std::size_t index) {
+    TSlot& slot = SlotOf(identity);
+    slot.Place = index + 1;
+    slot.DealtWith = true;
 }
 
 void TFilesMet::Grow() {

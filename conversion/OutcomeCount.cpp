@@ -70,6 +70,9 @@ void CountOutcome(TConversionMode mode, const TFileOutcome& outcome, TBatchTally
     case foDuplicate:
         break;
     }
+    if (outcome.RetriesEarlierName) {
+        --tally.NotOpened;
+    }
     if (outcome.DateError) {
         ++restoreFailures.Dates;
     }

@@ -3,10 +3,11 @@
 
 #pragma once
 
+#include "ProgramVersion.h"
+
 namespace fourmend {
 
 inline constexpr const char* ProgramName = "Fourmend";
-inline constexpr const char* ProgramVersion = "1.0.0.0";
 inline constexpr const char* ProgramDescription =
     "Makes video format of DivXMPG4 (DivX-Low/DIV3) files ('directly captured' and 'new "
     "compressed') compatible so that they can be joined ('appended') by VirtualDub.";

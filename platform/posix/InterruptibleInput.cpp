@@ -4,6 +4,7 @@
 #include "InterruptibleInput.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ bool TInterruptibleInputBuffer::AwaitInput() const {
 }
 
 TInterruptibleInputBuffer::int_type TInterruptibleInputBuffer::underflow() {
+    const int errorBefore = errno;
     for (;;) {
         if (!AwaitInput()) {
             return traits_type::eof();
@@ -49,10 +51,31 @@ TInterruptibleInputBuffer::int_type TInterruptibleInputBuffer::underflow() {
             setg(Buffer.data(), Buffer.data(), Buffer.data() + count);
             return traits_type::to_int_type(Buffer.front());
         }
-        if (count == 0 || errno != EINTR) {
+        // A descriptor that does not block says that nothing has come yet, which the next wait
+        // waits for.
+        if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             return traits_type::eof();
         }
+        errno = errorBefore;
     }
+}
+
+TInterruptibleFileInput::TInterruptibleFileInput(int descriptor, const TInterruption& interruption)
+    : std::istream(nullptr), Descriptor(descriptor), Input(descriptor, interruption) {
+    rdbuf(&Input);
+}
+
+TInterruptibleFileInput::~TInterruptibleFileInput() {
+    ::close(Descriptor);
+}
+
+std::unique_ptr<std::istream> OpenInterruptibleInput(const std::string& path,
+                                                     const TInterruption& interruption) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    return std::make_unique<TInterruptibleFileInput>(descriptor, interruption);
 }
 
 } // namespace fourmend

@@ -13,6 +13,7 @@ namespace fourmend {
 namespace {
 
 constexpr std::uint32_t PermissionBits = 07777;
+constexpr std::uint32_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 int Descriptor(TFileHandle file) {
     return static_cast<int>(file.Value);
@@ -33,12 +34,21 @@ TFileStatus ChangeMode(TFileHandle file, std::uint32_t mode) {
     return StatusOf(::fchmod(Descriptor(file), static_cast<mode_t>(mode & PermissionBits)));
 }
 
+TFileTime LastWriteOf(const struct stat& status) {
+    return TFileTime{.Seconds = status.st_mtim.tv_sec,
+                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+}
+
+TFileIdentity IdentityOf(const struct stat& status) {
+    return TFileIdentity{.Device = status.st_dev, .Index = status.st_ino};
+}
+
 TFileAttributes AttributesOf(const struct stat& status) {
     return TFileAttributes{
         .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
         .ReadOnly = (status.st_mode & S_IWUSR) == 0,
         .RegularFile = S_ISREG(status.st_mode),
-        .Identity = TFileIdentity{.Device = status.st_dev, .Index = status.st_ino},
+        .Identity = IdentityOf(status),
     };
 }
 
@@ -64,6 +74,10 @@ TFileError FileErrorFromErrno(int error) {
     default:
         return TFileError::Unlisted(error);
     }
+}
+
+std::uint32_t ModeWithWriteTakenBack(std::uint32_t now, std::uint32_t original) {
+    return now & PermissionBits & ~(WriteBits & ~original);
 }
 
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
@@ -93,13 +107,12 @@ TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string
     return AttributesOf(status);
 }
 
-TFileResult<TFileTime> TPosixFileServices::GetLastWriteTime(const std::string& path) {
+TFileResult<TFileDate> TPosixFileServices::GetLastWriteTime(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return LastError();
     }
-    return TFileTime{.Seconds = status.st_mtim.tv_sec,
-                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+    return TFileDate{.LastWrite = LastWriteOf(status), .Identity = IdentityOf(status)};
 }
 
 TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpenAccess access) {
@@ -120,11 +133,16 @@ TFileResult<TFileInfo> TPosixFileServices::GetInfo(TFileHandle file) {
         return LastError();
     }
     return TFileInfo{.Attributes = AttributesOf(status),
-                     .Size = static_cast<std::uint64_t>(status.st_size)};
+                     .Size = static_cast<std::uint64_t>(status.st_size),
+                     .LastWrite = LastWriteOf(status)};
 }
 
 TFileStatus TPosixFileServices::SetAttributes(TFileHandle file, const TFileAttributes& attributes) {
-    return ChangeMode(file, attributes.Word);
+    struct stat status {};
+    if (::fstat(Descriptor(file), &status) != 0) {
+        return LastError();
+    }
+    return ChangeMode(file, ModeWithWriteTakenBack(status.st_mode, attributes.Word));
 }
 
 TFileStatus TPosixFileServices::ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) {

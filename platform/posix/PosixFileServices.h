@@ -25,6 +25,11 @@ using TWriteSome =
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                        const TWriteSome& writeSome);
 
+// The mode that takes the write permission a rewrite was given away again: the mode the file
+// has now, less the write bits that its mode before (`original`) lacked. No bit is set, so that
+// a set-user-ID or set-group-ID bit that the kernel cleared on the write stays cleared.
+std::uint32_t ModeWithWriteTakenBack(std::uint32_t now, std::uint32_t original);
+
 // The file services of a POSIX system. A file is read-only when its owner write bit is clear;
 // its attribute word is its whole permission mode. Every change goes through the open
 // descriptor (fchmod, pwrite, futimens), never through the name again.
@@ -32,11 +37,14 @@ class TPosixFileServices final : public TFileServices {
 public:
     // The attribute query follows symbolic links: a link the user names stands for its file.
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    // The date comes from the attribute query: the file is not opened for it.
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    // The date and identity come from the attribute query: the file is not opened for them.
+    TFileResult<TFileDate> GetLastWriteTime(const std::string& path) override;
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
 
     TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
+    // Takes the write permission away again, from the mode the file has now, by
+    // ModeWithWriteTakenBack: a write by anyone but root clears set-user-ID (and set-group-ID
+    // where the group may execute), which putting the whole mode back would set again.
     TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;
     TFileStatus ClearReadOnly(TFileHandle file, const TFileAttributes& attributes) override;
     TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,

@@ -59,15 +59,24 @@ TFileStatus SetAttributeWord(TFileHandle file, DWORD word) {
     return std::nullopt;
 }
 
+TFileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return TFileIdentity{.Device = information.dwVolumeSerialNumber,
+                         .Index = (std::uint64_t{information.nFileIndexHigh} << 32) |
+                                  information.nFileIndexLow};
+}
+
+TFileTime LastWriteOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return FileTimeFromTicks((std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+                             information.ftLastWriteTime.dwLowDateTime);
+}
+
 TFileAttributes AttributesOf(const BY_HANDLE_FILE_INFORMATION& information) {
     const DWORD word = information.dwFileAttributes;
     return TFileAttributes{
         .Word = word,
         .ReadOnly = (word & FILE_ATTRIBUTE_READONLY) != 0,
         .RegularFile = (word & FILE_ATTRIBUTE_DIRECTORY) == 0,
-        .Identity = TFileIdentity{.Device = information.dwVolumeSerialNumber,
-                                  .Index = (std::uint64_t{information.nFileIndexHigh} << 32) |
-                                           information.nFileIndexLow},
+        .Identity = IdentityOf(information),
     };
 }
 
@@ -84,6 +93,27 @@ OVERLAPPED At(std::uint64_t offset) {
     position.Offset = static_cast<DWORD>(offset);
     position.OffsetHigh = static_cast<DWORD>(offset >> 32);
     return position;
+}
+
+// What the file or directory at `path` says of itself, through a handle that may read its
+// attributes only, which conflicts with no other program's sharing; backup semantics let a
+// directory be opened as well, so that it can be told apart. None for a device, console or pipe,
+// which holds no file to read or write.
+TFileResult<std::optional<BY_HANDLE_FILE_INFORMATION>> InformationOf(const std::string& path) {
+    const auto file =
+        OpenExisting(path, FILE_READ_ATTRIBUTES, ShareAll, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!file) {
+        return file.Error();
+    }
+    const HANDLE handle = file->get();
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        return std::optional<BY_HANDLE_FILE_INFORMATION>();
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle, &information)) {
+        return LastError();
+    }
+    return std::optional(information);
 }
 
 } // namespace
@@ -104,36 +134,28 @@ TFileError FileErrorFromWindows(std::uint32_t error) {
 }
 
 TFileResult<TFileAttributes> TWindowsFileServices::GetAttributes(const std::string& path) {
-    // Reading attributes only conflicts with no other program's sharing; backup semantics let a
-    // directory be opened as well, so that it can be told apart.
-    const auto file =
-        OpenExisting(path, FILE_READ_ATTRIBUTES, ShareAll, FILE_FLAG_BACKUP_SEMANTICS);
-    if (!file) {
-        return file.Error();
+    const auto information = InformationOf(path);
+    if (!information) {
+        return information.Error();
     }
-    const HANDLE handle = file->get();
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        // A device, console or pipe: no file to read or write, and nothing to put back.
+    if (!*information) {
+        // Nothing to read or write, and nothing to put back.
         return TFileAttributes{.Word = 0, .ReadOnly = false, .RegularFile = false};
     }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(handle, &information)) {
-        return LastError();
-    }
-    return AttributesOf(information);
+    return AttributesOf(**information);
 }
 
-TFileResult<TFileTime> TWindowsFileServices::GetLastWriteTime(const std::string& path) {
-    const auto widePath = WindowsPath(path);
-    if (!widePath) {
-        return widePath.Error();
+TFileResult<TFileDate> TWindowsFileServices::GetLastWriteTime(const std::string& path) {
+    const auto information = InformationOf(path);
+    if (!information) {
+        return information.Error();
     }
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(widePath->c_str(), GetFileExInfoStandard, &data)) {
-        return LastError();
+    if (!*information) {
+        // Never rewritten, so its date is never given back.
+        return FileErrorFromWindows(ERROR_BAD_FILE_TYPE);
     }
-    return FileTimeFromTicks((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                             data.ftLastWriteTime.dwLowDateTime);
+    return TFileDate{.LastWrite = LastWriteOf(**information),
+                     .Identity = IdentityOf(**information)};
 }
 
 TFileResult<TFileHandle> TWindowsFileServices::Open(const std::string& path, TOpenAccess access) {
@@ -171,7 +193,8 @@ TFileResult<TFileInfo> TWindowsFileServices::GetInfo(TFileHandle file) {
     }
     return TFileInfo{.Attributes = AttributesOf(information),
                      .Size = (std::uint64_t{information.nFileSizeHigh} << 32) |
-                             information.nFileSizeLow};
+                             information.nFileSizeLow,
+                     .LastWrite = LastWriteOf(information)};
 }
 
 TFileStatus TWindowsFileServices::SetAttributes(TFileHandle file,

@@ -38,9 +38,9 @@ TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes
 class TWindowsFileServices final : public TFileServices {
 public:
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    // From the attribute query, which conflicts with no other program's sharing: a file that a
+    // As the attribute query, which conflicts with no other program's sharing: a file that a
     // player holds open still has its date noted.
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileResult<TFileDate> GetLastWriteTime(const std::string& path) override;
     // Shared with other programs for reading and writing; only a file on disk is opened.
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
 

@@ -5,6 +5,7 @@
 #include "FaultyFileServices.h"
 #include "OutcomeText.h"
 #include "PosixFileServices.h"
+#include "ProgramInfo.h"
 #include "SystemErrorWords.h"
 #include "TempDir.h"
 
@@ -140,12 +141,14 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
 
     const auto version = Command({"--version"}, services);
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out, "fourmend-cli 1.0.0.0\n"
-                           "Copyright 2026 The Fourmend authors\n"
-                           "License GPL-3.0-or-later: GNU GPL version 3 or later "
-                           "<https://gnu.org/licenses/gpl.html>.\n"
-                           "This is free software: you are free to change and redistribute it.\n"
-                           "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(version.Out,
+              std::string("fourmend-cli ") + ProgramVersion +
+                  "\n"
+                  "Copyright 2026 The Fourmend authors\n"
+                  "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                  "<https://gnu.org/licenses/gpl.html>.\n"
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(CommandLine, ARunStoppedByAnErrorPrintsTheReportThenTheMessage) {

@@ -258,5 +258,33 @@ TEST(EndToEnd, OutputToAFullDiskIsAnError) {
     EXPECT_EQ(CodeAt(path), "DIV3");
 }
 
+// A file reached first through a read-only mount, which cannot open it for writing, and then
+// through a writable mount of the same folder: the second name processes it, and the report
+// counts it once. Needs a mount namespace of its own, which only root may make.
+TEST(EndToEnd, AFileThatItsFirstNameCannotOpenIsProcessedThroughTheNext) {
+    TTempDir dir;
+    const std::string source = dir.File("bsrc");
+    const std::string readOnly = dir.File("bro");
+    ASSERT_EQ(::mkdir(source.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(readOnly.c_str(), 0755), 0);
+    WriteFile(source + "/w.avi", AviBytes("div3"));
+    constexpr int NoMount = 77;
+    const auto result =
+        RunProcess({"unshare", "--mount", "sh", "-c",
+                    "mount --bind \"$1\" \"$2\" && mount -o remount,bind,ro \"$2\" || exit 77\n"
+                    "exec \"$0\" -v \"$2/w.avi\" \"$1/w.avi\"",
+                    Cli, source, readOnly});
+    if (::geteuid() != 0 || result.ExitCode == NoMount) {
+        GTEST_SKIP() << "a read-only mount of its own needs root: " << result.Err;
+    }
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, readOnly + "/w.avi: cannot open: File access denied\n" + source +
+                              "/w.avi: div3 -> DIV3\n"
+                              "Before processing there were 0 'captured' files and 1 'new "
+                              "compressed' files.\n"
+                              "1 files were processed correctly.\n");
+    EXPECT_EQ(CodeAt(source + "/w.avi"), "DIV3");
+}
+
 } // namespace
 } // namespace fourmend

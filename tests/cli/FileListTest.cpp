@@ -7,8 +7,11 @@
 #include "Process.h"
 #include "TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fourmend {
@@ -233,6 +236,42 @@ TEST(FileListEndToEnd, AHugeListOfSeparatorsNeedsNoMemoryForThem) {
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out, "0 files were processed correctly.\n");
+}
+
+// A list on a named pipe, as `--files-from <(find ...)` gives it, is read to its end however slowly
+// and in however many parts its writer sends it, also when the writer comes after the command.
+TEST(FileListEndToEnd, AListOnANamedPipeIsReadToItsEnd) {
+    TTempDir dir;
+    const std::vector<std::string> files = {dir.File("a.avi"), dir.File("b.avi")};
+    for (const auto& file : files) {
+        WriteFile(file, AviBytes("div3"));
+    }
+    const std::string list = dir.File("list");
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(200ms);
+        // Opened once the command reads the pipe, which it then does not wait for.
+        int pipe = -1;
+        for (int tries = 0; pipe < 0 && tries < 1000; ++tries) {
+            pipe = ::open(list.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_GE(pipe, 0);
+        for (const auto& part : {files[0] + "\n" + files[1].substr(0, 5), files[1].substr(5)}) {
+            EXPECT_EQ(::write(pipe, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+            std::this_thread::sleep_for(200ms);
+        }
+        ::close(pipe);
+    });
+    const auto result = RunProcess({Cli, "-v", "--files-from", list});
+    writer.join();
+
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, files[0] + ": div3 -> DIV3\n" + files[1] +
+                              ": div3 -> DIV3\n"
+                              "Before processing there were 0 'captured' files and 2 'new "
+                              "compressed' files.\n"
+                              "2 files were processed correctly.\n");
 }
 
 // A run that cannot end within a second: its list arrives in two parts, `pause` apart.

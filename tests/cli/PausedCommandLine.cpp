@@ -4,7 +4,8 @@
 // fourmend-cli whose run pauses right after its first write of a handler code, so that a test can
 // signal it while a file is half done: the date and, with -r, the read-only attribute not yet
 // back. It creates the file named by its first argument once it pauses, and goes on as soon as a
-// signal has been handled (or after half a minute). The other arguments are fourmend-cli's.
+// signal has been handled or the test has removed that file (or after half a minute). The other
+// arguments are fourmend-cli's.
 
 #include "FaultyFileServices.h"
 #include "PosixFileServices.h"
@@ -40,8 +41,13 @@ int main(int argc, char* argv[]) {
         sigset_t before;
         sigprocmask(SIG_BLOCK, &stopping, &before);
         ::close(::open(readyFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-        const struct timespec limit = {.tv_sec = 30, .tv_nsec = 0};
-        ::ppoll(nullptr, 0, &limit, &before);
+        // A signal cuts a wait short; between waits the file is looked for.
+        const struct timespec step = {.tv_sec = 0, .tv_nsec = 10'000'000};
+        for (int waits = 0; waits < 3000 && ::access(readyFile.c_str(), F_OK) == 0; ++waits) {
+            if (::ppoll(nullptr, 0, &step, &before) < 0) {
+                break;
+            }
+        }
         sigprocmask(SIG_SETMASK, &before, nullptr);
     };
     return fourmend::RunProgram(argc - 1, argv + 1, paused);

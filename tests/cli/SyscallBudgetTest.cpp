@@ -60,12 +60,13 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
     // An attribute query by name, one open, one query of the open file, one read and one write at
     // the offset and one close; keep-date adds one query to note the date and one call to give
     // it back through the open file. A read-only file is first opened to change its attributes
-    // only and checked, its attribute taken off and put back through that handle, and closed.
+    // only and checked, its attribute taken off and, from the mode the write left, put back
+    // through that handle, and closed.
     const std::vector<TBudgetCase> cases = {
         {"plain rewrite", {}, 0644, 6},
         {"keep date", {"-k"}, 0644, 8},
-        {"read-only", {"-r"}, 0444, 11},
-        {"read-only, keep date", {"-r", "-k"}, 0444, 13},
+        {"read-only", {"-r"}, 0444, 12},
+        {"read-only, keep date", {"-r", "-k"}, 0444, 14},
     };
     constexpr int Extra = 20;
     for (const auto& c : cases) {

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BatchRun.h"
+#include "ForwardingFileServices.h"
 #include "PosixFileServices.h"
 #include "Report.h"
 #include "TempDir.h"
 
 #include <ctime>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -289,6 +291,121 @@ TEST_F(BatchRunTest, AFileNamedSeveralTimesIsProcessedAndCountedOnce) {
         SCOPED_TRACE(i);
         EXPECT_EQ(outcomes[i].Kind, expected[i].first);
         EXPECT_EQ(outcomes[i].SameFileAs, expected[i].second);
+    }
+}
+
+// Refuses to open a file by the names given, as a read-only mount refuses a file that another
+// mount of it lets be written.
+class TRefusingFileServices final : public TForwardingFileServices {
+public:
+    TRefusingFileServices(TFileServices& real, std::set<std::string> refused)
+        : TForwardingFileServices(real), Refused(std::move(refused)) {}
+
+    TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override {
+        if (Refused.contains(path)) {
+            return TFileError::FromTable(ecFileAccessDenied);
+        }
+        return Real.Open(path, access);
+    }
+
+private:
+    void Before(TCall) override {}
+
+    std::set<std::string> Refused;
+};
+
+// A name that cannot open its file leaves the file to the next name of it, and the report counts
+// the file once, under what finally became of it. A file dealt with under one name (rewritten,
+// or read-only and skipped) is a repeat under any later one.
+TEST_F(BatchRunTest, AFileWhoseFirstNameCannotOpenItIsProcessedThroughTheNext) {
+    struct TCase {
+        const char* What;
+        std::set<int> Refusing; // which names cannot open the file
+        mode_t Mode;
+        bool ProcessReadOnly;
+        std::vector<std::pair<TFileOutcomeKind, std::optional<int>>> Outcomes; // kind, same as
+        TBatchTally Tally;
+        const char* Code;
+    };
+    const TBatchTally rewritten{.NewCompressedBefore = 1, .Processed = 1};
+    const std::vector<TCase> cases = {
+        {"the first name fails",
+         {0},
+         0644,
+         false,
+         {{foNotOpened, {}}, {foRewritten, {}}, {foDuplicate, 1}},
+         rewritten,
+         "DIV3"},
+        {"the first two names fail",
+         {0, 1},
+         0644,
+         false,
+         {{foNotOpened, {}}, {foNotOpened, {}}, {foRewritten, {}}},
+         rewritten,
+         "DIV3"},
+        {"every name fails",
+         {0, 1, 2},
+         0644,
+         false,
+         {{foNotOpened, {}}, {foNotOpened, {}}, {foNotOpened, {}}},
+         {.NotOpened = 1},
+         "div3"},
+        {"a read-only file, processed, whose first name fails",
+         {0},
+         0444,
+         true,
+         {{foNotOpened, {}}, {foRewritten, {}}, {foDuplicate, 1}},
+         rewritten,
+         "DIV3"},
+        {"a read-only file skipped for what it is, not for its name",
+         {},
+         0444,
+         false,
+         {{foReadOnlySkipped, {}}, {foDuplicate, 0}, {foDuplicate, 0}},
+         {.ReadOnlySkipped = 1},
+         "div3"},
+        {"no name fails",
+         {},
+         0644,
+         false,
+         {{foRewritten, {}}, {foDuplicate, 0}, {foDuplicate, 0}},
+         rewritten,
+         "DIV3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TTempDir dir;
+        const std::vector<std::string> names = {dir.File("a.avi"), dir.File("b.avi"),
+                                                dir.File("c.avi")};
+        WriteFile(names[0], AviBytes("div3"));
+        ASSERT_EQ(::chmod(names[0].c_str(), c.Mode), 0);
+        ASSERT_EQ(::link(names[0].c_str(), names[1].c_str()), 0);
+        ASSERT_EQ(::symlink(names[0].c_str(), names[2].c_str()), 0);
+        std::set<std::string> refused;
+        for (const int name : c.Refusing) {
+            refused.insert(names[static_cast<std::size_t>(name)]);
+        }
+        TRefusingFileServices refusing(Services, refused);
+        Options.ProcessReadOnly = c.ProcessReadOnly;
+        Tally = {};
+        Dates.CaptureDates(Services, names);
+        std::vector<TFileOutcome> outcomes;
+        TBatchContext context{refusing, Options, Dates, Tally,
+                              [&](const TFileOutcome& outcome) { outcomes.push_back(outcome); }};
+        RunBatch(names, context);
+
+        EXPECT_EQ(Tally, c.Tally);
+        EXPECT_EQ(CodeAt(names[0]), c.Code);
+        EXPECT_EQ(ModeOf(names[0]), c.Mode);
+        ASSERT_EQ(outcomes.size(), c.Outcomes.size());
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(outcomes[i].Kind, c.Outcomes[i].first);
+            const auto sameAs = c.Outcomes[i].second;
+            EXPECT_EQ(outcomes[i].SameFileAs,
+                      sameAs ? std::optional(names[static_cast<std::size_t>(*sameAs)])
+                             : std::nullopt);
+        }
     }
 }
 

@@ -51,7 +51,7 @@ protected:
     TFileStatus RestoreDateOf(const std::string& path, std::size_t index) {
         const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
         EXPECT_TRUE(handle);
-        auto status = Dates.RestoreDate(Services, *handle, index);
+        auto status = Dates.RestoreDate(Services, *handle, *Services.GetInfo(*handle), index);
         EXPECT_FALSE(Services.Close(*handle));
         return status;
     }
@@ -112,8 +112,9 @@ TEST_F(FileDatesTest, ADateThatCannotBeReadIsNoDateAndSaysWhy) {
     const std::string missing = Dir.File("missing.avi");
 
     Dates.CaptureDates(Services, {dated, missing});
+    const TFileIdentity identity{.Device = StatOf(dated).st_dev, .Index = StatOf(dated).st_ino};
     const std::vector<TStoredDate> expected = {
-        {.Time = TFileTime{1'600'000'000, 0}},
+        {.Noted = TFileDate{.LastWrite = {1'600'000'000, 0}, .Identity = identity}},
         {.ReadError = TFileError::FromTable(ecFileNotFound)},
     };
     EXPECT_EQ(Dates.Entries(), expected);
@@ -139,13 +140,13 @@ TEST_F(FileDatesTest, NotingDatesOpensNothingAndGivingOneBackIsOneCall) {
     Dates.CaptureDates(counting, {path, fifo});
     EXPECT_EQ(counting.CallsSeen, 2);
     EXPECT_TRUE(counting.FailedCalls.empty());
-    EXPECT_TRUE(Dates.Entries()[1].Time);
+    EXPECT_TRUE(Dates.Entries()[1].Noted);
 
     TFaultyFileServices failing(Services, TCall::SetLastWriteTime, 1);
     const TFileError fault = failing.Fault;
     const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_EQ(Dates.RestoreDate(failing, *handle, 0), fault);
+    EXPECT_EQ(Dates.RestoreDate(failing, *handle, *Services.GetInfo(*handle), 0), fault);
     EXPECT_EQ(failing.CallsSeen, 1);
     EXPECT_FALSE(Services.Close(*handle));
 }

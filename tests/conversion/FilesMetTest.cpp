@@ -14,18 +14,32 @@ TFileIdentity IdentityOf(std::size_t i) {
     return {.Device = i % 3, .Index = 1000 + i / 3};
 }
 
-TEST(FilesMet, SaysWhereEachFileWasMetFirstWhateverTheTableWasMadeFor) {
+// Whether a file met again was dealt with, and where: the first name that met it while no name
+// could deal with it, the name that did once one did.
+TEST(FilesMet, SaysHowEachFileWasMetBeforeWhateverTheTableWasMadeFor) {
     for (const std::size_t madeFor : {std::size_t{0}, std::size_t{5000}}) {
         SCOPED_TRACE(madeFor);
         TFilesMet met(madeFor);
         for (std::size_t i = 0; i < 5000; ++i) {
-            ASSERT_EQ(met.MeetFirst(IdentityOf(i), i), std::nullopt) << i;
+            ASSERT_EQ(met.Meet(IdentityOf(i), i), std::nullopt) << i;
         }
-        // Each file again, under later places: the first place is kept.
+        // Each file again, under later places; every other one was dealt with there.
         for (std::size_t i = 0; i < 5000; ++i) {
-            ASSERT_EQ(met.MeetFirst(IdentityOf(i), 5000 + i), i) << i;
+            const auto earlier = met.Meet(IdentityOf(i), 5000 + i);
+            ASSERT_TRUE(earlier) << i;
+            ASSERT_EQ(earlier->Index, i);
+            ASSERT_FALSE(earlier->DealtWith);
+            if (i % 2 == 0) {
+                met.DealtWith(IdentityOf(i), 5000 + i);
+            }
         }
-        EXPECT_EQ(met.MeetFirst({.Device = 7, .Index = 1000}, 10'000), std::nullopt);
+        for (std::size_t i = 0; i < 5000; ++i) {
+            const auto earlier = met.Meet(IdentityOf(i), 10'000 + i);
+            ASSERT_TRUE(earlier) << i;
+            EXPECT_EQ(earlier->Index, i % 2 == 0 ? 5000 + i : i) << i;
+            EXPECT_EQ(earlier->DealtWith, i % 2 == 0) << i;
+        }
+        EXPECT_EQ(met.Meet({.Device = 7, .Index = 1000}, 20'000), std::nullopt);
     }
 }
 

@@ -195,5 +195,63 @@ TEST(SwappedName, ASwapBeforeAnOpenLeavesEverythingAsItWasAndTheRunGoesOn) {
     }
 }
 
+// The dates are noted when the selection is made (the window) or before the run (the command
+// line); whoever may write to the folder can swap names in between. A date goes back only to the
+// file it was noted for; any other file the name reaches then keeps the date it had when the run
+// opened it.
+TEST(SwappedName, ANameSwappedAfterItsDateWasNotedKeepsTheDateOfTheFileItNowReaches) {
+    constexpr time_t FirstTime = 1'100'000'000;
+    constexpr time_t SecondTime = 1'200'000'000;
+    constexpr time_t NewcomerTime = 1'300'000'000;
+    enum class TSwap { NewFileMovedOverTheFirst, NamesExchanged };
+    for (const auto swap : {TSwap::NewFileMovedOverTheFirst, TSwap::NamesExchanged}) {
+        SCOPED_TRACE(static_cast<int>(swap));
+        TTempDir dir;
+        const std::string first = dir.File("a.avi");
+        const std::string second = dir.File("b.avi");
+        const std::string newcomer = dir.File("new.avi");
+        MakeAvi(first, "div3", 0644, FirstTime);
+        MakeAvi(second, "div3", 0644, SecondTime);
+        MakeAvi(newcomer, "div3", 0644, NewcomerTime);
+        // Further names of the first two files, which stay whatever happens to theirs.
+        const std::string firstFile = dir.File("first-file.avi");
+        const std::string secondFile = dir.File("second-file.avi");
+        ASSERT_EQ(::link(first.c_str(), firstFile.c_str()), 0);
+        ASSERT_EQ(::link(second.c_str(), secondFile.c_str()), 0);
+
+        TPosixFileServices services;
+        TFileDates dates;
+        dates.CaptureDates(services, {first, second});
+        if (swap == TSwap::NewFileMovedOverTheFirst) {
+            ASSERT_EQ(::rename(newcomer.c_str(), first.c_str()), 0);
+        } else {
+            ASSERT_EQ(::rename(first.c_str(), newcomer.c_str()), 0);
+            ASSERT_EQ(::rename(second.c_str(), first.c_str()), 0);
+            ASSERT_EQ(::rename(newcomer.c_str(), second.c_str()), 0);
+        }
+        TBatchTally tally;
+        std::vector<TFileOutcome> outcomes;
+        const TRunOptions options{.KeepFileDate = true};
+        TBatchContext context{services, options, dates, tally,
+                              [&](const TFileOutcome& o) { outcomes.push_back(o); }};
+        RunBatch({first, second}, context);
+
+        EXPECT_EQ(tally.Processed, 2);
+        ASSERT_EQ(outcomes.size(), 2u);
+        EXPECT_FALSE(outcomes[0].DateError);
+        EXPECT_FALSE(outcomes[1].DateError);
+        if (swap == TSwap::NewFileMovedOverTheFirst) {
+            EXPECT_EQ(StatOf(first).st_mtim.tv_sec, NewcomerTime);
+            EXPECT_EQ(CodeAt(firstFile), "div3");
+            EXPECT_EQ(StatOf(firstFile).st_mtim.tv_sec, FirstTime);
+        } else {
+            EXPECT_EQ(StatOf(firstFile).st_mtim.tv_sec, FirstTime);
+            EXPECT_EQ(CodeAt(firstFile), "DIV3");
+        }
+        EXPECT_EQ(StatOf(secondFile).st_mtim.tv_sec, SecondTime);
+        EXPECT_EQ(CodeAt(secondFile), "DIV3");
+    }
+}
+
 } // namespace
 } // namespace fourmend

@@ -2,15 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The Fourmend authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the Debian package holds and says of itself, and that its programs start and search
-# libraries only where they should. Usage: deb-test.sh PACKAGE.deb
+# libraries only where they should. Usage: deb-test.sh PACKAGE.deb VERSION, the version being
+# the project's, as its build has it (the file `version` of the build folder).
 set -uo pipefail
 package=$1
+expected_version=$2
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 field() { dpkg-deb --field "$package" "$1"; }
 [ "$(field Package)" = fourmend ] || fail "the package is called $(field Package)"
-[ "$(field Version)" = 1.0.0.0 ] || fail "the package's version is $(field Version)"
+[ "$(field Version)" = "$expected_version" ] || fail "the package's version is $(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "the package is for $(field Architecture)"
 depends=$(field Depends)
 for needed in fonts-liberation libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
@@ -49,7 +51,7 @@ grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format
 for program in fourmend fourmend-cli; do
     binary=$unpacked/usr/bin/$program
     version=$("$binary" --version | head -n 1)
-    [ "$version" = "$program 1.0.0.0" ] || fail "$program --version says '$version'"
+    [ "$version" = "$program $expected_version" ] || fail "$program --version says '$version'"
     searched=$(readelf -d "$binary" | grep -E '\((RUNPATH|RPATH)\)')
     [ -z "$searched" ] || fail "$program searches for libraries in its own folders: $searched"
 done

@@ -2,9 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The Fourmend authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry, the AppStream metainfo and the icons, as a desktop and its software centre
-# check them. Usage: desktop-files-test.sh RESOURCES_FOLDER
+# check them. Usage: desktop-files-test.sh RESOURCES_FOLDER METAINFO VERSION, the metainfo being
+# the one the build made from its template, which must name the project's version.
 set -uo pipefail
 resources=$1
+metainfo=$2
+version=$3
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
@@ -15,11 +18,12 @@ for line in 'Exec=fourmend %F' 'MimeType=video/x-msvideo;' 'Icon=fourmend'; do
     grep -qxF "$line" "$entry" || fail "$entry lacks the line $line"
 done
 
-appstreamcli validate --no-net "$resources/io.github.fourmend.Fourmend.metainfo.xml" ||
+appstreamcli validate --no-net "$metainfo" ||
     fail "appstreamcli rejects the metainfo"
 # Without it, software centres show the program as proprietary.
 grep -qF '<project_license>GPL-3.0-or-later</project_license>' \
-    "$resources/io.github.fourmend.Fourmend.metainfo.xml" || fail "the metainfo names no licence"
+    "$metainfo" || fail "the metainfo names no licence"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo names no release $version"
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 for size in 16 24 32 48 64 128 256; do

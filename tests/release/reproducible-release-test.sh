@@ -19,7 +19,8 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 rm -rf "$work"
-tarball=$work/from-a-tarball/source/fourmend-1.0.0.0
+# The folder a source tarball unpacks to (git archive --prefix=fourmend/).
+tarball=$work/from-a-tarball/source/fourmend
 mkdir -p "$tarball"
 if [ -e "$project/.git" ]; then
     if [ -n "$(git -C "$project" status --porcelain --untracked-files=no)" ]; then
@@ -61,7 +62,9 @@ done
 artefacts=$(cd "$first" && ls)
 [ "$artefacts" = "$(cd "$second" && ls)" ] ||
     fail "the two builds made different files: $(cd "$first" && ls) and $(cd "$second" && ls)"
-for name in fourmend_1.0.0.0_amd64.deb Fourmend-1.0.0.0-win64.zip Fourmend-1.0.0.0-win32.zip SHA256SUMS; do
+# The artefacts are named by the version the project's build took (its Debian package's build).
+version=$(cat "$project/build/deb/version") || fail "the build says no version"
+for name in "fourmend_${version}_amd64.deb" "Fourmend-$version-win64.zip" "Fourmend-$version-win32.zip" SHA256SUMS; do
     [ -f "$first/$name" ] || fail "the release lacks $name"
 done
 for name in $artefacts; do

@@ -41,7 +41,7 @@ TFileResult<TFileAttributes> TForwardingFileServices::GetAttributes(const std::s
     return Real.GetAttributes(path);
 }
 
-TFileResult<TFileTime> TForwardingFileServices::GetLastWriteTime(const std::string& path) {
+TFileResult<TFileDate> TForwardingFileServices::GetLastWriteTime(const std::string& path) {
     Before(TCall::GetLastWriteTime);
     if (auto fault = FaultFor(TCall::GetLastWriteTime)) {
         return std::move(*fault);

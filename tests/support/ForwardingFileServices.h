@@ -32,7 +32,7 @@ public:
     explicit TForwardingFileServices(TFileServices& real) : Real(real) {}
 
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileResult<TFileDate> GetLastWriteTime(const std::string& path) override;
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
     TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
     TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;

@@ -73,12 +73,13 @@ TFileResult<TFileAttributes> TMemoryFileServices::GetAttributes(const std::strin
     return AttributesOf(*found->second);
 }
 
-TFileResult<TFileTime> TMemoryFileServices::GetLastWriteTime(const std::string& path) {
+TFileResult<TFileDate> TMemoryFileServices::GetLastWriteTime(const std::string& path) {
     const auto found = Names.find(path);
     if (found == Names.end()) {
         return TFileError::FromTable(ecFileNotFound);
     }
-    return found->second->LastWrite;
+    return TFileDate{.LastWrite = found->second->LastWrite,
+                     .Identity = *AttributesOf(*found->second).Identity};
 }
 
 TFileResult<TFileHandle> TMemoryFileServices::Open(const std::string& path, TOpenAccess access) {
@@ -100,7 +101,9 @@ TFileResult<TFileInfo> TMemoryFileServices::GetInfo(TFileHandle file) {
     if (!opened) {
         return BadHandle;
     }
-    return TFileInfo{.Attributes = AttributesOf(*opened->File), .Size = opened->File->Bytes.size()};
+    return TFileInfo{.Attributes = AttributesOf(*opened->File),
+                     .Size = opened->File->Bytes.size(),
+                     .LastWrite = opened->File->LastWrite};
 }
 
 TFileStatus TMemoryFileServices::SetAttributes(TFileHandle file,

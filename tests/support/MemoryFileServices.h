@@ -42,7 +42,7 @@ public:
     std::size_t OpenHandleCount() const { return Handles.size(); }
 
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
-    TFileResult<TFileTime> GetLastWriteTime(const std::string& path) override;
+    TFileResult<TFileDate> GetLastWriteTime(const std::string& path) override;
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override;
     TFileResult<TFileInfo> GetInfo(TFileHandle file) override;
     TFileStatus SetAttributes(TFileHandle file, const TFileAttributes& attributes) override;

@@ -300,7 +300,7 @@ TEST_F(WindowSessionTest, WhileDatesAreNotedFilesHandedOverJoinAndAClosingWaits)
     all.push_back(more);
     EXPECT_EQ(session.Selection(), all);
     ASSERT_EQ(session.Dates().Entries().size(), 4u);
-    EXPECT_TRUE(session.Dates().Entries()[3].Time.has_value());
+    EXPECT_TRUE(session.Dates().Entries()[3].Noted.has_value());
     EXPECT_EQ(Toolkit.Shown, (std::vector<std::string>{"busy", "run button on", "idle", "close"}));
 }
 

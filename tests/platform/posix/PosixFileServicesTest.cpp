@@ -231,7 +231,10 @@ TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
     const TFileTime time{.Seconds = 1'559'549'737, .Nanoseconds = 987'654'321};
     EXPECT_FALSE(Services.SetLastWriteTime(*handle, time));
     EXPECT_FALSE(Services.Close(*handle));
-    EXPECT_EQ(*Services.GetLastWriteTime(path), time);
+    const auto date = Services.GetLastWriteTime(path);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->LastWrite, time);
+    EXPECT_EQ(date->Identity, Services.GetAttributes(path)->Identity);
 
     const auto status = StatOf(path);
     EXPECT_EQ(status.st_mtim.tv_sec, 1'559'549'737);

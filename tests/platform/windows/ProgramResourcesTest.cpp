@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ProgramInfo.h"
 #include "WideText.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,6 +36,14 @@ std::string VersionString(const std::vector<char>& information, const std::strin
     return Utf8FromWide(std::wstring(static_cast<const wchar_t*>(value), length - 1));
 }
 
+// The fixed part of the version information for a version "A.B.C.D": A and B in the more
+// significant word, C and D in the other.
+std::pair<DWORD, DWORD> VersionWords(const std::string& version) {
+    unsigned parts[4] = {};
+    std::sscanf(version.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
+    return {(parts[0] << 16) | parts[1], (parts[2] << 16) | parts[3]};
+}
+
 // The resource as bytes, or nothing when the program has none of that name and type.
 std::string Resource(HMODULE module, const wchar_t* name, const wchar_t* type) {
     const HRSRC found = ::FindResourceW(module, name, type);
@@ -57,12 +67,13 @@ TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
         UINT length = 0;
         ASSERT_TRUE(
             ::VerQueryValueW(information.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-        EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-        EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-        EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-        EXPECT_EQ(fixed->dwProductVersionLS, 0u);
-        EXPECT_EQ(VersionString(information, "FileVersion"), "1.0.0.0");
-        EXPECT_EQ(VersionString(information, "ProductVersion"), "1.0.0.0");
+        const auto [mostSignificant, leastSignificant] = VersionWords(ProgramVersion);
+        EXPECT_EQ(fixed->dwFileVersionMS, mostSignificant);
+        EXPECT_EQ(fixed->dwFileVersionLS, leastSignificant);
+        EXPECT_EQ(fixed->dwProductVersionMS, mostSignificant);
+        EXPECT_EQ(fixed->dwProductVersionLS, leastSignificant);
+        EXPECT_EQ(VersionString(information, "FileVersion"), ProgramVersion);
+        EXPECT_EQ(VersionString(information, "ProductVersion"), ProgramVersion);
         EXPECT_EQ(VersionString(information, "FileDescription"),
                   "Makes video format of DivXMPG4 (DivX-Low/DIV3) files ('directly captured' and "
                   "'new compressed') compatible so that they can be joined ('appended') by "

@@ -264,9 +264,9 @@ TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
     SetLastWriteTicks(summer, SummerTicks);
     SetLastWriteTicks(winter, WinterTicks);
 
-    const auto summerTime = Services.GetLastWriteTime(summer);
-    ASSERT_TRUE(summerTime);
-    EXPECT_EQ(*summerTime, (TFileTime{.Seconds = 1310733296, .Nanoseconds = 123456700}));
+    const auto summerDate = Services.GetLastWriteTime(summer);
+    ASSERT_TRUE(summerDate);
+    EXPECT_EQ(summerDate->LastWrite, (TFileTime{.Seconds = 1310733296, .Nanoseconds = 123456700}));
 
     Dates.CaptureDates(Services, {summer, winter});
     Run({summer, winter}, {.KeepFileDate = true});
@@ -278,7 +278,7 @@ TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
     // Set the other way round, each time lands on the tick it names.
     const auto handle = Services.Open(summer, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_FALSE(Services.SetLastWriteTime(*handle, *Services.GetLastWriteTime(winter)));
+    EXPECT_FALSE(Services.SetLastWriteTime(*handle, Services.GetLastWriteTime(winter)->LastWrite));
     EXPECT_FALSE(Services.Close(*handle));
     EXPECT_EQ(LastWriteTicks(summer), WinterTicks);
 }
@@ -292,12 +292,14 @@ TEST_F(WindowsFileServicesTest, AFileOthersHoldOpenKeepsItsDateAndIsOnlyOpenedIf
     for (const auto& path : {exclusive, shared, free}) {
         SetLastWriteTicks(path, SummerTicks);
     }
-    const TStoredDate summer{.Time = FileTimeFromTicks(SummerTicks)};
     {
         const THeldByOtherProcess locker(exclusive, false);
         const THeldByOtherProcess player(shared, true);
         Dates.CaptureDates(Services, {exclusive, shared, free});
-        EXPECT_EQ(Dates.Entries(), (std::vector<TStoredDate>{summer, summer, summer}));
+        for (const auto& entry : Dates.Entries()) {
+            ASSERT_TRUE(entry.Noted);
+            EXPECT_EQ(entry.Noted->LastWrite, FileTimeFromTicks(SummerTicks));
+        }
 
         const auto outcomes = Run({exclusive, shared, free}, {.KeepFileDate = true});
         EXPECT_EQ(outcomes[0].Kind, TFileOutcomeKind::foNotOpened);
@@ -353,7 +355,7 @@ TEST_F(WindowsFileServicesTest, NamesOutsideTheAnsiCodePageAndLongPathsAreProces
         EXPECT_EQ(ReadBytes(path), AviBytes("DIV3")) << path;
     }
     for (const auto& entry : Dates.Entries()) {
-        EXPECT_TRUE(entry.Time);
+        EXPECT_TRUE(entry.Noted);
     }
 }
 

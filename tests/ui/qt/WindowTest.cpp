@@ -462,8 +462,11 @@ TEST_F(WindowTest, DroppedFilesBecomeTheSelection) {
     ASSERT_TRUE(DropFiles(Form1, {Dir.File("dropped.avi")}));
 
     EXPECT_EQ(Form1.Selection(), std::vector<std::string>{Dir.File("dropped.avi")});
-    const TStoredDate dropped{.Time = TFileTime{LocalTime(2022, 5, 6, 7, 8, 10), 0}};
-    EXPECT_EQ(Form1.Dates().Entries(), std::vector<TStoredDate>{dropped});
+    ASSERT_EQ(Form1.Dates().Entries().size(), 1u);
+    const auto& dropped = Form1.Dates().Entries().front().Noted;
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->LastWrite, (TFileTime{LocalTime(2022, 5, 6, 7, 8, 10), 0}));
+    EXPECT_EQ(dropped->Identity.Index, StatOf(Dir.File("dropped.avi")).st_ino);
     EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
 
     QMimeData web;
@@ -481,7 +484,7 @@ TEST_F(WindowTest, ADroppedNameIsTakenByteForByte) {
 
     ASSERT_TRUE(DropFiles(Form1, {path, path}));
     EXPECT_EQ(Form1.Selection(), (std::vector<std::string>{path, path}));
-    EXPECT_TRUE(Form1.Dates().Entries().front().Time.has_value());
+    EXPECT_TRUE(Form1.Dates().Entries().front().Noted.has_value());
 
     EXPECT_EQ(Run().Text,
               "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
@@ -613,8 +616,11 @@ TEST_F(WindowTest, FilesOnTheCommandLineBecomeTheSelectionAsIfDropped) {
 
     Form1.ConfirmSelection(arguments.Files);
     EXPECT_EQ(Form1.Selection(), (std::vector<std::string>{latin1, dashed}));
-    const TStoredDate noted{.Time = TFileTime{LocalTime(2022, 5, 6, 7, 8, 10), 0}};
-    EXPECT_EQ(Form1.Dates().Entries(), (std::vector<TStoredDate>{noted, noted}));
+    ASSERT_EQ(Form1.Dates().Entries().size(), 2u);
+    for (const auto& entry : Form1.Dates().Entries()) {
+        ASSERT_TRUE(entry.Noted);
+        EXPECT_EQ(entry.Noted->LastWrite, (TFileTime{LocalTime(2022, 5, 6, 7, 8, 10), 0}));
+    }
     EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
     EXPECT_TRUE(Form1.isEnabled());
     EXPECT_EQ(Run().Text,

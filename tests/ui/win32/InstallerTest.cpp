@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "AviFolder.h"
+#include "ProgramInfo.h"
 #include "ShownBoxes.h"
 #include "TestWatchdog.h"
 #include "WideText.h"
@@ -234,7 +235,7 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
     };
     const std::vector<TValue> values = {
         {UninstallKey, L"DisplayName", L"Fourmend"},
-        {UninstallKey, L"DisplayVersion", L"1.0.0.0"},
+        {UninstallKey, L"DisplayVersion", *WideFromUtf8(ProgramVersion)},
         {UninstallKey, L"Publisher", L"The Fourmend authors"},
         {UninstallKey, L"DisplayIcon", program + L",0"},
         {UninstallKey, L"InstallLocation", folder},
