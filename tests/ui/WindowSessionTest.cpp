@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -201,6 +202,30 @@ TEST_F(WindowSessionTest, RunsToTheReport) {
         EXPECT_EQ(CodeAt(path), "DIV3");
     }
     EXPECT_FALSE(session.Working());
+}
+
+// A date noted when the selection was made goes back only to the file it was noted for: a name
+// replaced by another file meanwhile gives that file its own date, as the run found it.
+TEST_F(WindowSessionTest, KeepingDatesGivesANotedDateOnlyToTheFileItWasNotedFor) {
+    const auto paths = Files(2);
+    const std::string replacement = Dir.File("replacement.avi");
+    WriteFile(replacement, AviBytes("div3"));
+    using std::filesystem::last_write_time;
+    const auto day = [](int n) { return std::filesystem::file_time_type(24h * n); };
+    last_write_time(paths[0], day(20000));
+    last_write_time(paths[1], day(20001));
+    last_write_time(replacement, day(20002));
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    Toolkit.KeepDate = true;
+    session.ConfirmSelection(paths);
+
+    std::filesystem::rename(replacement, paths[0]);
+    session.Button2Click();
+
+    EXPECT_EQ(CodeAt(paths[0]), "DIV3");
+    EXPECT_EQ(CodeAt(paths[1]), "DIV3");
+    EXPECT_EQ(last_write_time(paths[0]), day(20002)) << "the noted date went to another file";
+    EXPECT_EQ(last_write_time(paths[1]), day(20001));
 }
 
 TEST_F(WindowSessionTest, ACancelledDialogDisablesTheRunButton) {
