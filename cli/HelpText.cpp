@@ -92,7 +92,8 @@ THelpParts CommandHelp() {
                                     "run"},
                 {"-r, --read-only", "process read-only files too; they are read-only again "
                                     "afterwards"},
-                {"-v, --verbose", "print one line per file saying what was done"},
+                {"-v, --verbose", "print one line per file saying what was done; files that failed "
+                                  "are named on standard error, with or without -v"},
                 {"--list", "write nothing; print the code each file carries at offset 112 (not "
                            "with --mode, --keep-date or --read-only)"},
                 {"--files-from LIST", "read more files from LIST, one name a line (- reads "
