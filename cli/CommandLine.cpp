@@ -192,14 +192,18 @@ int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err,
     return signal ? xcInterrupted + *signal : xcStopped;
 }
 
-// A wrong command line, in the option parser's words, with every argument it echoes escaped.
+} // namespace
+
 int UsageError(const std::string& message, std::ostream& err) {
     err << CommandName << ": " << PrintableText(message) << "\n"
         << "Run '" << CommandName << " --help' for more information.\n";
     return xcUsage;
 }
 
-} // namespace
+bool IsCommandOption(std::string_view name) {
+    const TCommandParser parser;
+    return parser.App.get_option_no_throw(std::string(name)) != nullptr;
+}
 
 bool OptionTakesNextArgument(std::string_view argument) {
     if (argument.size() < 2 || argument.front() != '-' || argument == "--") {
