@@ -65,7 +65,7 @@ std::vector<std::string> SystemNotes() {
             "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
             "Each option may also be given as / and its short or long name, in any letter case: "
             "/m or /MODE, /k, /r, /v, /0, /list, /files-from, /help, /version, and /? for the "
-            "help. Any other /word "
+            "help; a value may follow a colon (/m:new-compressed). Any other /word "
             "that names no file is refused; a file whose name begins with / goes after --. "
             "* and ? in a file name stand for the names they match."};
 }

@@ -11,38 +11,47 @@ namespace fourmend {
 
 namespace {
 
-// Whether the argument has a switch's form: "/?", or "/" and a word of letters, digits and
-// inner hyphens, as option names are. A path such as "/a.avi" or "/videos/a.avi" has not.
-bool IsSwitchForm(std::wstring_view argument) {
+// A switch as cmd users write one: "/?", or "/", a name of letters, digits and inner hyphens, as
+// option names are, and maybe ":" or "=" and a value ("/m:new-compressed").
+struct TSwitch {
+    std::string Name; // in lower case
+    std::optional<std::wstring> Value;
+};
+
+std::optional<TSwitch> ParsedSwitch(std::wstring_view argument) {
     if (argument == L"/?") {
-        return true;
+        return TSwitch{"?", std::nullopt};
     }
     if (argument.size() < 2 || argument.front() != L'/' || argument[1] == L'-') {
-        return false;
+        return std::nullopt;
     }
-    for (const wchar_t c : argument.substr(1)) {
+    TSwitch parsed;
+    for (std::size_t i = 1; i < argument.size(); ++i) {
+        const wchar_t c = argument[i];
+        if ((c == L':' || c == L'=') && i > 1) {
+            parsed.Value = argument.substr(i + 1);
+            break;
+        }
         const bool letterOrDigit =
             (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
         if (!letterOrDigit && c != L'-') {
-            return false;
+            return std::nullopt; // a path such as "/a.avi" or "/videos/a.avi"
         }
+        parsed.Name += static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c);
     }
-    return true;
+    return parsed;
 }
 
-// The option a switch stands for ("/M" is "-m", "/List" is "--list"), if the parser has it.
-std::optional<std::string> OptionOfSwitch(std::wstring_view argument,
+// The option a switch stands for ("/M" is "-m", "/List" is "--list", "/?" is "--help"), if the
+// parser has it.
+std::optional<std::string> OptionOfSwitch(const TSwitch& parsed,
                                           const TWindowsArgumentRules& rules) {
-    if (argument == L"/?") {
+    if (parsed.Name == "?") {
         return "--help";
     }
-    std::string name;
-    for (const wchar_t c : argument.substr(1)) {
-        name += static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c);
-    }
-    name.insert(0, name.size() == 1 ? "-" : "--");
-    if (rules.IsOption(name)) {
-        return name;
+    std::string option = (parsed.Name.size() == 1 ? "-" : "--") + parsed.Name;
+    if (rules.IsOption(option)) {
+        return option;
     }
     return std::nullopt;
 }
@@ -72,15 +81,22 @@ TWindowsArguments WindowsArguments(const std::vector<std::wstring>& arguments,
             optionValue = rules.TakesNextArgument(converted.back());
             continue;
         }
-        if (!onlyFiles && IsSwitchForm(argument)) {
-            if (auto option = OptionOfSwitch(argument, rules)) {
-                converted.push_back(std::move(*option));
-                optionValue = rules.TakesNextArgument(converted.back());
+        if (const auto parsed = onlyFiles ? std::nullopt : ParsedSwitch(argument)) {
+            const auto option = OptionOfSwitch(*parsed, rules);
+            // A value after ":" only for an option that takes one.
+            if (option && (!parsed->Value || rules.TakesNextArgument(*option))) {
+                converted.push_back(*option);
+                if (parsed->Value) {
+                    converted.push_back(Utf8FromWide(*parsed->Value));
+                } else {
+                    optionValue = rules.TakesNextArgument(*option);
+                }
                 continue;
             }
             if (!rules.Exists(argument)) {
-                result.UsageError = "Unknown option " + Utf8FromWide(argument) +
-                                    "; a file whose name begins with / goes after --";
+                result.UsageError = Utf8FromWide(argument) +
+                                    " is no option and names no file; a file whose name "
+                                    "begins with / goes after --";
                 return result;
             }
         }

@@ -28,13 +28,15 @@ struct TWindowsArguments {
     std::string UsageError; // empty when the arguments are right
 };
 
-// The program's arguments, from UTF-16 to UTF-8, read as Windows programs read theirs. A switch
-// ("/" and an option's name, "/m", "/LIST", letter case aside) stands for that option ("-m",
-// "--list"), and "/?" for "--help"; any other "/word" is a usage error, unless a file or folder
-// has that name, for a cmd user means a switch by it. A file argument with * or ? in it stands
-// for the names it matches (one that matches nothing stays as it is, to be reported as not
-// found). Option values and every argument after "--" are never switches, so a file whose name
-// begins with "/" is reached after "--"; the names in a file list never pass through here.
+// The program's arguments, from UTF-16 to UTF-8, read as Windows programs read theirs. A switch,
+// "/" and an option's short or long name in any letter case ("/m", "/LIST"), stands for that
+// option ("-m", "--list"), and "/?" for "--help"; an option's value may follow a colon or an
+// equals sign ("/m:captured"). Any other "/word" is a usage error unless a file or folder has
+// that name: to a cmd user it is a switch, and taken for a file it would leave the option it
+// meant unset. A file argument with * or ? in it stands for the names it matches (one that
+// matches nothing stays as it is, to be reported as not found). Option values and every argument
+// after "--" are taken as they are, so a file whose name begins with "/" is reached after "--";
+// the names in a file list never pass through here.
 TWindowsArguments WindowsArguments(const std::vector<std::wstring>& arguments,
                                    const TWindowsArgumentRules& rules);
 

@@ -167,7 +167,7 @@ TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
 
     SetLastWriteTicks(a, WinterTicks);
     SetAttributesOf(readOnly, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
-    result = RunCli({"/V", "/K", "/r", "/Mode", "captured", a, readOnly});
+    result = RunCli({"/V", "/K", "/r", "/Mode=captured", a, readOnly});
     EXPECT_EQ(result.ExitCode, 0u) << result.Err;
     EXPECT_TRUE(result.Out.starts_with(a + ": div3 -> DIV3\n" + readOnly + ": div3 -> DIV3\n"))
         << result.Out;
@@ -187,6 +187,7 @@ TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
         {{"/Version"}, {"--version"}},
         {{"/list", a, b}, {"--list", a, b}},
         {{"/LIST", "/files-from", list}, {"--list", "--files-from", list}},
+        {{"/List", "/Files-From:" + list}, {"--list", "--files-from", list}},
         {{"/list", "/0", "/FILES-FROM", nulList}, {"--list", "-0", "--files-from", nulList}},
     };
     for (const auto& [switches, options] : forms) {
@@ -206,8 +207,13 @@ TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
 // a file whose name begins with "/" is reached, by itself when it exists, and always after "--".
 TEST_F(CommandLineEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
     const std::string b = Copy("new.avi", "b.avi");
-    for (const auto& wrong : std::vector<std::vector<std::string>>{
-             {"/x", b}, {b, "/Lists"}, {"/m"}, {"/keep", b}, {"/mode2", "captured", b}}) {
+    for (const auto& wrong : std::vector<std::vector<std::string>>{{"/x", b},
+                                                                   {b, "/Lists"},
+                                                                   {"/m"},
+                                                                   {"/keep", b},
+                                                                   {"/mode2", "captured", b},
+                                                                   {"/k:yes", b},
+                                                                   {"/m:other", b}}) {
         SCOPED_TRACE(::testing::PrintToString(wrong));
         const auto result = RunCli(wrong);
         EXPECT_EQ(result.ExitCode, 2u);
@@ -217,7 +223,8 @@ TEST_F(CommandLineEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
             << result.Err;
     }
     EXPECT_EQ(RunCli({"/x", b}).Err,
-              "fourmend-cli: Unknown option /x; a file whose name begins with / goes after --\n"
+              "fourmend-cli: /x is no option and names no file; a file whose name begins with / "
+              "goes after --\n"
               "Run 'fourmend-cli --help' for more information.\n");
     ExpectOnlyCodeChanged(b, "div3");
 
