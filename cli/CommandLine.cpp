@@ -107,6 +107,26 @@ int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileSer
     return allRead ? xcAllRight : xcNotAllDone;
 }
 
+// Whether something went wrong with the file, so that its line goes to standard error whatever
+// the options, as command-line tools name the files they failed on: it could not be opened, was
+// no regular file or changed under the run, its read-only attribute would not clear, or an error
+// stopped the run on it. A file that carries neither code, or is read-only and left alone, is as
+// it is, not a failure: its line is written with -v only, with the rest on standard output.
+bool IsFailure(const TFileOutcome& outcome) {
+    using enum TFileOutcomeKind;
+    switch (outcome.Kind) {
+    case foNotOpened:
+    case foNotRegularFile:
+    case foChanged:
+    case foStopped:
+        return true;
+    case foReadOnlySkipped:
+        return outcome.Error.has_value();
+    default:
+        return false;
+    }
+}
+
 int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
             TProgressLine& progress, const TConsole& console) {
     TFileDates dates;
@@ -120,7 +140,10 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
         progress.Show(index, request.Files.size(), request.Files[index]);
     };
     context.OnOutcome = [&](const TFileOutcome& outcome) {
-        if (request.Verbose) {
+        if (IsFailure(outcome)) {
+            progress.Wipe();
+            err << CommandName << ": " << DescribeOutcome(outcome, console.ErrorWording) << '\n';
+        } else if (request.Verbose) {
             progress.Wipe();
             out << DescribeOutcome(outcome, console.ErrorWording) << '\n';
         }
@@ -169,14 +192,18 @@ int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err,
     return signal ? xcInterrupted + *signal : xcStopped;
 }
 
-// A wrong command line, in the option parser's words, with every argument it echoes escaped.
+} // namespace
+
 int UsageError(const std::string& message, std::ostream& err) {
     err << CommandName << ": " << PrintableText(message) << "\n"
         << "Run '" << CommandName << " --help' for more information.\n";
     return xcUsage;
 }
 
-} // namespace
+bool IsCommandOption(std::string_view name) {
+    const TCommandParser parser;
+    return parser.App.get_option_no_throw(std::string(name)) != nullptr;
+}
 
 bool OptionTakesNextArgument(std::string_view argument) {
     if (argument.size() < 2 || argument.front() != '-' || argument == "--") {

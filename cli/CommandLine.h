@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace fourmend {
@@ -41,6 +42,13 @@ struct TConsole {
 // Whether `argument` is an option whose value is the argument after it ("-m", "-km",
 // "--files-from"), as the command's option parser has it: the one place both platforms ask.
 bool OptionTakesNextArgument(std::string_view argument);
+
+// Whether the command's option parser has an option of this name ("-m", "--list").
+bool IsCommandOption(std::string_view name);
+
+// Says on `err` that the command line was wrong, and why (escaped, for it may echo an argument),
+// and where help is; returns the exit code for it.
+int UsageError(const std::string& message, std::ostream& err);
 
 // The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

@@ -51,7 +51,7 @@ std::string Table(const std::vector<THelpOption>& entries) {
 }
 
 // Where the systems differ: what `-0` lists come from, how a run is stopped, and on Windows how
-// a list of files is made and what "/?" and wildcards do.
+// a list of files is made and what switches and wildcards do.
 #ifdef _WIN32
 constexpr const char* NullMeaning = "the names in LIST end with NUL";
 const THelpOption InterruptedExitCode = {
@@ -63,7 +63,11 @@ std::vector<std::string> SystemNotes() {
             "    fourmend-cli --files-from -",
             "or from cmd.exe:",
             "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
-            "/? shows this help too; * and ? in a file name stand for the names they match."};
+            "Each option may also be given as / and its short or long name, in any letter case: "
+            "/m or /MODE, /k, /r, /v, /0, /list, /files-from, /help, /version, and /? for the "
+            "help; a value may follow a colon (/m:new-compressed). Any other /word "
+            "that names no file is refused; a file whose name begins with / goes after --. "
+            "* and ? in a file name stand for the names they match."};
 }
 #else
 constexpr const char* NullMeaning = "the names in LIST end with NUL, as find's -print0 writes them";
@@ -92,7 +96,8 @@ THelpParts CommandHelp() {
                                     "run"},
                 {"-r, --read-only", "process read-only files too; they are read-only again "
                                     "afterwards"},
-                {"-v, --verbose", "print one line per file saying what was done"},
+                {"-v, --verbose", "print one line per file saying what was done; files that failed "
+                                  "are named on standard error, with or without -v"},
                 {"--list", "write nothing; print the code each file carries at offset 112 (not "
                            "with --mode, --keep-date or --read-only)"},
                 {"--files-from LIST", "read more files from LIST, one name a line (- reads "

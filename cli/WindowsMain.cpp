@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ConsoleInterruption.h"
 #include "ConsoleOutput.h"
+#include "NameExists.h"
 #include "SystemErrorWords.h"
 #include "WildcardMatches.h"
 #include "WindowsArguments.h"
@@ -19,18 +20,27 @@
 // Windows hands the arguments over as UTF-16 and leaves wildcards to the program; the command line
 // takes them as UTF-8, as the file services do paths.
 int wmain(int argc, wchar_t* argv[]) {
-    const std::vector<std::string> arguments =
-        fourmend::WindowsArguments(std::vector<std::wstring>(argv, argv + argc),
-                                   fourmend::WildcardMatches, fourmend::OptionTakesNextArgument);
-    std::vector<const char*> pointers;
-    for (const auto& argument : arguments) {
-        pointers.push_back(argument.c_str());
-    }
-
     fourmend::TConsoleStreamBuffer outBuffer(STD_OUTPUT_HANDLE);
     fourmend::TConsoleStreamBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
+
+    const fourmend::TWindowsArguments arguments =
+        fourmend::WindowsArguments(std::vector<std::wstring>(argv, argv + argc),
+                                   {.Expand = fourmend::WildcardMatches,
+                                    .IsOption = fourmend::IsCommandOption,
+                                    .TakesNextArgument = fourmend::OptionTakesNextArgument,
+                                    .Exists = fourmend::NameExists});
+    if (!arguments.UsageError.empty()) {
+        const int exitCode = fourmend::UsageError(arguments.UsageError, err);
+        err.flush();
+        return exitCode;
+    }
+    std::vector<const char*> pointers;
+    for (const auto& argument : arguments.Arguments) {
+        pointers.push_back(argument.c_str());
+    }
+
     // A file list on standard input is read as it was written, line ends and all.
     ::_setmode(::_fileno(stdin), _O_BINARY);
     // Ctrl+C, Ctrl+Break and closing the console let the run finish the file it is on.

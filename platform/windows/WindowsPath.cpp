@@ -30,6 +30,13 @@ TFileResult<std::wstring> WindowsPath(const std::string& path) {
     if (!wide) {
         return FileErrorFromWindows(ERROR_NO_UNICODE_TRANSLATION);
     }
+    // No Windows file system allows * or ? in a name, so a path that holds one (a wildcard
+    // pattern that matched nothing, taken as a name) names no file: it is not found, which is
+    // what its user needs to hear, rather than refused as an invalid name.
+    const bool prefixed = StartsWith(*wide, L"\\\\?\\") || StartsWith(*wide, L"\\\\.\\");
+    if (wide->find_first_of(L"*?", prefixed ? 4 : 0) != std::wstring::npos) {
+        return FileErrorFromWindows(ERROR_FILE_NOT_FOUND);
+    }
     if (wide->size() < LongestOrdinaryPath || StartsWith(*wide, L"\\\\?\\") ||
         StartsWith(*wide, L"\\\\.\\")) {
         return std::move(*wide);

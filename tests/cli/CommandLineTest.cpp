@@ -86,10 +86,10 @@ TEST(CommandLine, FilesMayStandAnywhereAmongTheOptions) {
         const auto result = Command(withVerbose, services);
         std::string expected;
         for (const auto& file : files) {
-            expected += file + ": cannot open: File not found\n";
+            expected += "fourmend-cli: " + file + ": cannot open: File not found\n";
         }
         EXPECT_EQ(result.ExitCode, 3);
-        EXPECT_TRUE(result.Out.starts_with(expected)) << result.Out;
+        EXPECT_EQ(result.Err, expected);
     }
 }
 
@@ -160,12 +160,13 @@ TEST(CommandLine, ARunStoppedByAnErrorPrintsTheReportThenTheMessage) {
 
     const auto result = Command({"-v", dir.File("a.avi"), dir.File("b.avi")}, faulty);
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Out, dir.File("a.avi") + ": div3 -> DIV3\n" + dir.File("b.avi") +
-                              ": stopped: Disk full\n"
+    EXPECT_EQ(result.Out, dir.File("a.avi") +
+                              ": div3 -> DIV3\n"
                               "An unexpected error occurred while processing.Till this error "
                               "there was the following progress:\n"
                               "1 files were processed correctly.\n");
-    EXPECT_EQ(result.Err, "fourmend-cli: Disk full.\n");
+    EXPECT_EQ(result.Err, "fourmend-cli: " + dir.File("b.avi") +
+                              ": stopped: Disk full\nfourmend-cli: Disk full.\n");
 }
 
 // A rewritten file that did not get its date or read-only attribute back is named on standard
@@ -369,12 +370,18 @@ TEST(OutcomeText, PrintableTextsAreUnambiguousAndSafe) {
         // Bidirectional controls and invisible characters, which would reorder or hide parts of
         // the line; their neighbours that draw something stay.
         {"evil\xe2\x80\xaeiva.exe", "evil\\u{202E}iva.exe"},
-        {"\xe2\x80\xaa\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa9", "\\u{202A}\\u{202D}\\u{2066}\\u{2069}"},
-        {"a\xe2\x80\x8b\xe2\x80\x8f" "b", "a\\u{200B}\\u{200F}b"},
+        {"\xe2\x80\xaa\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa9",
+         "\\u{202A}\\u{202D}\\u{2066}\\u{2069}"},
+        {"a\xe2\x80\x8b\xe2\x80\x8f"
+         "b",
+         "a\\u{200B}\\u{200F}b"},
         {"line\xe2\x80\xa8para\xe2\x80\xa9", "line\\u{2028}para\\u{2029}"},
-        {"\xef\xbb\xbf" "bom.avi", "\\u{FEFF}bom.avi"},
+        {"\xef\xbb\xbf"
+         "bom.avi",
+         "\\u{FEFF}bom.avi"},
         {"alm\xd8\x9c", "alm\\u{061C}"},
-        {"dash\xe2\x80\x90 \xe2\x80\xb0 \xef\xbb\xbe", "dash\xe2\x80\x90 \xe2\x80\xb0 \xef\xbb\xbe"},
+        {"dash\xe2\x80\x90 \xe2\x80\xb0 \xef\xbb\xbe",
+         "dash\xe2\x80\x90 \xe2\x80\xb0 \xef\xbb\xbe"},
     };
     for (const auto& [path, printed] : cases) {
         EXPECT_EQ(PrintableText(path), printed) << printed;

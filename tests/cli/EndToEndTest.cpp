@@ -124,23 +124,34 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string missing = Dir.File("missing.avi");
 
-    const auto result = RunCli(
+    // The files that could not be opened are named on standard error, with -v or without.
+    const std::string failures = "fourmend-cli: " + fifo + ": not a regular file, skipped\n" +
+                                 "fourmend-cli: " + Dir.Path() + ": not a regular file, skipped\n" +
+                                 "fourmend-cli: " + missing + ": cannot open: File not found\n";
+    auto result = RunCli(
         {"--verbose", "--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out,
-              captured + ": DIV3, already right\n" +               //
-                  Dir.File("caf\\xE9.avi") + ": div3 -> DIV3\n" +  //
-                  xvid + ": XVID, not a DIV3/div3 file\n" +        //
-                  readOnly + ": read-only, skipped\n" +            //
-                  fifo + ": not a regular file, skipped\n" +       //
-                  Dir.Path() + ": not a regular file, skipped\n" + //
-                  missing + ": cannot open: File not found\n" +    //
+              captured + ": DIV3, already right\n" +              //
+                  Dir.File("caf\\xE9.avi") + ": div3 -> DIV3\n" + //
+                  xvid + ": XVID, not a DIV3/div3 file\n" +       //
+                  readOnly + ": read-only, skipped\n" +           //
                   dashed +
                   ": div3 -> DIV3\n"
                   "Before processing there were 1 'captured' files and 2 'new compressed' "
                   "files.\n2 files were processed correctly.\n1 files already had the "
                   "right format.\n3 files could not be opened.\n1 files were no valid "
                   "div3-files.\n1 files were of read-only and have not been processed.\n");
+    EXPECT_EQ(result.Err, failures);
+
+    result = RunCli({"--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Out,
+              "Before processing there were 3 'captured' files and 0 'new compressed' files.\n"
+              "0 files were processed correctly.\n3 files already had the right format.\n"
+              "3 files could not be opened.\n1 files were no valid div3-files.\n"
+              "1 files were of read-only and have not been processed.\n");
+    EXPECT_EQ(result.Err, failures);
     ExpectOnlyCodeChanged(captured, "DIV3");
     ExpectOnlyCodeChanged(fresh, "DIV3");
     ExpectOnlyCodeChanged(xvid, "XVID");

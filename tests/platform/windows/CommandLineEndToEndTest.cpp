@@ -146,20 +146,115 @@ TEST_F(CommandLineEndToEndTest, ExitCodesTellHowTheCommandEnded) {
         EXPECT_NE(result.Err, "");
     }
     ExpectOnlyCodeChanged(fresh, "DIV3");
+}
 
-    // Options begin with "-" only: a path may begin with "/".
-    result = RunCli({"/k", fresh});
-    EXPECT_EQ(result.ExitCode, 3u);
+// As cmd users write options: "/" and the option's name, letter case aside, means what the
+// option means.
+TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
+    const std::string a = Copy("captured.avi", "a.avi");
+    const std::string b = Copy("new.avi", "b.avi");
+    const std::string readOnly = Copy("new.avi", "read-only.avi");
+
+    // It once took "/m" and "new-compressed" for two files it could not open, and made a.avi DIV3.
+    auto result = RunCli({"/m", "new-compressed", a, b});
+    EXPECT_EQ(result.ExitCode, 0u) << result.Err;
     EXPECT_EQ(result.Out,
-              "Before processing there were 1 'captured' files and 0 'new compressed' files.\n"
-              "0 files were processed correctly.\n1 files already had the right format.\n"
-              "1 files could not be opened.\n");
+              "Before processing there were 1 'captured' files and 1 'new compressed' files.\n"
+              "1 files were processed correctly.\n1 files already had the right format.\n");
+    EXPECT_EQ(result.Err, "");
+    ExpectOnlyCodeChanged(a, "div3");
+    ExpectOnlyCodeChanged(b, "div3");
+
+    SetLastWriteTicks(a, WinterTicks);
+    SetAttributesOf(readOnly, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+    result = RunCli({"/V", "/K", "/r", "/Mode=captured", a, readOnly});
+    EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+    EXPECT_TRUE(result.Out.starts_with(a + ": div3 -> DIV3\n" + readOnly + ": div3 -> DIV3\n"))
+        << result.Out;
+    EXPECT_EQ(LastWriteTicks(a), WinterTicks);
+    EXPECT_EQ(AttributesOf(readOnly), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
+
+    // The forms that write nothing print what their "-" forms print.
+    const std::string list = Folder.File("list.txt");
+    WriteBytes(list, {a.begin(), a.end()});
+    const std::string nulList = Folder.File("nul-list.txt");
+    std::vector<std::uint8_t> nulBytes(b.begin(), b.end());
+    nulBytes.push_back(0);
+    WriteBytes(nulList, nulBytes);
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> forms = {
+        {{"/?"}, {"--help"}},
+        {{"/HELP"}, {"--help"}},
+        {{"/Version"}, {"--version"}},
+        {{"/list", a, b}, {"--list", a, b}},
+        {{"/LIST", "/files-from", list}, {"--list", "--files-from", list}},
+        {{"/List", "/Files-From:" + list}, {"--list", "--files-from", list}},
+        {{"/list", "/0", "/FILES-FROM", nulList}, {"--list", "-0", "--files-from", nulList}},
+    };
+    for (const auto& [switches, options] : forms) {
+        SCOPED_TRACE(::testing::PrintToString(switches));
+        const auto bySwitches = RunCli(switches);
+        const auto byOptions = RunCli(options);
+        EXPECT_EQ(bySwitches.ExitCode, 0u) << bySwitches.Err;
+        EXPECT_NE(bySwitches.Out, "");
+        EXPECT_EQ(bySwitches.Out, byOptions.Out);
+        EXPECT_EQ(bySwitches.Err, "");
+    }
+    ExpectOnlyCodeChanged(a, "DIV3");
+    ExpectOnlyCodeChanged(b, "div3");
+}
+
+// A "/word" that is no option and names no file is a wrong command line, and nothing is touched;
+// a file whose name begins with "/" is reached, by itself when it exists, and always after "--".
+TEST_F(CommandLineEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
+    const std::string b = Copy("new.avi", "b.avi");
+    for (const auto& wrong : std::vector<std::vector<std::string>>{{"/x", b},
+                                                                   {b, "/Lists"},
+                                                                   {"/m"},
+                                                                   {"/keep", b},
+                                                                   {"/mode2", "captured", b},
+                                                                   {"/k:yes", b},
+                                                                   {"/m:other", b}}) {
+        SCOPED_TRACE(::testing::PrintToString(wrong));
+        const auto result = RunCli(wrong);
+        EXPECT_EQ(result.ExitCode, 2u);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_TRUE(result.Err.starts_with("fourmend-cli: ")) << result.Err;
+        EXPECT_TRUE(result.Err.ends_with("\nRun 'fourmend-cli --help' for more information.\n"))
+            << result.Err;
+    }
+    EXPECT_EQ(RunCli({"/x", b}).Err,
+              "fourmend-cli: /x is no option and names no file; a file whose name begins with / "
+              "goes after --\n"
+              "Run 'fourmend-cli --help' for more information.\n");
+    ExpectOnlyCodeChanged(b, "div3");
+
+    // A file made by the name "/name" itself, wherever the system puts it: in the root of the
+    // current drive on Windows, in the root of the file system under Wine.
+    const std::string name = "fourmend-root-" + std::to_string(::GetCurrentProcessId());
+    const std::filesystem::path rooted = L"/" + std::filesystem::path(name).wstring();
+    std::error_code made;
+    std::filesystem::copy_file(NativePath(b), rooted, made);
+    if (made) {
+        GTEST_SKIP() << "cannot make " << rooted.string() << ": " << made.message();
+    }
+    const auto listed = RunCli({"--list", "/" + name});
+    const auto afterDashes = RunCli({"--list", "--", "/" + name});
+    std::filesystem::remove(rooted);
+    const auto gone = RunCli({"--list", "/" + name});
+    const auto goneAfterDashes = RunCli({"--list", "--", "/" + name});
+
+    EXPECT_EQ(listed.ExitCode, 0u) << listed.Err;
+    EXPECT_EQ(listed.Out, "/" + name + ": div3\n");
+    EXPECT_EQ(afterDashes.Out, listed.Out);
+    EXPECT_EQ(gone.ExitCode, 2u);
+    EXPECT_EQ(goneAfterDashes.ExitCode, 3u);
+    EXPECT_EQ(goneAfterDashes.Out, "/" + name + ": cannot open: File not found\n");
 }
 
 // As in cmd.exe, where the program expands wildcards itself: a pattern stands for the names it
-// matches, in the order of their names; one that matches nothing is taken as a name. "/?" asks
-// for the help.
-TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatchAndSlashQuestionMarkAsksForHelp) {
+// matches, in the order of their names; one that matches nothing is taken as a name, which no
+// file has.
+TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatch) {
     const std::string b = Copy("new.avi", "b.avi");
     const std::string a = Copy("captured.avi", "a.avi");
     Copy("captured.avi", "c.mpg");
@@ -170,8 +265,14 @@ TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatchAndSlashQuesti
     EXPECT_EQ(result.ExitCode, 3u);
     EXPECT_EQ(result.Out, a + ": DIV3\n" + ab + ": div3\n" + b + ": div3\n" + Folder.File("c.mpg") +
                               ": DIV3\n" + Folder.File("none*.avi") +
-                              ": cannot open: I/O error 123 (" +
-                              SystemErrorWords(ERROR_INVALID_NAME) + ")\n");
+                              ": cannot open: File not found\n");
+
+    // Failed files are named on standard error, and a pattern there is not found either.
+    result = RunCli({Folder.File("none*.avi"), Folder.File("n?ne.avi")});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Err, "fourmend-cli: " + Folder.File("none*.avi") +
+                              ": cannot open: File not found\nfourmend-cli: " +
+                              Folder.File("n?ne.avi") + ": cannot open: File not found\n");
 
     // After "--" the arguments are files, and are expanded too; an option's value is not.
     result = RunCli({"-m", "new-compressed", "--", Folder.File("a*.avi")});
@@ -181,7 +282,9 @@ TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatchAndSlashQuesti
 
     result = RunCli({"/?"});
     EXPECT_EQ(result.ExitCode, 0u);
-    EXPECT_NE(result.Out.find("Ctrl+Break (149)"), std::string::npos) << result.Out;
+    for (const char* part : {"Ctrl+Break (149)", "/files-from", "goes after --"}) {
+        EXPECT_NE(result.Out.find(part), std::string::npos) << part;
+    }
     EXPECT_EQ(result.Out.find("SIGHUP"), std::string::npos);
 }
 
@@ -192,13 +295,13 @@ TEST_F(CommandLineEndToEndTest, AnErrorNumberComesWithTheSystemsWords) {
     const HANDLE holder = ::CreateFileW(NativePath(held).c_str(), GENERIC_READ, 0, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    const auto result = RunCli({"-v", held});
+    const auto result = RunCli({held});
     ::CloseHandle(holder);
     const std::string words = SystemErrorWords(ERROR_SHARING_VIOLATION);
     ASSERT_NE(words, "");
     EXPECT_EQ(result.ExitCode, 3u);
-    EXPECT_EQ(result.Out.substr(0, result.Out.find('\n')),
-              held + ": cannot open: I/O error 32 (" + words + ")");
+    EXPECT_EQ(result.Err,
+              "fourmend-cli: " + held + ": cannot open: I/O error 32 (" + words + ")\n");
 }
 
 } // namespace

@@ -130,6 +130,15 @@ TEST_F(WindowsFileServicesTest, FailedCallsReportTheWindowsError) {
     ASSERT_FALSE(missingFolder);
     EXPECT_EQ(missingFolder.Error(), (TFileError{3, "Invalid filename"}));
 
+    // A wildcard pattern taken as a name names no file, also in the long form.
+    for (const std::string& pattern :
+         {Folder.File("none*.avi"), Folder.File("a?.avi"), "\\\\?\\" + Folder.File("*")}) {
+        SCOPED_TRACE(pattern);
+        const auto byPattern = Services.Open(pattern, TOpenAccess::oaRead);
+        ASSERT_FALSE(byPattern);
+        EXPECT_EQ(byPattern.Error(), (TFileError{2, "File not found"}));
+    }
+
     const auto shared = Services.Open(held, TOpenAccess::oaReadWrite);
     ASSERT_FALSE(shared);
     EXPECT_EQ(shared.Error(), (TFileError{32, "I/O error 32"}));
