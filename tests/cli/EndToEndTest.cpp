@@ -289,11 +289,13 @@ TEST(EndToEnd, AFileThatItsFirstNameCannotOpenIsProcessedThroughTheNext) {
         GTEST_SKIP() << "a read-only mount of its own needs root: " << result.Err;
     }
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(result.Out, readOnly + "/w.avi: cannot open: File access denied\n" + source +
-                              "/w.avi: div3 -> DIV3\n"
-                              "Before processing there were 0 'captured' files and 1 'new "
-                              "compressed' files.\n"
-                              "1 files were processed correctly.\n");
+    // The name that could not open it is still named, among the failures, on standard error.
+    EXPECT_EQ(result.Err,
+              "fourmend-cli: " + readOnly + "/w.avi: cannot open: File access denied\n");
+    EXPECT_EQ(result.Out, source + "/w.avi: div3 -> DIV3\n"
+                                   "Before processing there were 0 'captured' files and 1 'new "
+                                   "compressed' files.\n"
+                                   "1 files were processed correctly.\n");
     EXPECT_EQ(CodeAt(source + "/w.avi"), "DIV3");
 }
 
