@@ -49,9 +49,15 @@ TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
         {"a folder inside the other's is another folder",
          {Rewritten("/rec/a.avi"), Skipped("/rec/old/a.avi")},
          "/rec/a.avi: div3 -> DIV3\r\n/rec/old/a.avi: read-only, skipped"},
+#ifdef _WIN32
+        {"a backslash separates folders on Windows",
+         {Rewritten("C:\\rec\\b.avi"), Skipped("C:\\rec\\c.avi")},
+         "b.avi: div3 -> DIV3\r\nc.avi: read-only, skipped"},
+#else
         {"a backslash is part of a POSIX name, escaped as the command line prints it",
          {Rewritten("/rec/a\\b.avi"), Skipped("/rec/c.avi")},
          "a\\\\b.avi: div3 -> DIV3\r\nc.avi: read-only, skipped"},
+#endif
         {"a line break in a name cannot start a line of its own",
          {Rewritten("/rec/x\ny.avi")},
          "x\\x0Ay.avi: div3 -> DIV3"},

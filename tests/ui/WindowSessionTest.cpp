@@ -2,15 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "WindowSession.h"
+#include "AviBytes.h"
 #include "FaultyFileServices.h"
-#include "PosixFileServices.h"
+#include "MemoryFileServices.h"
 #include "SlowedFileServices.h"
-#include "TempDir.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -164,8 +163,8 @@ protected:
     std::vector<std::string> Files(int count) {
         std::vector<std::string> paths;
         for (int i = 1; i <= count; ++i) {
-            paths.push_back(Dir.File("part " + std::to_string(i) + ".avi"));
-            WriteFile(paths.back(), AviBytes("div3"));
+            paths.push_back("part " + std::to_string(i) + ".avi");
+            Real.AddFile(paths.back(), AviBytes("div3"));
         }
         return paths;
     }
@@ -174,8 +173,9 @@ protected:
         return std::find(Toolkit.Shown.begin(), Toolkit.Shown.end(), what) != Toolkit.Shown.end();
     }
 
-    TTempDir Dir;
-    TPosixFileServices Real;
+    std::string CodeAt(const std::string& path) const { return CodeIn(Real.BytesOf(path)); }
+
+    TMemoryFileServices Real;
     TSlowedFileServices Slowed{Real};
     TFakeToolkit Toolkit;
 };
@@ -208,24 +208,21 @@ TEST_F(WindowSessionTest, RunsToTheReport) {
 // replaced by another file meanwhile gives that file its own date, as the run found it.
 TEST_F(WindowSessionTest, KeepingDatesGivesANotedDateOnlyToTheFileItWasNotedFor) {
     const auto paths = Files(2);
-    const std::string replacement = Dir.File("replacement.avi");
-    WriteFile(replacement, AviBytes("div3"));
-    using std::filesystem::last_write_time;
-    const auto day = [](int n) { return std::filesystem::file_time_type(24h * n); };
-    last_write_time(paths[0], day(20000));
-    last_write_time(paths[1], day(20001));
-    last_write_time(replacement, day(20002));
+    const auto day = [](std::int64_t n) { return TFileTime{.Seconds = 86400 * n}; };
+    Real.AddFile(paths[0], AviBytes("div3"), TMemoryFileServices::ArchiveBit, day(20000));
+    Real.AddFile(paths[1], AviBytes("div3"), TMemoryFileServices::ArchiveBit, day(20001));
     TWindowSession session(Toolkit, Toolkit, Slowed);
     Toolkit.KeepDate = true;
     session.ConfirmSelection(paths);
 
-    std::filesystem::rename(replacement, paths[0]);
+    // Another file takes the first name, as `mv replacement.avi "part 1.avi"` would.
+    Real.AddFile(paths[0], AviBytes("div3"), TMemoryFileServices::ArchiveBit, day(20002));
     session.Button2Click();
 
     EXPECT_EQ(CodeAt(paths[0]), "DIV3");
     EXPECT_EQ(CodeAt(paths[1]), "DIV3");
-    EXPECT_EQ(last_write_time(paths[0]), day(20002)) << "the noted date went to another file";
-    EXPECT_EQ(last_write_time(paths[1]), day(20001));
+    EXPECT_EQ(Real.LastWriteOf(paths[0]), day(20002)) << "the noted date went to another file";
+    EXPECT_EQ(Real.LastWriteOf(paths[1]), day(20001));
 }
 
 TEST_F(WindowSessionTest, ACancelledDialogDisablesTheRunButton) {
@@ -303,8 +300,8 @@ TEST_F(WindowSessionTest, ClosingDuringARunStopsItAfterTheFileAtHandThenCloses) 
 // the window closes once all of them are noted.
 TEST_F(WindowSessionTest, WhileDatesAreNotedFilesHandedOverJoinAndAClosingWaits) {
     const auto first = Files(3);
-    const std::string more = Dir.File("more.avi");
-    WriteFile(more, AviBytes("div3"));
+    const std::string more = "more.avi";
+    Real.AddFile(more, AviBytes("div3"));
     Slowed.Pause = 20ms;
     TWindowSession session(Toolkit, Toolkit, Slowed);
     int ticks = 0;
