@@ -280,6 +280,10 @@ TEST(EndToEnd, AFileThatItsFirstNameCannotOpenIsProcessedThroughTheNext) {
     ASSERT_EQ(::mkdir(readOnly.c_str(), 0755), 0);
     WriteFile(source + "/w.avi", AviBytes("div3"));
     constexpr int NoMount = 77;
+    // A mount namespace of its own, where the system allows one (a chroot does not).
+    if (RunProcess({"unshare", "--mount", "true"}).ExitCode != 0) {
+        GTEST_SKIP() << "no mount namespace of its own here";
+    }
     const auto result =
         RunProcess({"unshare", "--mount", "sh", "-c",
                     "mount --bind \"$1\" \"$2\" && mount -o remount,bind,ro \"$2\" || exit 77\n"

@@ -76,7 +76,8 @@ bool RunAsOrdinaryUser(const std::string& dir, const std::function<bool()>& work
 }
 
 TEST(ReadOnlyMode, AReadOnlySetIdFileEndsAsTheWriteLeftAWritableOne) {
-    TTempDir dir;
+    // In /tmp, which the ordinary user can reach, unlike a temporary folder below root's home.
+    TTempDir dir("/tmp");
     const std::vector<std::uint32_t> modes = {04555, 06555, 02555, 02545, 01555, 0555, 0444};
     std::vector<std::string> readOnly;
     std::vector<std::string> writable;

@@ -13,8 +13,10 @@
 
 namespace fourmend::testing {
 
-TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fourmend-XXXXXX").string();
+TTempDir::TTempDir() : TTempDir(std::filesystem::temp_directory_path().string()) {}
+
+TTempDir::TTempDir(const std::string& parent) {
+    std::string pattern = (std::filesystem::path(parent) / "fourmend-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary directory");
     }

@@ -16,6 +16,8 @@ namespace fourmend::testing {
 class TTempDir {
 public:
     TTempDir();
+    // The same under `parent`.
+    explicit TTempDir(const std::string& parent);
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;
     ~TTempDir();
