@@ -346,9 +346,10 @@ void TForm1::Activated(bool active) {
 
 void TForm1::FilesDropped(HDROP drop) {
     const TDroppedFiles files(drop);
-    // Files dropped while dates are noted join the selection; a drop while a run works or a box
-    // is open would change the selection under it.
-    if (Session.NotingDates() || (!Session.Working() && IsWindowEnabled(Window))) {
+    // A drop while a box is open over the window would change the selection under it. While
+    // dates are noted the window is disabled too, but the session takes the files then (and
+    // refuses them during a run itself).
+    if (IsWindowEnabled(Window) || Session.NotingDates()) {
         Session.ConfirmSelection(DroppedPaths(files.get()));
     }
 }
