@@ -3,7 +3,6 @@
 
 #include "BackgroundRun.h"
 
-#include <mutex>
 #include <utility>
 
 namespace fourmend {
@@ -11,7 +10,7 @@ namespace fourmend {
 TBackgroundRun::TBackgroundRun(const TWindowCommands& commands, const TRunOptions& options,
                                const TInterruption* interruption, TRunNotices notices)
     : Commands(commands), Notices(std::move(notices)),
-      Ticker([this](std::stop_token stop) { Tick(std::move(stop)); }),
+      Ticker([this] { Tick(); }),
       Worker([this, options, interruption](std::stop_token cancel) {
           Work(std::move(cancel), options, interruption);
       }) {}
@@ -24,24 +23,31 @@ void TBackgroundRun::Work(std::stop_token cancel, TRunOptions options,
         .OnFileStarting = [this](std::size_t index) { CurrentIndex = index; },
     };
     Result = Commands.Run(options, watch);
-    Ticker.request_stop();
+    StopTicking();
     Ticker.join();
     Notices.Finished();
 }
 
-void TBackgroundRun::Tick(std::stop_token stop) {
+void TBackgroundRun::Tick() {
     // Thousands of small files a second would flood the window's queue; the eye takes ten.
-    // The wait needs a lock, which guards nothing here: the index is atomic.
-    std::mutex waitLock;
-    std::unique_lock lock(waitLock);
-    std::condition_variable_any sleep;
+    std::unique_lock lock(TickLock);
     std::size_t told = CurrentIndex;
-    while (!sleep.wait_for(lock, stop, NoticeInterval, [&stop] { return stop.stop_requested(); })) {
+    while (!TickStop.wait_for(lock, NoticeInterval, [this] { return !Ticking; })) {
         if (const std::size_t index = CurrentIndex; index != told) {
             told = index;
+            lock.unlock();
             Notices.ProgressChanged();
+            lock.lock();
         }
     }
+}
+
+void TBackgroundRun::StopTicking() {
+    {
+        const std::lock_guard lock(TickLock);
+        Ticking = false;
+    }
+    TickStop.notify_all();
 }
 
 TRunProgress TBackgroundRun::Progress() const {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -63,12 +64,19 @@ private:
     void Work(std::stop_token cancel, TRunOptions options, const TInterruption* interruption);
     // Tells the window of the file at hand each NoticeInterval while it changes, from a thread
     // of its own: the run's thread may sit in one slow file call for seconds.
-    void Tick(std::stop_token stop);
+    void Tick();
+    void StopTicking();
 
     const TWindowCommands& Commands;
     TRunNotices Notices;
     std::atomic<std::size_t> CurrentIndex = 0;
     TRunResult Result;
+    // Ends the ticker's wait. A plain flag and condition variable rather than the thread's stop
+    // token: MinGW's runtime can hang for ever in a stop callback's end when the stop request
+    // and the wait's timeout meet.
+    std::mutex TickLock;
+    std::condition_variable TickStop;
+    bool Ticking = true;
     // Last, so that the threads start once everything they use is there, and are joined before
     // any of it goes; the run's thread stops the ticker before it sends Finished.
     std::jthread Ticker;
