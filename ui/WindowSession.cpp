@@ -4,6 +4,7 @@
 #include "WindowSession.h"
 
 #include "AboutText.h"
+#include "ProgramInfo.h"
 
 #include <thread>
 #include <utility>
@@ -38,6 +39,15 @@ std::string FileCountText(const TRunProgress& progress) {
     return "File " + std::to_string(progress.Number) + " of " + std::to_string(progress.Count);
 }
 
+std::string WindowTitle(std::size_t waitingFiles) {
+    std::string title = ProgramName;
+    if (waitingFiles > 0) {
+        title += " (next: " + std::to_string(waitingFiles) +
+                 (waitingFiles == 1 ? " file)" : " files)");
+    }
+    return title;
+}
+
 TWindowSession::TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
                                TInterruptionWatch watchInterruptions)
     : Toolkit(toolkit), Form(form), Commands(services),
@@ -54,12 +64,15 @@ TRunOptions TWindowSession::OptionsFromWindow() const {
 
 void TWindowSession::Button1Click() {
     Commands.ClearSelection();
-    std::optional<std::vector<std::string>> chosen = Form.ExecuteOpenDialog();
-    if (!chosen) {
+    SelectionRun = false;
+    std::optional<std::vector<std::string>> chosen;
+    ShowBox([this, &chosen] { chosen = Form.ExecuteOpenDialog(); });
+    if (chosen) {
+        ConfirmSelection(std::move(*chosen));
+    } else {
         Form.EnableRunButton(false);
-        return;
     }
-    ConfirmSelection(std::move(*chosen));
+    TakeWaitingFiles();
 }
 
 void TWindowSession::ConfirmSelection(std::vector<std::string> paths) {
@@ -76,17 +89,51 @@ void TWindowSession::ConfirmSelection(std::vector<std::string> paths) {
 }
 
 bool TWindowSession::AddToSelection(std::vector<std::string> paths) {
-    if (Busy && !Noting) {
+    if (CloseAfterWork) {
         return false;
     }
-    if (!Noting) {
+    if (Noting) {
+        ConfirmSelection(std::move(paths));
+        return true;
+    }
+    // A run reads the selection on its own thread, and a box over the window, such as the open
+    // dialog, may be about to replace it.
+    if (Busy || BoxOpen) {
+        Waiting.insert(Waiting.end(), std::make_move_iterator(paths.begin()),
+                       std::make_move_iterator(paths.end()));
+        Toolkit.ShowTitle(WindowTitle(Waiting.size()));
+        return true;
+    }
+    // A set that has been run is done with; files that come now are the next set.
+    if (!SelectionRun) {
         paths.insert(paths.begin(), Commands.Selection().begin(), Commands.Selection().end());
     }
-    ConfirmSelection(std::move(paths));
+    NoteSelection(std::move(paths));
     return true;
 }
 
+void TWindowSession::TakeWaitingFiles() {
+    if (Waiting.empty() || CloseAfterWork) {
+        return;
+    }
+    std::vector<std::string> paths = std::move(Waiting);
+    Waiting.clear();
+    Toolkit.ShowTitle(WindowTitle(0));
+    AddToSelection(std::move(paths));
+}
+
+void TWindowSession::ShowBox(const std::function<void()>& show) {
+    struct TBoxOpen {
+        bool& Open;
+        bool Before = Open;
+        ~TBoxOpen() { Open = Before; }
+    } open{BoxOpen};
+    BoxOpen = true;
+    show();
+}
+
 void TWindowSession::NoteSelection(std::vector<std::string> paths) {
+    SelectionRun = false;
     {
         const TBusyCommand busy(Toolkit, Busy);
         Noting = true;
@@ -128,6 +175,7 @@ void TWindowSession::Button2Click() {
             result.InterruptedBy = watch->StopWatching();
         }
     }
+    SelectionRun = true;
     if (CloseAfterWork) {
         // The window was closed during the run, which then stopped after the file at hand.
         CloseIfAsked();
@@ -140,10 +188,13 @@ void TWindowSession::Button2Click() {
         Toolkit.Close();
         return;
     }
-    Toolkit.ShowReport(result.Report, result.Details);
-    if (result.ErrorBoxText) {
-        Toolkit.ShowErrorBox(*result.ErrorBoxText);
-    }
+    ShowBox([this, &result] {
+        Toolkit.ShowReport(result.Report, result.Details);
+        if (result.ErrorBoxText) {
+            Toolkit.ShowErrorBox(*result.ErrorBoxText);
+        }
+    });
+    TakeWaitingFiles();
 }
 
 TRunResult TWindowSession::RunInBackground(const TInterruption* interruption) {
@@ -211,7 +262,8 @@ void TWindowSession::SessionEnding() {
 }
 
 void TWindowSession::BitBtn1Click() {
-    Toolkit.ShowMessage(AboutText());
+    ShowBox([this] { Toolkit.ShowMessage(AboutText()); });
+    TakeWaitingFiles();
 }
 
 } // namespace fourmend

@@ -24,6 +24,9 @@ using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
 
 // The progress box's count line: "File N of M".
 std::string FileCountText(const TRunProgress& progress);
+// The window's title, which says how many files handed over during a run wait to be the next
+// selection: "Fourmend (next: 3 files)".
+std::string WindowTitle(std::size_t waitingFiles);
 
 // The controls whose state a run reads.
 enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
@@ -47,6 +50,7 @@ public:
     virtual void SetBusy(bool busy) = 0;
     // Closes the window, which ends the program.
     virtual void Close() = 0;
+    virtual void ShowTitle(const std::string& title) = 0;
 
     // A run has begun: `cancel` is what its progress box's Cancel does. The box shows only when
     // ShowProgressBox is called, and goes with EndProgress.
@@ -93,8 +97,11 @@ public:
     // a confirmed dialog does, and enables the run button. While dates are noted, `paths` join the
     // selection being noted instead; while a run works, they are left out.
     void ConfirmSelection(std::vector<std::string> paths);
-    // Adds `paths` to the selection, as another program started with them hands them over, and
-    // notes their dates; false while a run works, which then leaves the selection alone.
+    // Takes `paths` that another start of the program hands over, as Explorer's verb started once
+    // per file does, and notes their dates. They join the selection, or replace it once it has
+    // been run. While a run works they wait, which the title says, and are the next selection
+    // once it has ended; while a box is open over the window, they wait until it has gone. False
+    // only once the window is closing.
     bool AddToSelection(std::vector<std::string> paths);
 
     // Whether the window may close now; while a command works, it cancels a run and closes the
@@ -105,7 +112,11 @@ public:
     void SessionEnding();
 
     bool Working() const { return Busy; }
+    // Files handed over that wait for a run to end or a box to go.
+    const std::vector<std::string>& WaitingFiles() const { return Waiting; }
     bool NotingDates() const { return Noting; }
+    // Whether the window closes once the command at hand has ended.
+    bool Closing() const { return CloseAfterWork; }
     const std::vector<std::string>& Selection() const { return Commands.Selection(); }
     const TFileDates& Dates() const { return Commands.Dates(); }
 
@@ -125,6 +136,10 @@ private:
     TRunResult RunInBackground(const TInterruption* interruption);
     // Closes the window if it was asked to close while a command worked.
     void CloseIfAsked();
+    // Shows a box over the window: files handed over meanwhile wait.
+    void ShowBox(const std::function<void()>& show);
+    // Takes the files that waited for a run's end or a box, as files handed over now.
+    void TakeWaitingFiles();
 
     TWindowToolkit& Toolkit;
     TWindowForm& Form;
@@ -138,6 +153,11 @@ private:
     unsigned RunNumber = 0;
     // Files handed over while dates are noted, which join the selection once those are noted.
     std::vector<std::string> Joining;
+    // Files handed over while a run works or a box is open.
+    std::vector<std::string> Waiting;
+    bool BoxOpen = false;
+    // Whether the selection has been run since it was made: files handed over then replace it.
+    bool SelectionRun = false;
     bool CloseAfterWork = false;
 };
 

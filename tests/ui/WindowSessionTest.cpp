@@ -33,6 +33,8 @@ public:
     std::function<void()> Cancel;
     // The answer of the next open-file dialog.
     std::optional<std::vector<std::string>> Chosen;
+    // Called while the open dialog, the About box or the report box is open over the window.
+    std::function<void()> WhileBoxOpen;
     bool Captured = true;
     bool KeepDate = false;
     bool ReadOnly = false;
@@ -89,11 +91,15 @@ public:
         }
         return false;
     }
-    std::optional<std::vector<std::string>> ExecuteOpenDialog() override { return Chosen; }
+    std::optional<std::vector<std::string>> ExecuteOpenDialog() override {
+        BoxOpen();
+        return Chosen;
+    }
     void Close() override {
         Closed = true;
         Shown.push_back("close");
     }
+    void ShowTitle(const std::string& title) override { Shown.push_back("title: " + title); }
 
     void BeginProgress(std::function<void()> cancel) override { Cancel = std::move(cancel); }
     void ShowProgressBox(const TRunProgress& progress) override {
@@ -102,16 +108,26 @@ public:
     void ShowProgress(const TRunProgress&) override {}
     void EndProgress() override { Cancel = nullptr; }
 
-    void ShowMessage(const std::string& text) override { Shown.push_back("message: " + text); }
+    void ShowMessage(const std::string& text) override {
+        Shown.push_back("message: " + text);
+        BoxOpen();
+    }
     void ShowReport(const std::string& report, const std::string& details) override {
         Shown.push_back("report: " + report);
         Details = details;
+        BoxOpen();
     }
     void ShowErrorBox(const std::string& message) override { Shown.push_back("error: " + message); }
 
     std::string Details;
 
 private:
+    void BoxOpen() {
+        if (WhileBoxOpen) {
+            WhileBoxOpen();
+        }
+    }
+
     struct TTimer {
         std::chrono::steady_clock::time_point Due;
         std::function<void()> Call;
@@ -326,25 +342,91 @@ TEST_F(WindowSessionTest, WhileDatesAreNotedFilesHandedOverJoinAndAClosingWaits)
     EXPECT_EQ(Toolkit.Shown, (std::vector<std::string>{"busy", "run button on", "idle", "close"}));
 }
 
-TEST_F(WindowSessionTest, FilesHandedOverJoinTheSelectionButNotDuringARun) {
-    const auto paths = Files(3);
+// Explorer's verb hands files over one start at a time: they join the selection, wait while a
+// run works (the title says how many) and are the next selection once the run has ended, and
+// replace a selection that has been run.
+TEST_F(WindowSessionTest, FilesHandedOverDuringARunAreTheNextSelection) {
+    const auto paths = Files(5);
     TWindowSession session(Toolkit, Toolkit, Slowed);
     session.ConfirmSelection({paths[0]});
     EXPECT_TRUE(session.AddToSelection({paths[1]}));
     EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}));
 
     Slowed.HoldWrite(1);
+    std::vector<bool> taken;
+    Toolkit.WhileWaiting = [&] {
+        if (Slowed.Holding() && taken.empty()) {
+            taken.push_back(session.AddToSelection({paths[2]}));
+            taken.push_back(session.AddToSelection({paths[3]}));
+            EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}))
+                << "a run reads the selection meanwhile";
+            Slowed.Release();
+        }
+    };
+    Toolkit.Shown.clear();
+    session.Button2Click();
+    Toolkit.WhileWaiting = nullptr;
+
+    EXPECT_EQ(taken, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Toolkit.Shown,
+              (std::vector<std::string>{
+                  "busy", "title: Fourmend (next: 1 file)", "title: Fourmend (next: 2 files)",
+                  "idle",
+                  "report: Before processing there were 0 'captured' files and 2 'new compressed' "
+                  "files.\r\n2 files were processed correctly.\r\n",
+                  "title: Fourmend", "busy", "run button on", "idle"}));
+    EXPECT_EQ(CodeAt(paths[1]), "DIV3");
+    EXPECT_EQ(CodeAt(paths[2]), "div3") << "a file handed over during a run joined it";
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[2], paths[3]}));
+    EXPECT_TRUE(session.WaitingFiles().empty());
+    ASSERT_EQ(session.Dates().Entries().size(), 2u);
+    for (const TStoredDate& date : session.Dates().Entries()) {
+        EXPECT_TRUE(date.Noted.has_value()) << "a date was not noted";
+    }
+
+    session.Button2Click();
+    EXPECT_TRUE(session.AddToSelection({paths[4]}));
+    EXPECT_EQ(session.Selection(), std::vector<std::string>{paths[4]})
+        << "files handed over after a run joined the set that was run";
+}
+
+// While a box is open over the window, files handed over wait until it has gone; then they join
+// the selection the box left, or wait for the next run when the box is the run's report. Once the
+// window is closing, it takes none.
+TEST_F(WindowSessionTest, FilesHandedOverWhileABoxIsOpenWaitForIt) {
+    const auto paths = Files(4);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    Toolkit.Chosen = std::vector<std::string>{paths[0], paths[1]};
+    Toolkit.WhileBoxOpen = [&] {
+        EXPECT_TRUE(session.AddToSelection({paths[2]}));
+        EXPECT_TRUE(session.Selection().empty()) << "the dialog is about to replace it";
+    };
+    session.Button1Click();
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1], paths[2]}));
+
+    Toolkit.WhileBoxOpen = [&] { EXPECT_TRUE(session.AddToSelection({paths[3]})); };
+    session.BitBtn1Click();
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1], paths[2], paths[3]}));
+
+    // The report box: what comes is the next set.
+    Toolkit.WhileBoxOpen = [&] { EXPECT_TRUE(session.AddToSelection({paths[0]})); };
+    session.Button2Click();
+    EXPECT_EQ(session.Selection(), std::vector<std::string>{paths[0]});
+
+    Toolkit.WhileBoxOpen = nullptr;
+    Toolkit.Captured = false;
+    Slowed.HoldWrite(1);
     std::optional<bool> taken;
     Toolkit.WhileWaiting = [&] {
         if (Slowed.Holding() && !taken) {
-            taken = session.AddToSelection({paths[2]});
+            EXPECT_FALSE(session.CloseRequested());
+            taken = session.AddToSelection({paths[1]});
             Slowed.Release();
         }
     };
     session.Button2Click();
-    ASSERT_TRUE(taken.has_value());
-    EXPECT_FALSE(*taken) << "a run reads the selection meanwhile";
-    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}));
+    EXPECT_EQ(taken, false) << "a closing window took files";
+    EXPECT_TRUE(Toolkit.Closed);
 }
 
 TEST_F(WindowSessionTest, AnErrorThatStopsTheRunShowsTheReportThenTheErrorBox) {

@@ -78,6 +78,10 @@ void TQtToolkit::Close() {
     Window.close();
 }
 
+void TQtToolkit::ShowTitle(const std::string& title) {
+    Window.setWindowTitle(QString::fromUtf8(title));
+}
+
 void TQtToolkit::BeginProgress(std::function<void()> cancel) {
     Progress = std::make_unique<TRunProgressDialog>(&Window);
     QObject::connect(Progress.get(), &QProgressDialog::canceled, &Window, std::move(cancel));

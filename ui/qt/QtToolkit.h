@@ -28,6 +28,7 @@ public:
     void After(std::chrono::milliseconds delay, std::function<void()> call) override;
     void SetBusy(bool busy) override;
     void Close() override;
+    void ShowTitle(const std::string& title) override;
     void BeginProgress(std::function<void()> cancel) override;
     void ShowProgressBox(const TRunProgress& progress) override;
     void ShowProgress(const TRunProgress& progress) override;

@@ -12,7 +12,6 @@
 
 #include <commctrl.h>
 #include <exception>
-#include <optional>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     try {
@@ -22,13 +21,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         fourmend::TWindowsFileServices fileServices;
         fourmend::TForm1 Form1(instance, fileServices);
         // Files dropped onto the program, sent to it or opened with it arrive as its command
-        // line; those of a program started at the same moment go to one window.
-        std::optional<fourmend::TSelectionHandOver> handOver;
+        // line; those of programs started while a window is open go to that window.
+        const fourmend::TSelectionHandOver handOver(instance, [&Form1](std::vector<std::string> more) {
+            return Form1.AddToSelection(std::move(more));
+        });
         if (std::vector<std::string> files = fourmend::CommandLineFiles(); !files.empty()) {
-            handOver.emplace(instance, [&Form1](std::vector<std::string> more) {
-                return Form1.AddToSelection(std::move(more));
-            });
-            if (!handOver->Collecting() && fourmend::TSelectionHandOver::HandOver(files)) {
+            if (!handOver.Collecting() && fourmend::TSelectionHandOver::HandOver(files)) {
                 return 0;
             }
             Form1.ConfirmSelection(std::move(files));

@@ -13,12 +13,13 @@ constexpr wchar_t ClaimName[] = L"Local\\Fourmend.SelectionHandOver";
 constexpr wchar_t ClassName[] = L"Fourmend.SelectionHandOver";
 // Marks a WM_COPYDATA as a list of files: their UTF-8 paths, each ended by NUL.
 constexpr ULONG_PTR FilesTag = 0x46524D44;
-constexpr UINT_PTR QuietTimer = 1;
-constexpr UINT QuietMilliseconds = 2000;
-// How long a program started at the same moment waits for the collecting one to be ready.
-constexpr int WaitSteps = 50;
+// How long a program started at the same moment waits for the collecting one to be ready: a
+// hundred programs starting at once keep a machine busy for seconds.
+constexpr int WaitSteps = 300;
 constexpr DWORD WaitStepMilliseconds = 100;
-constexpr UINT DeliveryMilliseconds = 5000;
+// The collecting window only notes the files and takes them between its messages; it answers
+// within this time unless it hangs.
+constexpr UINT DeliveryMilliseconds = 30000;
 
 std::vector<std::string> FilesFrom(const COPYDATASTRUCT& data) {
     std::vector<std::string> files;
@@ -55,9 +56,7 @@ TSelectionHandOver::TSelectionHandOver(HINSTANCE instance,
                              this);
     if (Window == nullptr) {
         Stop();
-        return;
     }
-    SetTimer(Window, QuietTimer, QuietMilliseconds, nullptr);
 }
 
 TSelectionHandOver::~TSelectionHandOver() {
@@ -88,19 +87,8 @@ LRESULT CALLBACK TSelectionHandOver::WindowProc(HWND window, UINT message, WPARA
     switch (message) {
     case WM_COPYDATA: {
         const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        if (data.dwData != FilesTag || !handOver->Receive(FilesFrom(data))) {
-            return FALSE;
-        }
-        // More may be on their way: the quiet time starts again.
-        SetTimer(window, QuietTimer, QuietMilliseconds, nullptr);
-        return TRUE;
+        return data.dwData == FilesTag && handOver->Receive(FilesFrom(data)) ? TRUE : FALSE;
     }
-    case WM_TIMER:
-        if (wParam == QuietTimer) {
-            handOver->Stop();
-            return 0;
-        }
-        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -120,7 +108,7 @@ bool TSelectionHandOver::HandOver(const std::vector<std::string>& files) {
         if (const HWND collector = FindWindowExW(HWND_MESSAGE, nullptr, ClassName, nullptr)) {
             DWORD_PTR taken = FALSE;
             return SendMessageTimeoutW(collector, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                       SMTO_ABORTIFHUNG, DeliveryMilliseconds, &taken) != 0 &&
+                                       SMTO_NORMAL, DeliveryMilliseconds, &taken) != 0 &&
                    taken == TRUE;
         }
         Sleep(WaitStepMilliseconds);

@@ -14,15 +14,14 @@
 namespace fourmend {
 
 // Explorer starts a context-menu verb's command once for each chosen file, all at about the same
-// moment. So that they make one window, the first program started with files takes the files of
-// those started after it, for as long as more keep coming (each within two seconds of the last);
-// after that a program started with files opens a window of its own again.
+// moment, however many they are and however loaded the machine is. So that they make one window,
+// the first program to start takes the files of those started after it, for as long as its window
+// lives; a program started with files while it lives hands them over and ends.
 class TSelectionHandOver {
 public:
     // Takes the files handed over and gives each batch to `receive`, which says whether the
-    // window took them (it does not while a run works or a box is open over it; while dates are
-    // noted, they join the selection). An object whose `Collecting()` is false takes nothing:
-    // another program is collecting.
+    // window took them (it does not once it is closing). An object whose `Collecting()` is false
+    // takes nothing: another program is collecting.
     TSelectionHandOver(HINSTANCE instance, std::function<bool(std::vector<std::string>)> receive);
     TSelectionHandOver(const TSelectionHandOver&) = delete;
     TSelectionHandOver& operator=(const TSelectionHandOver&) = delete;

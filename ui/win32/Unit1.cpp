@@ -368,11 +368,16 @@ void TForm1::ConfirmSelection(std::vector<std::string> paths) {
 }
 
 bool TForm1::AddToSelection(std::vector<std::string> paths) {
-    // A box open over the window would have the selection change under it.
-    if (!Session.NotingDates() && !IsWindowEnabled(Window)) {
+    // Once the window is gone or closing, the program is ending.
+    if (Window == nullptr || Session.Closing()) {
         return false;
     }
-    return Session.AddToSelection(std::move(paths));
+    // Taken between the window's messages, so that the program handing them over waits only for
+    // its message to arrive, not for their dates to be noted.
+    Toolkit.Post([this, paths = std::move(paths)]() mutable {
+        Session.AddToSelection(std::move(paths));
+    });
+    return true;
 }
 
 void TForm1::EnableRunButton(bool enabled) {

@@ -54,8 +54,8 @@ public:
 
     // Makes `paths` the selection and notes their dates, as a confirmed dialog or a drop does.
     void ConfirmSelection(std::vector<std::string> paths);
-    // Adds `paths` to the selection, as another program started with them hands them over; false
-    // while a run works or a box is open over the window. While dates are noted, they join.
+    // Takes `paths` that another start of the program hands over (see TWindowSession); false once
+    // the window is gone or closing.
     bool AddToSelection(std::vector<std::string> paths);
 
     // Gives the tooltips and the keyboard navigation between the controls their look at a

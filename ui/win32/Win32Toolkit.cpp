@@ -5,6 +5,7 @@
 
 #include "MessageBoxes.h"
 #include "ReportBox.h"
+#include "WideText.h"
 
 #include <utility>
 
@@ -96,6 +97,12 @@ void TWin32Toolkit::SetBusy(bool busy) {
 void TWin32Toolkit::Close() {
     if (Window != nullptr) {
         SendMessageW(Window, WM_CLOSE, 0, 0);
+    }
+}
+
+void TWin32Toolkit::ShowTitle(const std::string& title) {
+    if (Window != nullptr) {
+        SetWindowTextW(Window, WideShowingInvalid(title).c_str());
     }
 }
 
