@@ -9,8 +9,7 @@ namespace fourmend {
 
 TBackgroundRun::TBackgroundRun(const TWindowCommands& commands, const TRunOptions& options,
                                const TInterruption* interruption, TRunNotices notices)
-    : Commands(commands), Notices(std::move(notices)),
-      Ticker([this] { Tick(); }),
+    : Commands(commands), Notices(std::move(notices)), Ticker([this] { Tick(); }),
       Worker([this, options, interruption](std::stop_token cancel) {
           Work(std::move(cancel), options, interruption);
       }) {}

@@ -42,8 +42,8 @@ std::string FileCountText(const TRunProgress& progress) {
 std::string WindowTitle(std::size_t waitingFiles) {
     std::string title = ProgramName;
     if (waitingFiles > 0) {
-        title += " (next: " + std::to_string(waitingFiles) +
-                 (waitingFiles == 1 ? " file)" : " files)");
+        title +=
+            " (next: " + std::to_string(waitingFiles) + (waitingFiles == 1 ? " file)" : " files)");
     }
     return title;
 }

@@ -30,12 +30,12 @@ TEST(BackgroundRun, EveryRunEndsHoweverQuicklyItWorks) {
             TBackgroundRun run(commands,
                                {.Mode = toCaptured ? TConversionMode::cmCaptured
                                                    : TConversionMode::cmNewCompressed},
-                               nullptr, {.ProgressChanged = [] {}, .Finished = [&] { ++finished; }});
+                               nullptr,
+                               {.ProgressChanged = [] {}, .Finished = [&] { ++finished; }});
             result = run.TakeResult();
         }
         ASSERT_EQ(finished, 1) << "run " << i;
-        ASSERT_EQ(CodeIn(files.BytesOf("part 1.avi")), toCaptured ? "DIV3" : "div3")
-            << "run " << i;
+        ASSERT_EQ(CodeIn(files.BytesOf("part 1.avi")), toCaptured ? "DIV3" : "div3") << "run " << i;
     }
 }
 

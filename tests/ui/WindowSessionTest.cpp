@@ -368,13 +368,13 @@ TEST_F(WindowSessionTest, FilesHandedOverDuringARunAreTheNextSelection) {
     Toolkit.WhileWaiting = nullptr;
 
     EXPECT_EQ(taken, (std::vector<bool>{true, true}));
-    EXPECT_EQ(Toolkit.Shown,
-              (std::vector<std::string>{
-                  "busy", "title: Fourmend (next: 1 file)", "title: Fourmend (next: 2 files)",
-                  "idle",
-                  "report: Before processing there were 0 'captured' files and 2 'new compressed' "
-                  "files.\r\n2 files were processed correctly.\r\n",
-                  "title: Fourmend", "busy", "run button on", "idle"}));
+    EXPECT_EQ(
+        Toolkit.Shown,
+        (std::vector<std::string>{
+            "busy", "title: Fourmend (next: 1 file)", "title: Fourmend (next: 2 files)", "idle",
+            "report: Before processing there were 0 'captured' files and 2 'new compressed' "
+            "files.\r\n2 files were processed correctly.\r\n",
+            "title: Fourmend", "busy", "run button on", "idle"}));
     EXPECT_EQ(CodeAt(paths[1]), "DIV3");
     EXPECT_EQ(CodeAt(paths[2]), "div3") << "a file handed over during a run joined it";
     EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[2], paths[3]}));
@@ -406,7 +406,8 @@ TEST_F(WindowSessionTest, FilesHandedOverWhileABoxIsOpenWaitForIt) {
 
     Toolkit.WhileBoxOpen = [&] { EXPECT_TRUE(session.AddToSelection({paths[3]})); };
     session.BitBtn1Click();
-    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1], paths[2], paths[3]}));
+    EXPECT_EQ(session.Selection(),
+              (std::vector<std::string>{paths[0], paths[1], paths[2], paths[3]}));
 
     // The report box: what comes is the next set.
     Toolkit.WhileBoxOpen = [&] { EXPECT_TRUE(session.AddToSelection({paths[0]})); };

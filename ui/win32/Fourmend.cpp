@@ -22,9 +22,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         fourmend::TForm1 Form1(instance, fileServices);
         // Files dropped onto the program, sent to it or opened with it arrive as its command
         // line; those of programs started while a window is open go to that window.
-        const fourmend::TSelectionHandOver handOver(instance, [&Form1](std::vector<std::string> more) {
-            return Form1.AddToSelection(std::move(more));
-        });
+        const fourmend::TSelectionHandOver handOver(
+            instance, [&Form1](std::vector<std::string> more) {
+                return Form1.AddToSelection(std::move(more));
+            });
         if (std::vector<std::string> files = fourmend::CommandLineFiles(); !files.empty()) {
             if (!handOver.Collecting() && fourmend::TSelectionHandOver::HandOver(files)) {
                 return 0;

@@ -9,6 +9,7 @@ namespace {
 
 // One per session: whoever creates it first collects.
 constexpr wchar_t ClaimName[] = L"Local\\Fourmend.SelectionHandOver";
+constexpr DWORD SharedSize = sizeof(LONG64);
 // The message-only window that the collecting program receives the files by.
 constexpr wchar_t ClassName[] = L"Fourmend.SelectionHandOver";
 // Marks a WM_COPYDATA as a list of files: their UTF-8 paths, each ended by NUL.
@@ -41,8 +42,15 @@ std::vector<std::string> FilesFrom(const COPYDATASTRUCT& data) {
 TSelectionHandOver::TSelectionHandOver(HINSTANCE instance,
                                        std::function<bool(std::vector<std::string>)> receive)
     : Instance(instance), Receive(std::move(receive)) {
-    Claim.reset(CreateMutexW(nullptr, FALSE, ClaimName));
+    Claim.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, SharedSize,
+                                   ClaimName));
     if (!Claim || GetLastError() == ERROR_ALREADY_EXISTS) {
+        Stop();
+        return;
+    }
+    Shared =
+        static_cast<volatile LONG64*>(MapViewOfFile(Claim.get(), FILE_MAP_WRITE, 0, 0, SharedSize));
+    if (Shared == nullptr) {
         Stop();
         return;
     }
@@ -56,7 +64,9 @@ TSelectionHandOver::TSelectionHandOver(HINSTANCE instance,
                              this);
     if (Window == nullptr) {
         Stop();
+        return;
     }
+    InterlockedExchange64(Shared, static_cast<LONG64>(reinterpret_cast<INT_PTR>(Window)));
 }
 
 TSelectionHandOver::~TSelectionHandOver() {
@@ -64,6 +74,11 @@ TSelectionHandOver::~TSelectionHandOver() {
 }
 
 void TSelectionHandOver::Stop() {
+    if (Shared != nullptr) {
+        InterlockedExchange64(Shared, 0);
+        UnmapViewOfFile(const_cast<LONG64*>(Shared));
+        Shared = nullptr;
+    }
     if (Window != nullptr) {
         DestroyWindow(Window);
         Window = nullptr;
@@ -102,10 +117,18 @@ bool TSelectionHandOver::HandOver(const std::vector<std::string>& files) {
     const COPYDATASTRUCT data{FilesTag, static_cast<DWORD>(bytes.size()), bytes.data()};
     for (int step = 0; step < WaitSteps; ++step) {
         // While the claim is gone, no program collects any more.
-        if (!TOwnedHandle(OpenMutexW(SYNCHRONIZE, FALSE, ClaimName))) {
+        const TOwnedHandle claim(OpenFileMappingW(FILE_MAP_READ, FALSE, ClaimName));
+        if (!claim) {
             return false;
         }
-        if (const HWND collector = FindWindowExW(HWND_MESSAGE, nullptr, ClassName, nullptr)) {
+        LONG64 handle = 0;
+        if (const auto* shared = static_cast<const volatile LONG64*>(
+                MapViewOfFile(claim.get(), FILE_MAP_READ, 0, 0, SharedSize))) {
+            handle = *shared;
+            UnmapViewOfFile(const_cast<LONG64*>(shared));
+        }
+        if (handle != 0) {
+            const auto collector = reinterpret_cast<HWND>(static_cast<INT_PTR>(handle));
             DWORD_PTR taken = FALSE;
             return SendMessageTimeoutW(collector, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                        SMTO_NORMAL, DeliveryMilliseconds, &taken) != 0 &&

@@ -39,7 +39,11 @@ private:
 
     HINSTANCE Instance;
     std::function<bool(std::vector<std::string>)> Receive;
+    // A named block of shared memory that holds the collecting window's handle: whoever makes it
+    // collects. Programs find the window by it rather than by its class, which Wine does not
+    // always show to a program started while its desktop is still being made.
     TOwnedHandle Claim;
+    volatile LONG64* Shared = nullptr;
     HWND Window = nullptr;
 };
 

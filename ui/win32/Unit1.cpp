@@ -374,9 +374,8 @@ bool TForm1::AddToSelection(std::vector<std::string> paths) {
     }
     // Taken between the window's messages, so that the program handing them over waits only for
     // its message to arrive, not for their dates to be noted.
-    Toolkit.Post([this, paths = std::move(paths)]() mutable {
-        Session.AddToSelection(std::move(paths));
-    });
+    Toolkit.Post(
+        [this, paths = std::move(paths)]() mutable { Session.AddToSelection(std::move(paths)); });
     return true;
 }
 

@@ -186,5 +186,37 @@ TEST_F(LongRunTest, FilesHandedOverWhileDatesAreNotedJoinTheSelection) {
     EXPECT_TRUE(::IsWindowEnabled(Form1.Handle()));
 }
 
+// Another start of the program hands a file over during a run: the window takes it, its title
+// says that it waits, and once the report box has gone it is the selection, with its date noted.
+TEST_F(LongRunTest, FilesHandedOverDuringARunAreTheNextSelection) {
+    const std::string extra = Files.Add("extra.avi", "div3");
+    TSelectionHandOver handOver(::GetModuleHandleW(nullptr), [this](std::vector<std::string> more) {
+        return Form1.AddToSelection(std::move(more));
+    });
+    ASSERT_TRUE(handOver.Collecting());
+    Slowed.HoldWrite(3);
+    bool taken = false;
+    std::wstring titleDuringRun;
+    std::thread otherStart([&] {
+        WaitUntil([&] { return Slowed.Holding(); });
+        taken = TSelectionHandOver::HandOver({extra});
+        WaitUntil([&] { return TextOf(Form1.Handle()) != L"Fourmend"; });
+        titleDuringRun = TextOf(Form1.Handle());
+        Slowed.Release();
+        const HWND report = WaitForBox(::GetCurrentProcessId(), Form1.Handle());
+        ASSERT_NE(report, nullptr);
+        ReadAndCloseReport(report);
+    });
+    Form1.Button2Click();
+    otherStart.join();
+
+    EXPECT_TRUE(taken) << "the window refused the file";
+    EXPECT_EQ(titleDuringRun, L"Fourmend (next: 1 file)");
+    EXPECT_EQ(TextOf(Form1.Handle()), L"Fourmend");
+    EXPECT_EQ(TAviFolder::CodeOf(extra), "div3") << "the file joined the run";
+    EXPECT_EQ(Form1.Selection(), std::vector<std::string>{extra});
+    EXPECT_TRUE(::IsWindowEnabled(Form1.Handle()));
+}
+
 } // namespace
 } // namespace fourmend
