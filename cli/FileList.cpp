@@ -41,10 +41,10 @@ std::string_view ByteOrderMark(std::string_view text) {
     return {};
 }
 
-// Whether the names of a list in `text` are checked or turned into UTF-8 once they are read.
+// Whether the names of a list in `text` are checked or turned into UTF-8 once they are read: all
+// but those of a list as it is written where no code page is known, whose names stay bytes.
 bool NamesAreDecoded(const TListText& text) {
-    return text.Kind == TListText::ltUtf8 || text.Kind == TListText::ltCodePage ||
-           (text.Kind == TListText::ltAsWritten && text.CodePage != 0);
+    return text.Kind != TListText::ltAsWritten || text.CodePage != 0;
 }
 
 // Turns the names of `files` from `first` on, read from a list of 8-bit text, into UTF-8 as `text`
@@ -131,9 +131,11 @@ std::optional<std::string> ReadFileList(std::istream& list, char separator,
     if (auto fault = names.Finish()) {
         return fault;
     }
-    // Names from UTF-16 are UTF-8 already; a UTF-8 byte-order mark says what the names are.
+    // Names from UTF-16 are UTF-8 already; a UTF-8 byte-order mark says what the others are, and
+    // so does an encoding named, but for a code page.
     if (!utf16 && NamesAreDecoded(text)) {
-        const bool utf8 = mark == Utf8ByteOrderMark || text.Kind == TListText::ltUtf8;
+        const bool utf8 = mark == Utf8ByteOrderMark || (text.Kind != TListText::ltCodePage &&
+                                                        text.Kind != TListText::ltAsWritten);
         DecodeNames(files, firstListed, lines, text, utf8, skipped);
     }
     return std::nullopt;

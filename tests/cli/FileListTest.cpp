@@ -192,6 +192,12 @@ TEST(FileList, NamesAreReadInTheListsEncoding) {
         {cafe + "\na.avi\ncaf\x82.avi", '\n', inCodePage, {"a.avi", cafe}, {{1, cafe}}},
         {"caf\x82.avi\nb.avi\n", '\n', utf8, {"b.avi"}, {{1, "caf\x82.avi"}}},
         {Bytes("\xe5\x65\x2c\x67\r\0\n\0"), '\n', utf16, {"\xe6\x97\xa5\xe6\x9c\xac"}, {}},
+        {"\xef\xbb\xbf"
+         "caf\x82.avi\nb",
+         '\n',
+         utf16,
+         {"b"},
+         {{1, "caf\x82.avi"}}},
         // NUL-ended names are 8-bit text too.
         {Bytes("caf\x82.avi\0\xff\0b\0"), '\0', asWritten, {cafe, "b"}, {{2, "\xff"}}},
         {Bytes("caf\xc3\xa9.avi\0"), '\0', asWritten, {cafe}, {}},

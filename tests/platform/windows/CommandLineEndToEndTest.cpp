@@ -223,6 +223,7 @@ TEST_F(CommandLineEndToEndTest, ANameThatIsNoTextInTheListsEncodingIsSkipped) {
         EXPECT_TRUE(result.Err.starts_with("fourmend-cli: --list-encoding: ")) << result.Err;
     }
     EXPECT_EQ(RunCli({"--list-encoding", "850", b}).ExitCode, 2u);
+    EXPECT_EQ(RunCli({"--files-from", list, "-0", "--list-encoding", "utf-16le"}).ExitCode, 2u);
     ExpectOnlyCodeChanged(b, "DIV3");
 }
 
