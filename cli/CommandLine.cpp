@@ -51,6 +51,11 @@ struct TCommandParser {
             ->excludes(readOnly);
         FilesFrom = App.add_option("--files-from", ListPath);
         App.add_flag("-0,--null", NulSeparated)->needs(FilesFrom);
+#ifdef _WIN32
+        // Windows programs write lists in code pages; elsewhere a list's names are the bytes the
+        // file system has, and no encoding is there to name.
+        ListEncoding = App.add_option("--list-encoding", ListEncodingName)->needs(FilesFrom);
+#endif
     }
     TCommandParser(const TCommandParser&) = delete;
     TCommandParser& operator=(const TCommandParser&) = delete;
@@ -59,9 +64,30 @@ struct TCommandParser {
     std::string ModeName = "captured";
     std::string ListPath;
     bool NulSeparated = false;
+    std::string ListEncodingName;
     CLI::App App{"", CommandName};
     CLI::Option* FilesFrom = nullptr;
+    CLI::Option* ListEncoding = nullptr;
 };
+
+// How the names of the file list are read: as --list-encoding names, or as the list is written.
+// Throws CLI::ValidationError for an encoding that is none, or that a NUL-separated list cannot be
+// in.
+TListText ListTextOf(const TCommandParser& parser, const TConsole& console) {
+    const TCodePages codePages = console.CodePages.value_or(TCodePages());
+    if (parser.ListEncoding == nullptr || parser.ListEncoding->count() == 0) {
+        return ListTextAsWritten(codePages);
+    }
+    const TListEncodingChoice choice = ListEncodingNamed(parser.ListEncodingName, codePages);
+    if (!choice.Text) {
+        throw CLI::ValidationError("--list-encoding", choice.Fault);
+    }
+    if (parser.NulSeparated && choice.Text->Kind == TListText::ltUtf16LittleEndian) {
+        throw CLI::ValidationError("--list-encoding",
+                                   "a list of names that end with NUL is not in UTF-16");
+    }
+    return *choice.Text;
+}
 
 // The report with plain line ends, ending in one.
 std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
@@ -223,6 +249,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     const std::string& listPath = parser.ListPath;
     const bool& nulSeparated = parser.NulSeparated;
     const CLI::Option* filesFrom = parser.FilesFrom;
+    TListText listText;
 
     try {
         const auto options = SeparateFileArguments(argc, argv, request.Files, [&](auto argument) {
@@ -232,6 +259,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         if (request.Files.empty() && filesFrom->count() == 0) {
             throw CLI::RequiredError("FILE or --files-from");
         }
+        listText = ListTextOf(parser, console);
     } catch (const CLI::CallForHelp&) {
         out << HelpText(CommandHelp());
         return CheckedOutput(xcAllRight, out, err, nullptr);
@@ -241,11 +269,13 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what(), err);
     }
+    std::vector<TSkippedName> skipped;
+    const char separator = nulSeparated ? '\0' : '\n';
     if (filesFrom->count() > 0) {
         std::optional<std::string> failed;
         try {
-            failed = ReadFileList(listPath, nulSeparated ? '\0' : '\n', console.In, request.Files,
-                                  console.OpenList);
+            failed = ReadFileList(listPath, separator, console.In, request.Files, console.OpenList,
+                                  listText, &skipped);
         } catch (const std::bad_alloc&) {
             failed = "not enough memory for the names of the file list";
         }
@@ -257,11 +287,18 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
             err << CommandName << ": " << *failed << '\n';
             return xcUsage;
         }
+        // A name that could not be read is no file's name: it is named, and the others go on.
+        for (const auto& name : skipped) {
+            err << CommandName << ": " << SkippedNameLine(name, separator, listPath) << '\n';
+        }
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    const int exitCode = request.List ? List(request, out, err, services, progress, console)
-                                      : Convert(request, out, err, services, progress, console);
+    int exitCode = request.List ? List(request, out, err, services, progress, console)
+                                : Convert(request, out, err, services, progress, console);
+    if (exitCode == xcAllRight && !skipped.empty()) {
+        exitCode = xcNotAllDone;
+    }
     return CheckedOutput(exitCode, out, err, console.Interruption);
 }
 

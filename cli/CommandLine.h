@@ -6,6 +6,7 @@
 #include "FileList.h"
 #include "FileServices.h"
 #include "Interruption.h"
+#include "ListEncoding.h"
 #include "OutcomeText.h"
 
 #include <cstddef>
@@ -29,14 +30,16 @@ enum TExitCode : int {
 // What the command has beside its two output streams: standard input, where `--files-from -`
 // reads its list (none: it is empty), the width of standard error when that is a terminal, where
 // a long run shows its progress, what tells a run to stop between two files (none: nothing), how
-// file errors read in its lines (none: their messages alone), and how a list named by
-// `--files-from` is opened (none: as a file stream).
+// file errors read in its lines (none: their messages alone), how a list named by
+// `--files-from` is opened (none: as a file stream), and the code pages file lists may be written
+// in (none: a list's names are the bytes they are, as the file system has them).
 struct TConsole {
     std::istream* In = nullptr;
     std::optional<std::size_t> ErrTerminalColumns;
     const TInterruption* Interruption = nullptr;
     TErrorWording ErrorWording;
     TListOpener OpenList;
+    std::optional<TCodePages> CodePages;
 };
 
 // Whether `argument` is an option whose value is the argument after it ("-m", "-km",

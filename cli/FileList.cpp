@@ -7,6 +7,7 @@
 #include "OutcomeText.h"
 #include "Utf16Decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -40,13 +41,56 @@ std::string_view ByteOrderMark(std::string_view text) {
     return {};
 }
 
+// Whether the names of a list in `text` are checked or turned into UTF-8 once they are read: all
+// but those of a list as it is written where no code page is known, whose names stay bytes.
+bool NamesAreDecoded(const TListText& text) {
+    return text.Kind != TListText::ltAsWritten || text.CodePage != 0;
+}
+
+// Turns the names of `files` from `first` on, read from a list of 8-bit text, into UTF-8 as `text`
+// has them; a name that cannot be is taken out and noted in `skipped`. `lines` holds each name's
+// line.
+void DecodeNames(std::vector<std::string>& files, std::size_t first,
+                 const std::vector<std::size_t>& lines, const TListText& text, bool utf8,
+                 std::vector<TSkippedName>* skipped) {
+    const bool allUtf8 =
+        std::all_of(files.begin() + static_cast<std::ptrdiff_t>(first), files.end(),
+                    [](const std::string& name) { return IsValidUtf8(name); });
+    if (allUtf8 && (utf8 || text.Kind == TListText::ltAsWritten)) {
+        return;
+    }
+    const std::string reason = utf8 ? std::string("not valid UTF-8")
+                                    : "not text in code page " + std::to_string(text.CodePage);
+    std::size_t kept = first;
+    for (std::size_t i = first; i < files.size(); ++i) {
+        std::optional<std::string> name;
+        if (utf8) {
+            if (IsValidUtf8(files[i])) {
+                name = std::move(files[i]);
+            }
+        } else {
+            name = text.Decode(files[i], text.CodePage);
+        }
+        if (name) {
+            files[kept++] = std::move(*name);
+        } else if (skipped != nullptr) {
+            skipped->push_back({lines[i - first], std::move(files[i]), reason});
+        }
+    }
+    files.resize(kept);
+}
+
 } // namespace
 
 std::optional<std::string> ReadFileList(std::istream& list, char separator,
-                                        std::vector<std::string>& files) {
+                                        std::vector<std::string>& files, const TListText& text,
+                                        std::vector<TSkippedName>* skipped) {
     std::array<char, ChunkSize> chunk;
-    TListNames names(separator, files);
+    const std::size_t firstListed = files.size();
+    std::vector<std::size_t> lines;
+    TListNames names(separator, files, NamesAreDecoded(text) ? &lines : nullptr);
     std::optional<TUtf16Decoder> utf16;
+    std::string_view mark;
     std::string decoded;
     bool first = true;
     for (std::size_t size; (size = ReadChunk(list, chunk)) > 0;) {
@@ -55,8 +99,11 @@ std::optional<std::string> ReadFileList(std::istream& list, char separator,
         if (first && separator == '\n') {
             // A mark cut by the chunk's end is not seen: chunks are far longer than marks, and
             // only a list shorter than a mark is read in pieces that small.
-            const std::string_view mark = ByteOrderMark({begin, size});
-            if (mark == Utf16LittleEndianByteOrderMark) {
+            mark = ByteOrderMark({begin, size});
+            if (mark == Utf16LittleEndianByteOrderMark ||
+                (mark.empty() && (text.Kind == TListText::ltUtf16LittleEndian ||
+                                  (text.Kind == TListText::ltAsWritten &&
+                                   IsPlainlyUtf16LittleEndian({begin, size}))))) {
                 utf16.emplace();
             }
             begin += mark.size();
@@ -81,12 +128,30 @@ std::optional<std::string> ReadFileList(std::istream& list, char separator,
         return "is not valid UTF-16 in line " + std::to_string(names.Number()) +
                ": it ends within a character";
     }
-    return names.Finish();
+    if (auto fault = names.Finish()) {
+        return fault;
+    }
+    // Names from UTF-16 are UTF-8 already; a UTF-8 byte-order mark says what the others are, and
+    // so does an encoding named, but for a code page.
+    if (!utf16 && NamesAreDecoded(text)) {
+        const bool utf8 = mark == Utf8ByteOrderMark || (text.Kind != TListText::ltCodePage &&
+                                                        text.Kind != TListText::ltAsWritten);
+        DecodeNames(files, firstListed, lines, text, utf8, skipped);
+    }
+    return std::nullopt;
+}
+
+std::string SkippedNameLine(const TSkippedName& skipped, char separator, const std::string& path) {
+    return PrintableText(skipped.Bytes) + " (" + (separator == '\n' ? "line " : "name ") +
+           std::to_string(skipped.Number) + " of the file list " +
+           (path == "-" ? std::string("from standard input") : PrintableText(path)) +
+           "): skipped, " + skipped.Reason;
 }
 
 std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         std::istream* standardInput,
-                                        std::vector<std::string>& files, const TListOpener& open) {
+                                        std::vector<std::string>& files, const TListOpener& open,
+                                        const TListText& text, std::vector<TSkippedName>* skipped) {
     const std::string list = path == "-" ? "from standard input" : PrintableText(path);
     const auto failed = [&list](const char* what) {
         return std::string("cannot ") + what + " the file list " + list + ": " +
@@ -116,7 +181,7 @@ std::optional<std::string> ReadFileList(const std::string& path, char separator,
     }
     // A failed read ends the list as its end would; only errno tells the two apart.
     errno = 0;
-    const auto fault = ReadFileList(*input, separator, files);
+    const auto fault = ReadFileList(*input, separator, files, text, skipped);
     if (input->bad() || errno != 0) {
         return failed("read");
     }

@@ -57,15 +57,25 @@ constexpr const char* NullMeaning = "the names in LIST end with NUL";
 const THelpOption InterruptedExitCode = {
     "130, 149, 143", "the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or closing the "
                      "console (143) and stopped after finishing the file at hand"};
+std::vector<THelpOption> SystemOptions() {
+    return {{"--list-encoding ENC",
+             "read a LIST that has no byte-order mark in ENC: a code page's number (850), cp and "
+             "its number (cp1252), oem, ansi, utf-8 or utf-16le; without it, a list that is "
+             "neither UTF-16 nor valid UTF-8 is read in the console's code page"}};
+}
 std::vector<std::string> SystemNotes() {
     return {"A list of all AVI files below the current folder, from PowerShell:",
             "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
             "    fourmend-cli --files-from -",
-            "or from cmd.exe:",
+            "or from cmd.exe, where chcp 65001 first keeps the names that the console's code "
+            "page has no characters for (cmd writes them as ?):",
+            "  chcp 65001",
             "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
+            "A name of a list that is not text in the list's encoding is named on standard error "
+            "and skipped, and the exit code is 3.",
             "Each option may also be given as / and its short or long name, in any letter case: "
-            "/m or /MODE, /k, /r, /v, /0, /list, /files-from, /help, /version, and /? for the "
-            "help; a value may follow a colon (/m:new-compressed). Any other /word "
+            "/m or /MODE, /k, /r, /v, /0, /list, /files-from, /list-encoding, /help, /version, "
+            "and /? for the help; a value may follow a colon (/m:new-compressed). Any other /word "
             "that names no file is refused; a file whose name begins with / goes after --. "
             "* and ? in a file name stand for the names they match."};
 }
@@ -74,10 +84,42 @@ constexpr const char* NullMeaning = "the names in LIST end with NUL, as find's -
 const THelpOption InterruptedExitCode = {
     "128+N", "the run was interrupted by signal N (130: SIGINT, 143: SIGTERM, 129: SIGHUP) and "
              "stopped after finishing the file at hand"};
+std::vector<THelpOption> SystemOptions() {
+    return {};
+}
 std::vector<std::string> SystemNotes() {
     return {};
 }
 #endif
+
+// The options, those of this system only after -0, which they belong with.
+std::vector<THelpOption> Options() {
+    std::vector<THelpOption> options = {
+        {"-m, --mode MODE", "the code to write: captured writes DIV3 (the default), "
+                            "new-compressed writes div3"},
+        {"-k, --keep-date", "give each rewritten file back the date it had before the run"},
+        {"-r, --read-only", "process read-only files too; they are read-only again afterwards"},
+        {"-v, --verbose", "print one line per file saying what was done; files that failed are "
+                          "named on standard error, with or without -v"},
+        {"--list", "write nothing; print the code each file carries at offset 112 (not with "
+                   "--mode, --keep-date or --read-only)"},
+        {"--files-from LIST", "read more files from LIST, one name a line (- reads standard "
+                              "input); CR LF line ends, a UTF-8 byte-order mark and UTF-16 "
+                              "little-endian, with its byte-order mark or plainly without, are "
+                              "understood"},
+        {"-0, --null", NullMeaning},
+    };
+    for (auto& option : SystemOptions()) {
+        options.push_back(std::move(option));
+    }
+    options.insert(options.end(),
+                   {
+                       {"-h, --help", "print this help and exit"},
+                       {"--version", "print the version and exit"},
+                       {"--", "every argument after it is a file, even one that begins with -"},
+                   });
+    return options;
+}
 
 } // namespace
 
@@ -88,26 +130,7 @@ THelpParts CommandHelp() {
         .Purpose = "Rewrites the video handler code at byte offset 112 of DivX-Low AVI files in "
                    "place, so that every file carries the same code: DIV3 (captured) or div3 (new "
                    "compressed). No other byte is read or written.",
-        .Options =
-            {
-                {"-m, --mode MODE", "the code to write: captured writes DIV3 (the default), "
-                                    "new-compressed writes div3"},
-                {"-k, --keep-date", "give each rewritten file back the date it had before the "
-                                    "run"},
-                {"-r, --read-only", "process read-only files too; they are read-only again "
-                                    "afterwards"},
-                {"-v, --verbose", "print one line per file saying what was done; files that failed "
-                                  "are named on standard error, with or without -v"},
-                {"--list", "write nothing; print the code each file carries at offset 112 (not "
-                           "with --mode, --keep-date or --read-only)"},
-                {"--files-from LIST", "read more files from LIST, one name a line (- reads "
-                                      "standard input); CR LF line ends, a UTF-8 byte-order mark "
-                                      "and UTF-16 with its byte-order mark are understood"},
-                {"-0, --null", NullMeaning},
-                {"-h, --help", "print this help and exit"},
-                {"--version", "print the version and exit"},
-                {"--", "every argument after it is a file, even one that begins with -"},
-            },
+        .Options = Options(),
         .ExitCodes =
             {
                 {"0", "the run ended normally and every file carries the target code (with "

@@ -9,8 +9,9 @@
 
 namespace fourmend {
 
-TListNames::TListNames(char separator, std::vector<std::string>& files)
-    : Separator(separator), Files(files) {}
+TListNames::TListNames(char separator, std::vector<std::string>& files,
+                       std::vector<std::size_t>* lines)
+    : Separator(separator), Files(files), Lines(lines) {}
 
 std::string TListNames::Where() const {
     return (Separator == '\n' ? " in line " : " in name ") + std::to_string(Count);
@@ -36,6 +37,9 @@ std::optional<std::string> TListNames::Complete(const char* begin, const char* e
     }
     if (end > begin) {
         Files.emplace_back(begin, end);
+        if (Lines != nullptr) {
+            Lines->push_back(Count);
+        }
     }
     ++Count;
     return std::nullopt;

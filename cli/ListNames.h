@@ -12,10 +12,12 @@ namespace fourmend {
 
 // Cuts the bytes of a file list, taken a piece at a time, into names at `separator` ('\n' or
 // '\0') and appends them to `files`. Each call says what is wrong with the list at its first
-// fault; after that the list is not taken further.
+// fault; after that the list is not taken further. With `lines`, the number of each name's line
+// (or NUL-ended name) is appended to it too.
 class TListNames {
 public:
-    TListNames(char separator, std::vector<std::string>& files);
+    TListNames(char separator, std::vector<std::string>& files,
+               std::vector<std::size_t>* lines = nullptr);
 
     std::optional<std::string> Take(const char* begin, const char* end);
     // The list has ended; the bytes after the last separator are a name too.
@@ -30,6 +32,7 @@ private:
 
     char Separator;
     std::vector<std::string>& Files;
+    std::vector<std::size_t>* Lines;
     // The start of a name that the end of a piece cut off.
     std::string Started;
     std::size_t Count = 1;

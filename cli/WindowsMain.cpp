@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "CodePages.h"
 #include "CommandLine.h"
 #include "ConsoleInterruption.h"
 #include "ConsoleOutput.h"
@@ -45,9 +46,16 @@ int wmain(int argc, wchar_t* argv[]) {
     ::_setmode(::_fileno(stdin), _O_BINARY);
     // Ctrl+C, Ctrl+Break and closing the console let the run finish the file it is on.
     const fourmend::TConsoleInterruption interruption;
-    const fourmend::TConsole console{.In = &std::cin,
-                                     .Interruption = &interruption,
-                                     .ErrorWording = fourmend::FileErrorInSystemWords};
+    // A list that cmd wrote (`dir /b > list.txt`) is in the console's code page.
+    const fourmend::TConsole console{
+        .In = &std::cin,
+        .Interruption = &interruption,
+        .ErrorWording = fourmend::FileErrorInSystemWords,
+        .CodePages = fourmend::TCodePages{.Console = fourmend::ConsoleCodePage(),
+                                          .Oem = fourmend::OemCodePage(),
+                                          .Ansi = fourmend::AnsiCodePage(),
+                                          .IsKnown = fourmend::IsKnownCodePage,
+                                          .Decode = fourmend::Utf8FromCodePage}};
     fourmend::TWindowsFileServices fileServices;
     const int exitCode = fourmend::RunCommandLine(static_cast<int>(pointers.size()),
                                                   pointers.data(), out, err, fileServices, console);

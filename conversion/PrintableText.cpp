@@ -113,6 +113,17 @@ bool PrintsAsItself(char c) {
 
 } // namespace
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 std::string PrintableText(std::string_view path) {
     std::size_t at = 0;
     while (at < path.size() && PrintsAsItself(path[at])) {

@@ -16,4 +16,8 @@ namespace fourmend {
 // \\.
 std::string PrintableText(std::string_view path);
 
+// Whether `text` is well-formed UTF-8: no stray or missing continuation byte, overlong form,
+// surrogate or code point beyond U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
 } // namespace fourmend

@@ -23,8 +23,7 @@ using namespace std::chrono_literals;
 const std::string Cli = FOURMEND_CLI_PATH;
 
 // A string of the bytes given, NUL bytes and all.
-template <std::size_t N>
-std::string Bytes(const char (&bytes)[N]) {
+template <std::size_t N> std::string Bytes(const char (&bytes)[N]) {
     return std::string(bytes, N - 1);
 }
 
@@ -54,15 +53,30 @@ TEST(FileList, SplitsNamesAtTheSeparatorAndKeepsEveryOtherByte) {
         // Lists written on Windows: CR LF line ends, a UTF-8 byte-order mark, UTF-16 as Windows
         // PowerShell 5.1 writes it (a character beyond the BMP, cut by the chunk's end, too).
         {" lead.avi\r\n\tx\r\n\r\nlast\r", '\n', {" lead.avi", "\tx", "last"}},
-        {"\xef\xbb\xbf" "caf\xc3\xa9.avi\r\nb.avi", '\n', {"caf\xc3\xa9.avi", "b.avi"}},
-        {Bytes("\xff\xfe" "c\0a\0f\0\xe9\0.\0a\0v\0i\0\r\0\n\0=\xd8\x01\xde\r\0\n\0"),
+        {"\xef\xbb\xbf"
+         "caf\xc3\xa9.avi\r\nb.avi",
+         '\n',
+         {"caf\xc3\xa9.avi", "b.avi"}},
+        {Bytes("\xff\xfe"
+               "c\0a\0f\0\xe9\0.\0a\0v\0i\0\r\0\n\0=\xd8\x01\xde\r\0\n\0"),
          '\n',
          {"caf\xc3\xa9.avi", "\xf0\x9f\x98\x81"}},
         {"\xff\xfe" + std::string(65532, 'x') + Bytes("\x3d\xd8\x01\xde"),
          '\n',
          {Repeated("\xe7\xa1\xb8", 32766) + "\xf0\x9f\x98\x81"}},
+        // UTF-16 as cmd /u writes it, with no byte-order mark.
+        {Bytes("c\0a\0f\0\xe9\0.\0a\0v\0i\0\r\0\n\0\x00\x4e"),
+         '\n',
+         {"caf\xc3\xa9.avi", "\xe4\xb8\x80"}},
         // NUL-ended names stay byte for byte: a CR or a byte-order mark is part of the name.
-        {Bytes("\xef\xbb\xbf" "a.avi\r\0\xff\xfe" "b\0"), '\0', {"\xef\xbb\xbf" "a.avi\r", "\xff\xfe" "b"}},
+        {Bytes("\xef\xbb\xbf"
+               "a.avi\r\0\xff\xfe"
+               "b\0"),
+         '\0',
+         {"\xef\xbb\xbf"
+          "a.avi\r",
+          "\xff\xfe"
+          "b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.List.substr(0, 40)));
@@ -87,11 +101,18 @@ TEST(FileList, AListThatIsNoListSaysWhere) {
     const std::vector<TCase> cases = {
         {Bytes("a.avi\nb.avi\0junk\n"), '\n',
          "holds a NUL byte in line 2: a list of names that end with NUL needs -0 (--null)"},
-        {Bytes("\xff\xfe" "a\0\n\0b\0\0\0"), '\n',
-         "holds a NUL byte in line 2: a list of names that end with NUL needs -0 (--null)"},
-        {Bytes("\xff\xfe" "a\0\n\0\x01\xdc\n\0"), '\n', "is not valid UTF-16 in line 2"},
-        {Bytes("\xff\xfe" "a\0\n\0b"), '\n',
-         "is not valid UTF-16 in line 2: it ends within a character"},
+        {Bytes("\xff\xfe"
+               "a\0\n\0b\0\0\0"),
+         '\n', "holds a NUL byte in line 2: a list of names that end with NUL needs -0 (--null)"},
+        // Names that end with NUL, given without -0, are no UTF-16 list.
+        {Bytes("./a.avi\0./b.avi\0"), '\n',
+         "holds a NUL byte in line 1: a list of names that end with NUL needs -0 (--null)"},
+        {Bytes("\xff\xfe"
+               "a\0\n\0\x01\xdc\n\0"),
+         '\n', "is not valid UTF-16 in line 2"},
+        {Bytes("\xff\xfe"
+               "a\0\n\0b"),
+         '\n', "is not valid UTF-16 in line 2: it ends within a character"},
         {"a\n" + tooLong + "\nb", '\n',
          "holds a name longer than any path in line 2 (more than 98304 bytes)"},
         {Bytes("a\0") + tooLong, '\0',
@@ -105,13 +126,107 @@ TEST(FileList, AListThatIsNoListSaysWhere) {
     }
 }
 
+// A code page of the test's own: ASCII, and 0x82 for an e with an acute accent; no other byte
+// stands for a character in it.
+std::optional<std::string> FromTestCodePage(std::string_view text, unsigned codePage) {
+    if (codePage != 850) {
+        return std::nullopt;
+    }
+    std::string utf8;
+    for (const char c : text) {
+        if (c == '\x82') {
+            utf8 += "\xc3\xa9";
+        } else if (static_cast<unsigned char>(c) < 0x80) {
+            utf8 += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return utf8;
+}
+
+// Names as a system with code pages reads them: a list in a code page, and one whose names are
+// not all text in the encoding it is read in, those names skipped with their lines.
+TEST(FileList, NamesAreReadInTheListsEncoding) {
+    const TListText asWritten{.CodePage = 850, .Decode = FromTestCodePage};
+    const TListText inCodePage{
+        .Kind = TListText::ltCodePage, .CodePage = 850, .Decode = FromTestCodePage};
+    const TListText utf8{.Kind = TListText::ltUtf8};
+    const TListText utf16{.Kind = TListText::ltUtf16LittleEndian};
+    struct TCase {
+        std::string List;
+        char Separator;
+        TListText Text;
+        std::vector<std::string> Names;
+        std::vector<std::pair<std::size_t, std::string>> Skipped;
+    };
+    const std::string cafe = "caf\xc3\xa9.avi";
+    const std::vector<TCase> cases = {
+        {"caf\x82.avi\r\nb.avi\r\n", '\n', asWritten, {cafe, "b.avi"}, {}},
+        // Valid UTF-8 stays as it is, but one name that is not makes the whole list 8-bit text.
+        {cafe + "\n", '\n', asWritten, {cafe}, {}},
+        {cafe + "\n\ncaf\x82.avi\n\xff\n", '\n', asWritten, {cafe}, {{1, cafe}, {4, "\xff"}}},
+        // A byte-order mark says what the list is in, whatever the console's code page.
+        {"\xef\xbb\xbf"
+         "caf\x82.avi\nb.avi",
+         '\n',
+         asWritten,
+         {"b.avi"},
+         {{1, "caf\x82.avi"}}},
+        {"\xef\xbb\xbf"
+         "caf\x82.avi\n",
+         '\n',
+         inCodePage,
+         {},
+         {{1, "caf\x82.avi"}}},
+        {Bytes("\xff\xfe"
+               "b\0\n\0"),
+         '\n',
+         inCodePage,
+         {"b"},
+         {}},
+        {Bytes("c\0a\0f\0\xe9\0\n\0"), '\n', asWritten, {"caf\xc3\xa9"}, {}},
+        // Without a console's code page, the names are the bytes they are.
+        {"caf\x82.avi\n", '\n', {}, {"caf\x82.avi"}, {}},
+        // An encoding named is taken whatever the bytes look like.
+        {cafe + "\na.avi\ncaf\x82.avi", '\n', inCodePage, {"a.avi", cafe}, {{1, cafe}}},
+        {"caf\x82.avi\nb.avi\n", '\n', utf8, {"b.avi"}, {{1, "caf\x82.avi"}}},
+        {Bytes("\xe5\x65\x2c\x67\r\0\n\0"), '\n', utf16, {"\xe6\x97\xa5\xe6\x9c\xac"}, {}},
+        {"\xef\xbb\xbf"
+         "caf\x82.avi\nb",
+         '\n',
+         utf16,
+         {"b"},
+         {{1, "caf\x82.avi"}}},
+        // NUL-ended names are 8-bit text too.
+        {Bytes("caf\x82.avi\0\xff\0b\0"), '\0', asWritten, {cafe, "b"}, {{2, "\xff"}}},
+        {Bytes("caf\xc3\xa9.avi\0"), '\0', asWritten, {cafe}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.List));
+        std::istringstream list(c.List);
+        std::vector<std::string> names = {"given\xff.avi"};
+        std::vector<TSkippedName> skipped;
+        EXPECT_EQ(ReadFileList(list, c.Separator, names, c.Text, &skipped), std::nullopt);
+        std::vector<std::string> expected = {"given\xff.avi"};
+        expected.insert(expected.end(), c.Names.begin(), c.Names.end());
+        EXPECT_EQ(names, expected);
+        std::vector<std::pair<std::size_t, std::string>> skippedNames;
+        for (const auto& name : skipped) {
+            skippedNames.emplace_back(name.Number, name.Bytes);
+        }
+        EXPECT_EQ(skippedNames, c.Skipped);
+    }
+}
+
 struct TCommandResult {
     int ExitCode;
     std::string Out;
     std::string Err;
 };
 
-TCommandResult Command(std::vector<std::string> arguments, const std::string& input = "") {
+TCommandResult Command(std::vector<std::string> arguments, const std::string& input = "",
+                       const std::optional<TCodePages>& codePages = std::nullopt) {
     arguments.insert(arguments.begin(), "fourmend-cli");
     std::vector<const char*> argv;
     for (const auto& argument : arguments) {
@@ -121,8 +236,9 @@ TCommandResult Command(std::vector<std::string> arguments, const std::string& in
     std::ostringstream out;
     std::ostringstream err;
     TPosixFileServices services;
-    const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services,
-                                    TConsole{.In = &in, .ErrTerminalColumns = std::nullopt});
+    const int code = RunCommandLine(
+        static_cast<int>(argv.size()), argv.data(), out, err, services,
+        TConsole{.In = &in, .ErrTerminalColumns = std::nullopt, .CodePages = codePages});
     return {code, out.str(), err.str()};
 }
 
@@ -150,6 +266,25 @@ TEST(FileList, NamesFromAListFollowThoseOnTheCommandLine) {
     result = Command({"--files-from", "-", "--null"}, "");
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "");
+}
+
+// A name that is not text in the list's encoding reaches no file: it is named, with its line, and
+// the run goes on with the other names, to exit code 3.
+TEST(FileList, ANameThatIsNoTextIsSkippedAndTheRunGoesOn) {
+    TTempDir dir;
+    WriteFile(dir.File("b.avi"), AviBytes("div3"));
+    const TCodePages codePages{.Console = 850, .Decode = FromTestCodePage};
+    const std::string list = "\n" + dir.File("\xff.avi") + "\n" + dir.File("b.avi") + "\n";
+
+    auto result = Command({"-v", "--files-from", "-"}, list, codePages);
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Err, "fourmend-cli: " + dir.File("\\xFF.avi") +
+                              " (line 2 of the file list from standard input): skipped, not text "
+                              "in code page 850\n");
+    EXPECT_EQ(result.Out, dir.File("b.avi") +
+                              ": div3 -> DIV3\n"
+                              "Before processing there were 0 'captured' files and 1 'new "
+                              "compressed' files.\n1 files were processed correctly.\n");
 }
 
 TEST(FileList, AListThatCannotBeReadOrIsMisusedIsAUsageError) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace fourmend {
 namespace {
@@ -129,6 +130,101 @@ TEST_F(CommandLineEndToEndTest, ListsWrittenOnWindowsAreRead) {
         EXPECT_EQ(result.ExitCode, 0u) << result.Err;
         EXPECT_EQ(result.Out, japanese + ": DIV3\n" + fresh + ": div3\n");
     }
+}
+
+// `text` in a code page, if the code page has a character for each of its own.
+std::optional<std::string> InCodePage(const std::wstring& text, UINT codePage) {
+    BOOL usedDefault = FALSE;
+    const int size = static_cast<int>(text.size());
+    std::string bytes(static_cast<std::size_t>(size) * 4, '\0');
+    const int length =
+        ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), size, bytes.data(),
+                              static_cast<int>(bytes.size()), nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) {
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+}
+
+std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text) {
+    std::vector<std::uint8_t> bytes;
+    for (const wchar_t unit : text) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+// Lists as cmd.exe writes them: in the console's code page (`dir /b /s *.avi > list.txt`), or in
+// UTF-16 with no byte-order mark (`cmd /u`); and lists in a code page that --list-encoding names.
+TEST_F(CommandLineEndToEndTest, ListsInACodePageOrUtf16WithoutAMarkAreRead) {
+    const std::string cafe = Copy("new.avi", "caf\xc3\xa9.avi");
+    const std::string folder = Folder.Path() + "\\";
+    const auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    struct TCase {
+        std::string Format;
+        std::vector<std::uint8_t> List;
+        std::vector<std::string> Options;
+    };
+    std::vector<TCase> cases = {
+        {"cp850", bytes(folder + "caf\x82.avi\r\n"), {"--list-encoding", "850"}},
+        {"cp850 by name", bytes(folder + "caf\x82.avi\r\n"), {"--list-encoding", "CP850"}},
+        {"cp1252", bytes(folder + "caf\xe9.avi\r\n"), {"--list-encoding", "1252"}},
+        {"UTF-16 without a mark", Utf16Bytes(NativePath(cafe).wstring() + L"\r\n"), {}},
+        {"UTF-8 without a mark", bytes(cafe + "\r\n"), {}},
+    };
+    // With no encoding named, a list that is not UTF-8 is in the console's code page: the OEM code
+    // page that a new console starts with, as the child's has, and as the program takes where it
+    // has none (Wine gives it none).
+    if (const auto oem = InCodePage(NativePath(cafe).wstring() + L"\r\n", ::GetOEMCP())) {
+        cases.push_back({"the console's code page", bytes(*oem), {}});
+    }
+    for (const auto& [format, list, options] : cases) {
+        SCOPED_TRACE(format);
+        const std::string path = Folder.File("list.txt");
+        WriteBytes(path, list);
+        std::vector<std::string> arguments = {"--list", "--files-from", path};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const auto result = RunCli(arguments);
+        EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+        EXPECT_EQ(result.Out, cafe + ": div3\n");
+        EXPECT_EQ(result.Err, "");
+    }
+    ExpectOnlyCodeChanged(cafe, "div3");
+}
+
+// A name that is not text in the list's encoding reaches no file: it is named, and the run goes
+// on with the others. An encoding that is none is a wrong command line.
+TEST_F(CommandLineEndToEndTest, ANameThatIsNoTextInTheListsEncodingIsSkipped) {
+    const std::string b = Copy("new.avi", "b.avi");
+    const std::string list = Folder.File("list.txt");
+    const std::string text = Folder.File("caf\x82.avi") + "\r\n" + b + "\r\n";
+    WriteBytes(list, {text.begin(), text.end()});
+
+    auto result = RunCli({"--files-from", list, "/LIST-ENCODING:utf-8"});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Err, "fourmend-cli: " + Folder.File("caf\\x82.avi") +
+                              " (line 1 of the file list " + list +
+                              "): skipped, not valid UTF-8\n");
+    EXPECT_EQ(result.Out,
+              "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+              "1 files were processed correctly.\n");
+    ExpectOnlyCodeChanged(b, "DIV3");
+
+    for (const auto& encoding : {"latin-1", "cp", "12345", "0", "70000"}) {
+        SCOPED_TRACE(encoding);
+        result =
+            RunCli({"-m", "new-compressed", "--files-from", list, "--list-encoding", encoding});
+        EXPECT_EQ(result.ExitCode, 2u);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_TRUE(result.Err.starts_with("fourmend-cli: --list-encoding: ")) << result.Err;
+    }
+    EXPECT_EQ(RunCli({"--list-encoding", "850", b}).ExitCode, 2u);
+    EXPECT_EQ(RunCli({"--files-from", list, "-0", "--list-encoding", "utf-16le"}).ExitCode, 2u);
+    ExpectOnlyCodeChanged(b, "DIV3");
 }
 
 TEST_F(CommandLineEndToEndTest, ExitCodesTellHowTheCommandEnded) {
@@ -282,7 +378,8 @@ TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatch) {
 
     result = RunCli({"/?"});
     EXPECT_EQ(result.ExitCode, 0u);
-    for (const char* part : {"Ctrl+Break (149)", "/files-from", "goes after --"}) {
+    for (const char* part : {"Ctrl+Break (149)", "/files-from", "goes after --", "--list-encoding",
+                             "  chcp 65001\n"}) {
         EXPECT_NE(result.Out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(result.Out.find("SIGHUP"), std::string::npos);
