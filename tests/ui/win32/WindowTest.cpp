@@ -5,13 +5,16 @@
 #include "AviFolder.h"
 #include "FormTable.h"
 #include "RemoteMemory.h"
+#include "Resources.h"
 #include "RunningWindow.h"
 #include "ShownBoxes.h"
 #include "WideText.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <commctrl.h>
+#include <cstring>
 #include <dlgs.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -131,6 +134,61 @@ void PressTab(const TRunningWindow& program) {
     const HWND focus = FocusOf(program);
     ::PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
     ::PostMessageW(focus, WM_KEYUP, VK_TAB, 0xC0000001);
+}
+
+// Presses Ctrl and `key` on the keyboard, for whichever window has the focus.
+void PressCtrlAnd(WORD key) {
+    INPUT keys[4] = {};
+    for (INPUT& input : keys) {
+        input.type = INPUT_KEYBOARD;
+    }
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = key;
+    keys[2].ki.wVk = key;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+// The clipboard's Unicode text, or "(none)" when it holds none.
+std::wstring ClipboardText() {
+    std::wstring text = L"(none)";
+    if (!WaitUntil([] { return ::OpenClipboard(nullptr) != FALSE; })) {
+        return L"(clipboard not opened)";
+    }
+    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(const std::wstring& text) {
+    ASSERT_TRUE(WaitUntil([] { return ::OpenClipboard(nullptr) != FALSE; }));
+    ::EmptyClipboard();
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(::GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+}
+
+// Chooses the lines of a list view at `lines` alone, as clicks with Ctrl held would.
+void ChooseLines(const TRunningWindow& program, HWND list, const std::vector<int>& lines) {
+    TRemoteMemory memory(program.Process(), sizeof(LVITEMW));
+    const auto setChosen = [&](int line, bool chosen) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = chosen ? LVIS_SELECTED : 0;
+        memory.Write(&item, sizeof item);
+        ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(line), memory.Parameter());
+    };
+    setChosen(-1, false);
+    for (const int line : lines) {
+        setChosen(line, true);
+    }
 }
 
 // Clicks `Button2` and returns what the report box showed.
@@ -379,6 +437,67 @@ TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
     ASSERT_NE(again, nullptr);
     Click(::GetDlgItem(again, IDCANCEL));
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(children[Button2]); }));
+    EXPECT_TRUE(program.WaitUntilIdle());
+}
+
+TEST_F(WindowTest, CtrlCCopiesTheReportOrTheDetailsLinesChosen) {
+    Files.Add("a.avi", "div3");
+    Files.Add("b.avi", "XVID");
+    Files.Add("c.avi", "div3");
+    const TRunningWindow program({"a.avi", "b.avi", "c.avi"}, Files.Path());
+    Click(ChildrenOf(program.Main())[Button2]);
+    const HWND box = program.WaitForBox();
+    ASSERT_NE(box, nullptr);
+    ::SetForegroundWindow(box);
+    const HWND list = ::GetDlgItem(box, IDC_REPORT_DETAILS);
+    const std::wstring report =
+        L"Before processing there were 0 'captured' files and 2 'new compressed' files.\r\n"
+        L"2 files were processed correctly.\r\n1 files were no valid div3-files.\r\n";
+    // The clipboard once it is not what it was before the keys were pressed.
+    const auto copied = [](const std::wstring& before) {
+        std::wstring now;
+        WaitUntil([&] { return (now = ClipboardText()) != before; }, std::chrono::seconds(5));
+        return now;
+    };
+
+    // The report alone, as the box shows it, whichever button has the focus.
+    SetClipboardText(L"before");
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(L"before"), report);
+
+    Click(::GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(list) != FALSE; }));
+    SetClipboardText(L"before");
+    PressCtrlAnd(VK_INSERT);
+    EXPECT_EQ(copied(L"before"), report);
+
+    // In the details, the lines chosen there, one a line.
+    // Tab reaches the list after the buttons.
+    for (int press = 0; press < 2 && FocusOf(program) != list; ++press) {
+        const HWND before = FocusOf(program);
+        PressTab(program);
+        WaitUntil([&] { return FocusOf(program) != before; });
+    }
+    ASSERT_EQ(FocusOf(program), list);
+    ChooseLines(program, list, {1, 2});
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(report), L"b.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+    ChooseLines(program, list, {0});
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(L"b.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3"),
+              L"a.avi: div3 -> DIV3");
+    PressCtrlAnd('A');
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(L"a.avi: div3 -> DIV3"),
+              L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+    // With no line chosen there is nothing to copy, and the clipboard keeps what it had.
+    ChooseLines(program, list, {});
+    PressCtrlAnd('C');
+    ::Sleep(300);
+    EXPECT_EQ(ClipboardText(),
+              L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+
+    Click(::GetDlgItem(box, IDOK));
     EXPECT_TRUE(program.WaitUntilIdle());
 }
 
