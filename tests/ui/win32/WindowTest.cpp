@@ -4,6 +4,7 @@
 #include "AboutText.h"
 #include "AviFolder.h"
 #include "FormTable.h"
+#include "Handles.h"
 #include "RemoteMemory.h"
 #include "Resources.h"
 #include "RunningWindow.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <dlgs.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 namespace fourmend {
@@ -134,6 +136,45 @@ void PressTab(const TRunningWindow& program) {
     const HWND focus = FocusOf(program);
     ::PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
     ::PostMessageW(focus, WM_KEYUP, VK_TAB, 0xC0000001);
+}
+
+// The About picture drawn for a DPI, as the program's resources hold it: the enabled and the
+// disabled image side by side. The test carries the window's resources too.
+TPixels DrawnAboutPicture(int id) {
+    const TGdiObject<HBITMAP> picture(static_cast<HBITMAP>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0)));
+    BITMAP size{};
+    ::GetObjectW(picture.get(), sizeof size, &size);
+    const TWindowDc screen;
+    const TMemoryDc memory(::CreateCompatibleDC(screen.Get()));
+    const TSelection selected(memory.get(), picture.get());
+    return PixelsOf(memory.get(), 0, 0, size.bmWidth, size.bmHeight);
+}
+
+// Whether `shown` holds the image of `half` of `picture` (0 enabled, 1 disabled) somewhere, pixel
+// for pixel, leaving out its background (its bottom-left colour), which the button does not draw.
+bool ShowsPicture(const TPixels& shown, const TPixels& picture, int half) {
+    const int side = picture.Height;
+    const COLORREF background = picture.At(0, side - 1);
+    const auto showsAt = [&](int left, int top) {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const COLORREF drawn = picture.At(half * side + x, y);
+                if (drawn != background && shown.At(left + x, top + y) != drawn) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (int top = 0; top + side <= shown.Height; ++top) {
+        for (int left = 0; left + side <= shown.Width; ++left) {
+            if (showsAt(left, top)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Presses Ctrl and `key` on the keyboard, for whichever window has the focus.
@@ -341,6 +382,29 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     ::SetCursorPos(onScreen.left + 6, onScreen.top + 6);
     EXPECT_TRUE(WaitUntil([&] { return ShownToolWindow(program, tooltip) == about; }));
     ::SetCursorPos(0, 0);
+}
+
+// Run at 96 DPI and, as the scales Windows offers most, at 144 and 192 DPI.
+TEST_F(WindowTest, TheAboutButtonShowsThePictureDrawnForItsDpi) {
+    const TRunningWindow program;
+    const HWND about = ChildrenOf(program.Main())[BitBtn1];
+    const UINT dpi = ::GetDpiForWindow(program.Main());
+    const std::map<UINT, int> drawn = {
+        {96, IDB_ABOUT_PICTURE}, {144, IDB_ABOUT_PICTURE_150}, {192, IDB_ABOUT_PICTURE_200}};
+    if (!drawn.contains(dpi)) {
+        GTEST_SKIP() << "no picture is drawn for " << dpi << " DPI";
+    }
+    const TPixels picture = DrawnAboutPicture(drawn.at(dpi));
+    ASSERT_EQ(picture.Height, MulDiv(18, static_cast<int>(dpi), 96));
+
+    // Not an enlarged 18-pixel picture: the drawn one, pixel for pixel, in either state.
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsPicture(PixelsShownBy(about), picture, 0); },
+                          std::chrono::seconds(5)));
+    ::EnableWindow(about, FALSE);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsPicture(PixelsShownBy(about), picture, 1); },
+                          std::chrono::seconds(5)));
+    ::EnableWindow(about, TRUE);
 }
 
 TEST_F(WindowTest, FilesOnTheCommandLineAreRunWithTheOptionsOfTheWindow) {
