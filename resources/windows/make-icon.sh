@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Fourmend authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Windows icon file from the drawings of the Linux icons: every size Explorer and the
-# title bar ask for, in 32-bit colour with transparency, the 256-pixel one PNG-compressed as
+# title bar ask for (96 pixels being the large icon at 200% scaling, which Windows would otherwise
+# shrink from 256), in 32-bit colour with transparency, the 256-pixel one PNG-compressed as
 # Windows Vista and later read it. At 16, 20 and 24 pixels two lines of letters blur into a smear,
 # so those sizes are drawn apart, as the name's initial on whole pixels. The .ico is committed;
 # run this again only after a drawing changes.
@@ -14,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 ../draw-icon.py >"$work/scalable.svg"
 images=()
-for size in 16 20 24 32 40 48 64; do
+for size in 16 20 24 32 40 48 64 96; do
     drawing=$work/scalable.svg
     if [ "$size" -lt 32 ]; then
         drawing=$work/small-$size.svg

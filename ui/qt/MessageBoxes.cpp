@@ -4,8 +4,11 @@
 #include "MessageBoxes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QTextEdit>
 
 namespace fourmend {
 
@@ -15,10 +18,35 @@ QString WithPlainLineEnds(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// The report's box. Ctrl+C copies the report as it is shown, when no lines of the details are
+// chosen (those QMessageBox copies itself): not the title, which is always the program's name,
+// nor the details, which may be 100,000 lines and have their own copy.
+class TReportBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy) && !DetailsChosen()) {
+            QGuiApplication::clipboard()->setText(text());
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    bool DetailsChosen() const {
+        const auto* details = findChild<QTextEdit*>();
+        return details != nullptr && details->isVisible() && details->textCursor().hasSelection();
+    }
+};
+
+template <typename TBox = QMessageBox>
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
              const QString& details = {}) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(),
-                    WithPlainLineEnds(QString::fromLocal8Bit(text)), QMessageBox::Ok, parent);
+    TBox box(icon, QApplication::applicationDisplayName(),
+             WithPlainLineEnds(QString::fromLocal8Bit(text)), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty()) {
         box.setDetailedText(details);
@@ -33,8 +61,8 @@ void ShowMessage(QWidget* parent, const std::string& text) {
 }
 
 void ShowReport(QWidget* parent, const std::string& report, const std::string& details) {
-    ShowBox(parent, QMessageBox::NoIcon, report,
-            WithPlainLineEnds(QFile::decodeName(QByteArray::fromStdString(details))));
+    ShowBox<TReportBox>(parent, QMessageBox::NoIcon, report,
+                        WithPlainLineEnds(QFile::decodeName(QByteArray::fromStdString(details))));
 }
 
 void ShowErrorBox(QWidget* parent, const std::string& message) {

@@ -28,16 +28,20 @@ namespace fourmend {
 namespace {
 
 // The About button's picture holds the enabled and the disabled image side by side; the colour of
-// its bottom-left pixel is drawn transparent.
+// its bottom-left pixel is drawn transparent. It is drawn for 100%, 150% and 200% scaling, of
+// which the icon shows the one for the screen's scale, sharp, rather than an enlarged 18 pixels.
 QIcon AboutIcon() {
-    const QImage picture(QStringLiteral(":/about.png"));
-    QPixmap pixmap = QPixmap::fromImage(picture);
-    pixmap.setMask(QBitmap::fromImage(
-        picture.createMaskFromColor(picture.pixel(0, picture.height() - 1), Qt::MaskInColor)));
-    const int side = picture.height();
     QIcon icon;
-    icon.addPixmap(pixmap.copy(0, 0, side, side), QIcon::Normal);
-    icon.addPixmap(pixmap.copy(side, 0, side, side), QIcon::Disabled);
+    for (const QString& name : {QStringLiteral(":/about.png"), QStringLiteral(":/about-150.png"),
+                                QStringLiteral(":/about-200.png")}) {
+        const QImage picture(name);
+        QPixmap pixmap = QPixmap::fromImage(picture);
+        pixmap.setMask(QBitmap::fromImage(
+            picture.createMaskFromColor(picture.pixel(0, picture.height() - 1), Qt::MaskInColor)));
+        const int side = picture.height();
+        icon.addPixmap(pixmap.copy(0, 0, side, side), QIcon::Normal);
+        icon.addPixmap(pixmap.copy(side, 0, side, side), QIcon::Disabled);
+    }
     return icon;
 }
 

@@ -16,18 +16,41 @@ namespace {
 // PBS_NORMAL to PBS_STYLUSHOT: only PBS_DISABLED shows the disabled image.
 constexpr std::array<int, 6> HalfOfState = {0, 0, 0, 1, 0, 0};
 
+// The picture is drawn for the scales Windows offers most, so that it is sharp there; other DPIs
+// enlarge the largest drawn for less than theirs, which takes the least enlarging.
+struct TDrawnPicture {
+    UINT Dpi;
+    int Id;
+};
+constexpr std::array<TDrawnPicture, 3> DrawnPictures = {{
+    {96, IDB_ABOUT_PICTURE},
+    {144, IDB_ABOUT_PICTURE_150},
+    {192, IDB_ABOUT_PICTURE_200},
+}};
+
+TDrawnPicture PictureFor(UINT dpi) {
+    TDrawnPicture chosen = DrawnPictures.front();
+    for (const TDrawnPicture& drawn : DrawnPictures) {
+        if (drawn.Dpi <= dpi) {
+            chosen = drawn;
+        }
+    }
+    return chosen;
+}
+
 } // namespace
 
 TImageList CreateAboutImages(HINSTANCE instance, UINT dpi) {
+    const TDrawnPicture drawn = PictureFor(dpi);
     const TGdiObject<HBITMAP> picture(static_cast<HBITMAP>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDB_ABOUT_PICTURE), IMAGE_BITMAP, 0, 0, 0)));
+        LoadImageW(instance, MAKEINTRESOURCEW(drawn.Id), IMAGE_BITMAP, 0, 0, 0)));
     if (!picture) {
         throw std::runtime_error("The About button's picture could not be loaded");
     }
     BITMAP size{};
     GetObjectW(picture.get(), sizeof size, &size);
     const int side = size.bmHeight;
-    const int scaledSide = MulDiv(side, static_cast<int>(dpi), 96);
+    const int scaledSide = MulDiv(side, static_cast<int>(dpi), static_cast<int>(drawn.Dpi));
 
     const TWindowDc screen;
     const TMemoryDc source(CreateCompatibleDC(screen.Get()));

@@ -8,8 +8,8 @@
 namespace fourmend {
 
 // The About button's images at `dpi`, one for each state of a push button, from the picture that
-// holds the enabled and the disabled image side by side. The picture's bottom-left colour is
-// left transparent.
+// holds the enabled and the disabled image side by side: the one drawn for `dpi` at 96, 144 and
+// 192 DPI, one enlarged at others. The picture's bottom-left colour is left transparent.
 TImageList CreateAboutImages(HINSTANCE instance, UINT dpi);
 
 // Shows `images` on `button`, centred; the button draws the image of its state.

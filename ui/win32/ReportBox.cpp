@@ -3,6 +3,7 @@
 
 #include "ReportBox.h"
 
+#include "Clipboard.h"
 #include "DpiFunctions.h"
 #include "Handles.h"
 #include "ProgramInfo.h"
@@ -146,6 +147,72 @@ void FitColumn(HWND list, const std::vector<std::wstring>& lines) {
     SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
 }
 
+// Ctrl alone: with Alt it is AltGr, which types letters on many keyboards.
+bool ControlOnlyHeld() {
+    return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+// The keys a standard box answers, which its controls would otherwise ignore or take for a search:
+// Ctrl+C (or Ctrl+Insert) asks the box to copy, as WM_COPY, and Ctrl+A in the details chooses
+// every line.
+LRESULT CALLBACK CopyKeysProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                              DWORD_PTR) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if ((wParam == 'C' || wParam == VK_INSERT) && ControlOnlyHeld()) {
+            SendMessageW(GetParent(control), WM_COPY, 0, 0);
+            return 0;
+        }
+        if (wParam == 'A' && ControlOnlyHeld() && GetDlgCtrlID(control) == IDC_REPORT_DETAILS) {
+            ListView_SetItemState(control, -1, LVIS_SELECTED, LVIS_SELECTED);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        // What Ctrl+C and Ctrl+A type, which the list would look for at the start of a line.
+        if (wParam == 0x03 || wParam == 0x01) {
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(control, CopyKeysProc, id);
+        break;
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+// The details' chosen lines, in the list's order, one a line; no line end after the last, so that
+// a single line pastes into a name field as it is.
+std::wstring ChosenLines(HWND list, const std::vector<std::wstring>& lines) {
+    std::wstring chosen;
+    const wchar_t* separator = L"";
+    for (int i = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+         i >= 0 && static_cast<std::size_t>(i) < lines.size();
+         i = ListView_GetNextItem(list, i, LVNI_SELECTED)) {
+        chosen += separator;
+        chosen += lines[static_cast<std::size_t>(i)];
+        separator = L"\r\n";
+    }
+    return chosen;
+}
+
+// Ctrl+C copies the details' chosen lines where the details have the focus, and the report
+// otherwise: the report alone, as a user pastes it into a message, without the title, which is
+// always the program's name, or the buttons' captions.
+void Copy(HWND box, const TReportBoxState& state) {
+    const HWND list = GetDlgItem(box, IDC_REPORT_DETAILS);
+    if (GetFocus() == list) {
+        if (ListView_GetSelectedCount(list) > 0 &&
+            !PutTextOnClipboard(box, ChosenLines(list, state.Details))) {
+            MessageBeep(MB_ICONWARNING);
+        }
+        return;
+    }
+    if (!PutTextOnClipboard(box, state.Report)) {
+        MessageBeep(MB_ICONWARNING);
+    }
+}
+
 void Open(HWND box, TReportBoxState& state) {
     SetWindowLongPtrW(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     SetWindowTextW(box, WideShowingInvalid(ProgramName).c_str());
@@ -154,6 +221,9 @@ void Open(HWND box, TReportBoxState& state) {
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     FitColumn(list, state.Details);
     ListView_SetItemCountEx(list, static_cast<int>(state.Details.size()), 0);
+    for (const int id : {IDOK, IDC_REPORT_DETAILS_BUTTON, IDC_REPORT_DETAILS}) {
+        SetWindowSubclass(GetDlgItem(box, id), CopyKeysProc, 0, 0);
+    }
     if (state.Details.empty()) {
         ShowWindow(GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON), SW_HIDE);
     }
@@ -197,6 +267,11 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
         }
         return TRUE;
     }
+    case WM_COPY:
+        if (state != nullptr) {
+            Copy(box, *state);
+        }
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:

@@ -4,8 +4,11 @@
 // Identifiers of the window's own resources, read by the resource compiler and by the code.
 #pragma once
 
-// The About button's picture: the enabled and the disabled image side by side.
+// The About button's picture: the enabled and the disabled image side by side, drawn for 96 DPI
+// (100%), 144 DPI (150%) and 192 DPI (200%).
 #define IDB_ABOUT_PICTURE 100
+#define IDB_ABOUT_PICTURE_150 101
+#define IDB_ABOUT_PICTURE_200 102
 
 // The report box: the report, its details and the button that shows or hides them.
 #define IDD_REPORT_BOX 200

@@ -101,7 +101,8 @@ TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
         EXPECT_EQ(manifest.find(">PerMonitorV2, PerMonitor<") != std::string::npos, program.Window);
         ::DestroyIcon(icon);
 
-        // Every size Explorer and the title bar ask for, in 32-bit colour; the largest as PNG.
+        // Every size Explorer and the title bar ask for (96 for large icons at 200%), in 32-bit
+        // colour; the largest as PNG.
         const std::string group = Resource(module, L"MAINICON", RT_GROUP_ICON);
         ASSERT_GE(group.size(), 6u);
         std::vector<int> sides;
@@ -120,7 +121,7 @@ TEST(ProgramResourcesTest, EachProgramCarriesVersionIconAndManifest) {
                 EXPECT_EQ(bits, 32) << side;
             }
         }
-        EXPECT_EQ(sides, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+        EXPECT_EQ(sides, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 96, 256}));
         ::FreeLibrary(module);
 
         // The Windows version the program's calls need, in its header: Vista.

@@ -15,11 +15,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -28,6 +30,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QUrl>
 #include <csignal>
@@ -198,6 +201,39 @@ TEST_F(WindowTest, ShowsTheFixedWindowWithItsControls) {
     EXPECT_EQ(qAlpha(disabled.pixel(0, 0)), 0);
 }
 
+TEST_F(WindowTest, TheAboutPictureIsDrawnForEachScaleNotEnlarged) {
+    const QIcon icon = Control<QPushButton>(Form1, "BitBtn1")->icon();
+    const struct {
+        qreal Scale;
+        const char* Drawing;
+    } cases[] = {{1.0, ":/about.png"}, {1.5, ":/about-150.png"}, {2.0, ":/about-200.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Scale);
+        const QImage drawing(QString::fromLatin1(c.Drawing));
+        const int side = qRound(18 * c.Scale);
+        ASSERT_EQ(drawing.size(), QSize(2 * side, side));
+        const QRgb background = drawing.pixel(0, side - 1);
+        // Each state's image is its half of the drawing, pixel for pixel, the background left out.
+        for (const auto& [mode, half] : {std::pair{QIcon::Normal, 0}, {QIcon::Disabled, 1}}) {
+            const QImage shown = icon.pixmap(QSize(18, 18), c.Scale, mode).toImage();
+            ASSERT_EQ(shown.size(), QSize(side, side)) << mode;
+            int differing = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    const QRgb drawn = drawing.pixel(half * side + x, y);
+                    const QRgb pixel = shown.pixel(x, y);
+                    const bool same = drawn == background
+                                          ? qAlpha(pixel) == 0
+                                          : qAlpha(pixel) == 255 && qRgb(qRed(pixel), qGreen(pixel),
+                                                                         qBlue(pixel)) == drawn;
+                    differing += same ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(differing, 0) << mode;
+        }
+    }
+}
+
 TEST_F(WindowTest, AboutBoxShowsTheSevenLines) {
     TShownBox about;
     Answerer.Then(RecordAndClose(about));
@@ -332,6 +368,77 @@ TEST_F(WindowTest, TheReportsDetailsTellWhatBecameOfEachFile) {
                               "f.avi: too short to hold a code (50 bytes), not a DIV3/div3 file\n"
                               "d.avi: read-only, skipped\n"
                               "b.avi: div3 -> DIV3");
+}
+
+// Presses Ctrl and `key` on `widget`, as the keyboard would with the widget focused.
+void PressCtrl(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST_F(WindowTest, CtrlCCopiesTheReportOrTheDetailsLinesChosen) {
+    for (const char* name : {"a.avi", "b.avi", "c.avi"}) {
+        WriteFile(Dir.File(name), AviBytes(name[0] == 'b' ? "XVID" : "div3"));
+    }
+    ChooseInDialog(QString::fromStdString(Dir.Path()), {"a.avi", "b.avi", "c.avi"});
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+
+    // What the clipboard held after each step.
+    QString report;
+    QString twoLines;
+    QString allLines;
+    QString selectionWithoutFocus;
+    QString nothingChosen;
+    Answerer.Then([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        QWidget* ok = box->button(QMessageBox::Ok);
+        PressCtrl(ok, Qt::Key_C);
+        report = clipboard->text();
+
+        QAbstractButton* show = box->buttons().back();
+        show->click();
+        auto* details = box->findChild<QTextEdit*>();
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(details->isVisible());
+        clipboard->setText(QStringLiteral("before"));
+        PressCtrl(details, Qt::Key_C);
+        nothingChosen = clipboard->text();
+
+        // The second and third lines chosen, whole.
+        QTextCursor cursor(details->document());
+        cursor.movePosition(QTextCursor::NextBlock);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        details->setTextCursor(cursor);
+        PressCtrl(details, Qt::Key_C);
+        twoLines = clipboard->text();
+        // Chosen with the mouse, which leaves the focus where it was.
+        clipboard->setText(QStringLiteral("before"));
+        PressCtrl(ok, Qt::Key_C);
+        selectionWithoutFocus = clipboard->text();
+
+        PressCtrl(details, Qt::Key_A);
+        PressCtrl(details, Qt::Key_C);
+        allLines = clipboard->text();
+        qobject_cast<QAbstractButton*>(ok)->click();
+    });
+    Control<QPushButton>(Form1, "Button2")->click();
+    ASSERT_TRUE(Answerer.AllAnswered());
+
+    // The report alone, as the box shows it: the title is always the program's name, and the
+    // details, however many lines, have a copy of their own.
+    EXPECT_EQ(report.toStdString(),
+              "Before processing there were 0 'captured' files and 2 'new compressed' files.\n"
+              "2 files were processed correctly.\n1 files were no valid div3-files.\n");
+    EXPECT_EQ(nothingChosen.toStdString(), "before");
+    EXPECT_EQ(twoLines.toStdString(), "b.avi: XVID, not a DIV3/div3 file\nc.avi: div3 -> DIV3");
+    EXPECT_EQ(selectionWithoutFocus, twoLines);
+    EXPECT_EQ(allLines.toStdString(), "a.avi: div3 -> DIV3\nb.avi: XVID, not a DIV3/div3 file\n"
+                                      "c.avi: div3 -> DIV3");
 }
 
 TEST_F(WindowTest, TheCursorShowsBusyWhileACommandWorks) {

@@ -87,11 +87,7 @@ std::vector<HWND> ChildrenOf(HWND parent) {
     return children;
 }
 
-std::set<COLORREF> ColoursShownBy(HWND window) {
-    RECT place{};
-    ::GetWindowRect(window, &place);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
+TPixels PixelsOf(HDC dc, int left, int top, int width, int height) {
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
     format.bmiHeader.biWidth = width;
@@ -100,20 +96,32 @@ std::set<COLORREF> ColoursShownBy(HWND window) {
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const TWindowDc screen;
-    const TMemoryDc memory(::CreateCompatibleDC(screen.Get()));
+    const TMemoryDc memory(::CreateCompatibleDC(dc));
     const TGdiObject<HBITMAP> copy(
-        ::CreateDIBSection(screen.Get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-    std::set<COLORREF> colours;
+        ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     {
         const TSelection selected(memory.get(), copy.get());
-        ::BitBlt(memory.get(), 0, 0, width, height, screen.Get(), place.left, place.top, SRCCOPY);
+        ::BitBlt(memory.get(), 0, 0, width, height, dc, left, top, SRCCOPY);
     }
-    const auto* pixels = static_cast<const RGBQUAD*>(bits);
+    TPixels pixels{width, height, {}};
+    const auto* read = static_cast<const RGBQUAD*>(bits);
     for (int i = 0; i < width * height; ++i) {
-        colours.insert(RGB(pixels[i].rgbRed, pixels[i].rgbGreen, pixels[i].rgbBlue));
+        pixels.Colours.push_back(RGB(read[i].rgbRed, read[i].rgbGreen, read[i].rgbBlue));
     }
-    return colours;
+    return pixels;
+}
+
+TPixels PixelsShownBy(HWND window) {
+    RECT place{};
+    ::GetWindowRect(window, &place);
+    const TWindowDc screen;
+    return PixelsOf(screen.Get(), place.left, place.top, place.right - place.left,
+                    place.bottom - place.top);
+}
+
+std::set<COLORREF> ColoursShownBy(HWND window) {
+    const TPixels pixels = PixelsShownBy(window);
+    return {pixels.Colours.begin(), pixels.Colours.end()};
 }
 
 void Click(HWND button) {

@@ -33,7 +33,21 @@ std::wstring ClassOf(HWND window);
 RECT PlaceIn(HWND window, HWND parent);
 // The child windows of `parent` in their order, which is the order the Tab key visits them in.
 std::vector<HWND> ChildrenOf(HWND parent);
-// The colours the screen shows where `window` is.
+// Pixels, row by row from the top.
+struct TPixels {
+    int Width = 0;
+    int Height = 0;
+    std::vector<COLORREF> Colours;
+
+    COLORREF At(int x, int y) const {
+        return Colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                       static_cast<std::size_t>(x)];
+    }
+};
+// The pixels of a rectangle of a device context.
+TPixels PixelsOf(HDC dc, int left, int top, int width, int height);
+// The pixels the screen shows where `window` is, and the colours among them.
+TPixels PixelsShownBy(HWND window);
 std::set<COLORREF> ColoursShownBy(HWND window);
 
 // The windows of a process of `className` that are owned by `owner`, such as the message boxes, the

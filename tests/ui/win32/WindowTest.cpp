@@ -4,16 +4,21 @@
 #include "AboutText.h"
 #include "AviFolder.h"
 #include "FormTable.h"
+#include "Handles.h"
 #include "RemoteMemory.h"
+#include "Resources.h"
 #include "RunningWindow.h"
 #include "ShownBoxes.h"
 #include "WideText.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <commctrl.h>
+#include <cstring>
 #include <dlgs.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 namespace fourmend {
@@ -131,6 +136,100 @@ void PressTab(const TRunningWindow& program) {
     const HWND focus = FocusOf(program);
     ::PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
     ::PostMessageW(focus, WM_KEYUP, VK_TAB, 0xC0000001);
+}
+
+// The About picture drawn for a DPI, as the program's resources hold it: the enabled and the
+// disabled image side by side. The test carries the window's resources too.
+TPixels DrawnAboutPicture(int id) {
+    const TGdiObject<HBITMAP> picture(static_cast<HBITMAP>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0)));
+    BITMAP size{};
+    ::GetObjectW(picture.get(), sizeof size, &size);
+    const TWindowDc screen;
+    const TMemoryDc memory(::CreateCompatibleDC(screen.Get()));
+    const TSelection selected(memory.get(), picture.get());
+    return PixelsOf(memory.get(), 0, 0, size.bmWidth, size.bmHeight);
+}
+
+// Whether `shown` holds the image of `half` of `picture` (0 enabled, 1 disabled) somewhere, pixel
+// for pixel, leaving out its background (its bottom-left colour), which the button does not draw.
+bool ShowsPicture(const TPixels& shown, const TPixels& picture, int half) {
+    const int side = picture.Height;
+    const COLORREF background = picture.At(0, side - 1);
+    const auto showsAt = [&](int left, int top) {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const COLORREF drawn = picture.At(half * side + x, y);
+                if (drawn != background && shown.At(left + x, top + y) != drawn) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (int top = 0; top + side <= shown.Height; ++top) {
+        for (int left = 0; left + side <= shown.Width; ++left) {
+            if (showsAt(left, top)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Presses Ctrl and `key` on the keyboard, for whichever window has the focus.
+void PressCtrlAnd(WORD key) {
+    INPUT keys[4] = {};
+    for (INPUT& input : keys) {
+        input.type = INPUT_KEYBOARD;
+    }
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = key;
+    keys[2].ki.wVk = key;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+// The clipboard's Unicode text, or "(none)" when it holds none.
+std::wstring ClipboardText() {
+    std::wstring text = L"(none)";
+    if (!WaitUntil([] { return ::OpenClipboard(nullptr) != FALSE; })) {
+        return L"(clipboard not opened)";
+    }
+    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(const std::wstring& text) {
+    ASSERT_TRUE(WaitUntil([] { return ::OpenClipboard(nullptr) != FALSE; }));
+    ::EmptyClipboard();
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(::GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+}
+
+// Chooses the lines of a list view at `lines` alone, as clicks with Ctrl held would.
+void ChooseLines(const TRunningWindow& program, HWND list, const std::vector<int>& lines) {
+    TRemoteMemory memory(program.Process(), sizeof(LVITEMW));
+    const auto setChosen = [&](int line, bool chosen) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = chosen ? LVIS_SELECTED : 0;
+        memory.Write(&item, sizeof item);
+        ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(line), memory.Parameter());
+    };
+    setChosen(-1, false);
+    for (const int line : lines) {
+        setChosen(line, true);
+    }
 }
 
 // Clicks `Button2` and returns what the report box showed.
@@ -285,6 +384,29 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     ::SetCursorPos(0, 0);
 }
 
+// Run at 96 DPI and, as the scales Windows offers most, at 144 and 192 DPI.
+TEST_F(WindowTest, TheAboutButtonShowsThePictureDrawnForItsDpi) {
+    const TRunningWindow program;
+    const HWND about = ChildrenOf(program.Main())[BitBtn1];
+    const UINT dpi = ::GetDpiForWindow(program.Main());
+    const std::map<UINT, int> drawn = {
+        {96, IDB_ABOUT_PICTURE}, {144, IDB_ABOUT_PICTURE_150}, {192, IDB_ABOUT_PICTURE_200}};
+    if (!drawn.contains(dpi)) {
+        GTEST_SKIP() << "no picture is drawn for " << dpi << " DPI";
+    }
+    const TPixels picture = DrawnAboutPicture(drawn.at(dpi));
+    ASSERT_EQ(picture.Height, MulDiv(18, static_cast<int>(dpi), 96));
+
+    // Not an enlarged 18-pixel picture: the drawn one, pixel for pixel, in either state.
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsPicture(PixelsShownBy(about), picture, 0); },
+                          std::chrono::seconds(5)));
+    ::EnableWindow(about, FALSE);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsPicture(PixelsShownBy(about), picture, 1); },
+                          std::chrono::seconds(5)));
+    ::EnableWindow(about, TRUE);
+}
+
 TEST_F(WindowTest, FilesOnTheCommandLineAreRunWithTheOptionsOfTheWindow) {
     const std::string a = Files.Add("a.avi", "DIV3");
     const std::string b = Files.Add("b.avi", "div3");
@@ -379,6 +501,67 @@ TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
     ASSERT_NE(again, nullptr);
     Click(::GetDlgItem(again, IDCANCEL));
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(children[Button2]); }));
+    EXPECT_TRUE(program.WaitUntilIdle());
+}
+
+TEST_F(WindowTest, CtrlCCopiesTheReportOrTheDetailsLinesChosen) {
+    Files.Add("a.avi", "div3");
+    Files.Add("b.avi", "XVID");
+    Files.Add("c.avi", "div3");
+    const TRunningWindow program({"a.avi", "b.avi", "c.avi"}, Files.Path());
+    Click(ChildrenOf(program.Main())[Button2]);
+    const HWND box = program.WaitForBox();
+    ASSERT_NE(box, nullptr);
+    ::SetForegroundWindow(box);
+    const HWND list = ::GetDlgItem(box, IDC_REPORT_DETAILS);
+    const std::wstring report =
+        L"Before processing there were 0 'captured' files and 2 'new compressed' files.\r\n"
+        L"2 files were processed correctly.\r\n1 files were no valid div3-files.\r\n";
+    // The clipboard once it is not what it was before the keys were pressed.
+    const auto copied = [](const std::wstring& before) {
+        std::wstring now;
+        WaitUntil([&] { return (now = ClipboardText()) != before; }, std::chrono::seconds(5));
+        return now;
+    };
+
+    // The report alone, as the box shows it, whichever button has the focus.
+    SetClipboardText(L"before");
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(L"before"), report);
+
+    Click(::GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(list) != FALSE; }));
+    SetClipboardText(L"before");
+    PressCtrlAnd(VK_INSERT);
+    EXPECT_EQ(copied(L"before"), report);
+
+    // In the details, the lines chosen there, one a line.
+    // Tab reaches the list after the buttons.
+    for (int press = 0; press < 2 && FocusOf(program) != list; ++press) {
+        const HWND before = FocusOf(program);
+        PressTab(program);
+        WaitUntil([&] { return FocusOf(program) != before; });
+    }
+    ASSERT_EQ(FocusOf(program), list);
+    ChooseLines(program, list, {1, 2});
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(report), L"b.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+    ChooseLines(program, list, {0});
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(L"b.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3"),
+              L"a.avi: div3 -> DIV3");
+    PressCtrlAnd('A');
+    PressCtrlAnd('C');
+    EXPECT_EQ(copied(L"a.avi: div3 -> DIV3"),
+              L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+    // With no line chosen there is nothing to copy, and the clipboard keeps what it had.
+    ChooseLines(program, list, {});
+    PressCtrlAnd('C');
+    ::Sleep(300);
+    EXPECT_EQ(ClipboardText(),
+              L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+
+    Click(::GetDlgItem(box, IDOK));
     EXPECT_TRUE(program.WaitUntilIdle());
 }
 
