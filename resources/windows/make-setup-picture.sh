@@ -12,6 +12,6 @@ cd "$(dirname "$0")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 ../draw-icon.py >"$work/scalable.svg"
-rsvg-convert --width 160 --height 160 "$work/scalable.svg" --output "$work/icon.png"
-/usr/bin/convert -size 164x314 xc:'#000080' "$work/icon.png" -geometry +2+56 -composite \
+rsvg-convert --width 148 --height 148 "$work/scalable.svg" --output "$work/icon.png"
+/usr/bin/convert -size 164x314 xc:'#000080' "$work/icon.png" -geometry +8+62 -composite \
     -type TrueColor -define bmp:format=bmp3 BMP3:setup-side.bmp
