@@ -411,6 +411,158 @@ TEST_F(InstallerTest, AFolderOfOtherFilesIsRefused) {
     RemoveFolder(owner);
 }
 
+// The visible control with the identifier given anywhere in a window, or nothing.
+HWND ControlWithId(HWND window, int id) {
+    for (const HWND child : ChildrenOf(window)) {
+        if (::GetDlgCtrlID(child) == id && ::IsWindowVisible(child)) {
+            return child;
+        }
+        if (const HWND inner = ControlWithId(child, id)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The visible control whose text holds the words given anywhere in a window, or nothing.
+HWND ControlWithText(HWND window, const std::wstring& words) {
+    for (const HWND child : ChildrenOf(window)) {
+        if (TextOf(child).find(words) != std::wstring::npos && ::IsWindowVisible(child)) {
+            return child;
+        }
+        if (const HWND inner = ControlWithText(child, words)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The setup's window, started without /S: its pages driven as a user clicks through them.
+class TSetupWindow {
+public:
+    explicit TSetupWindow(const std::wstring& setup) {
+        SHELLEXECUTEINFOW run{};
+        run.cbSize = sizeof run;
+        run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+        run.lpFile = setup.c_str();
+        run.nShow = SW_SHOWNORMAL;
+        if (!::ShellExecuteExW(&run) || run.hProcess == nullptr) {
+            ADD_FAILURE() << "cannot start the setup: error " << ::GetLastError();
+            return;
+        }
+        Process = run.hProcess;
+        ProcessId = ::GetProcessId(Process);
+        TWaitingFor waiting("the setup's window");
+        WaitUntil([this] { return (Window = FindWindow()) != nullptr; });
+    }
+    TSetupWindow(const TSetupWindow&) = delete;
+    TSetupWindow& operator=(const TSetupWindow&) = delete;
+    ~TSetupWindow() {
+        if (Process != nullptr) {
+            if (::WaitForSingleObject(Process, 5000) != WAIT_OBJECT_0) {
+                ::TerminateProcess(Process, 1);
+            }
+            ::CloseHandle(Process);
+        }
+    }
+
+    HWND Window = nullptr;
+    DWORD ProcessId = 0;
+    HANDLE Process = nullptr;
+
+    // The control of the page shown, once it shows.
+    HWND WaitForControl(int id, const std::string& what) const {
+        TWaitingFor waiting(what);
+        HWND control = nullptr;
+        WaitUntil([&] { return (control = ControlWithId(Window, id)) != nullptr; });
+        return control;
+    }
+
+private:
+    HWND FindWindow() const {
+        struct TSearch {
+            DWORD ProcessId;
+            HWND Found;
+        } search{ProcessId, nullptr};
+        ::EnumWindows(
+            [](HWND window, LPARAM found) {
+                auto& wanted = *reinterpret_cast<TSearch*>(found);
+                DWORD processId = 0;
+                ::GetWindowThreadProcessId(window, &processId);
+                if (processId == wanted.ProcessId && ::IsWindowVisible(window) &&
+                    ControlWithId(window, IDOK) != nullptr) {
+                    wanted.Found = window;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
+};
+
+// On the directory page, a folder typed in gets \Fourmend appended, and a folder of someone
+// else's files is refused with a box that says why, the page staying for another choice.
+TEST_F(InstallerTest, TheDirectoryPageGivesAFolderOneOfItsOwnAndRefusesAForeignOne) {
+    const std::wstring chosen =
+        KnownFolder(FOLDERID_LocalAppData) + L"\\Programme f\u00fcr Pr\u00fcfung";
+    const std::wstring foreign = KnownFolder(FOLDERID_LocalAppData) + L"\\Someone else's\\Fourmend";
+    Write(chosen + L"\\ReadMe.txt", UsersReadMe);
+    Write(foreign + L"\\ReadMe.txt", UsersReadMe);
+    constexpr int Next = IDOK;
+    constexpr int Folder = 1019;
+
+    TSetupWindow setup(*WideFromUtf8(FOURMEND_SETUP_PATH));
+    ASSERT_NE(setup.Window, nullptr) << "no setup window showed";
+    constexpr int Licence = 1000;
+    Click(setup.WaitForControl(Next, "the welcome page"));
+    setup.WaitForControl(Licence, "the licence page");
+    Click(ControlWithId(setup.Window, Next));
+    const HWND folder = setup.WaitForControl(Folder, "the directory page");
+    ASSERT_NE(folder, nullptr);
+
+    ::SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(foreign.c_str()));
+    Click(ControlWithId(setup.Window, Next));
+    {
+        TWaitingFor waiting("the box that refuses the folder");
+        const HWND box = WaitForBox(setup.ProcessId, setup.Window);
+        ASSERT_NE(box, nullptr) << "no box refused the folder";
+        const TShownMessage refusal = ReadAndCloseMessage(box);
+        EXPECT_NE(refusal.Text.find(L"holds other files and no Fourmend installation"),
+                  std::wstring::npos)
+            << Utf8FromWide(refusal.Text);
+    }
+    EXPECT_EQ(ControlWithId(setup.Window, Folder), folder) << "the directory page was left";
+    EXPECT_FALSE(KeyExists(UninstallKey));
+
+    ::SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+    Click(ControlWithId(setup.Window, Next));
+    {
+        TWaitingFor waiting("the installation into the folder typed in");
+        EXPECT_TRUE(WaitUntil([] { return KeyExists(UninstallKey); }));
+    }
+    // The finish page, told to start no window, which would keep the uninstaller waiting.
+    const HWND finish = ControlWithId(setup.Window, Next);
+    {
+        TWaitingFor waiting("the finish page");
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(finish) == L"&Finish"; }));
+    }
+    const HWND run = ControlWithText(setup.Window, L"Run Fourmend");
+    ASSERT_NE(run, nullptr);
+    ::SendMessageW(run, BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(finish);
+    EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), chosen + L"\\Fourmend");
+    EXPECT_TRUE(Exists(chosen + L"\\Fourmend\\fourmend.exe"));
+    EXPECT_EQ(Contents(chosen + L"\\ReadMe.txt"), UsersReadMe);
+    EXPECT_EQ(Contents(foreign + L"\\ReadMe.txt"), UsersReadMe);
+    EXPECT_FALSE(Exists(foreign + L"\\Uninstall.exe"));
+    {
+        TWaitingFor waiting("the setup to end");
+        EXPECT_EQ(::WaitForSingleObject(setup.Process, 10000), WAIT_OBJECT_0);
+    }
+    EXPECT_EQ(UninstallInPlace(chosen + L"\\Fourmend"), 0u);
+    EXPECT_EQ(Contents(chosen + L"\\ReadMe.txt"), UsersReadMe);
+}
+
 // A Fourmend program started and kept running: ended when the test is done with it.
 class TRunningProgram {
 public:
