@@ -6,6 +6,7 @@
 #include "ConsoleInterruption.h"
 #include "ConsoleOutput.h"
 #include "NameExists.h"
+#include "RunningProgramMark.h"
 #include "SystemErrorWords.h"
 #include "WildcardMatches.h"
 #include "WindowsArguments.h"
@@ -21,6 +22,8 @@
 // Windows hands the arguments over as UTF-16 and leaves wildcards to the program; the command line
 // takes them as UTF-8, as the file services do paths.
 int wmain(int argc, wchar_t* argv[]) {
+    // The setup and the uninstaller wait for every Fourmend program to end.
+    const fourmend::TRunningProgramMark runningMark;
     fourmend::TConsoleStreamBuffer outBuffer(STD_OUTPUT_HANDLE);
     fourmend::TConsoleStreamBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);

@@ -23,6 +23,10 @@ set(CPACK_PACKAGE_FILE_NAME Fourmend-${PROJECT_VERSION}-${FOURMEND_PACKAGE_ARCHI
 set(CPACK_STRIP_FILES ON)
 set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
 set(CPACK_FOURMEND_ICON ${PROJECT_SOURCE_DIR}/resources/windows/fourmend.ico)
+# The picture beside the welcome and finish pages, and the licence the setup shows, with Windows
+# line ends (resources/windows makes that copy).
+set(CPACK_FOURMEND_SIDE_PICTURE ${PROJECT_SOURCE_DIR}/resources/windows/setup-side.bmp)
+set(CPACK_FOURMEND_LICENSE ${PROJECT_BINARY_DIR}/resources/windows/COPYING.txt)
 # The ZIP's top folder, and the setup's name: Fourmend-<version>-win64-setup.exe.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagePerGenerator.cmake)
 # Signed, where a key is given, after stripping (which would break a signature) and before packing.

@@ -4,6 +4,7 @@
 #include "CommandLineFiles.h"
 #include "FileError.h"
 #include "MessageBoxes.h"
+#include "RunningProgramMark.h"
 #include "SelectionHandOver.h"
 #include "Unit1.h"
 #include "WindowsFileServices.h"
@@ -14,6 +15,8 @@
 #include <exception>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // The setup and the uninstaller wait for every Fourmend program to end.
+    const fourmend::TRunningProgramMark runningMark;
     try {
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,7 +186,9 @@ void RemoveWhatAnEarlierRunLeft() {
     }
     for (const std::wstring& folder :
          {KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend",
-          KnownFolder(FOLDERID_LocalAppData) + L"\\Fourmend Pr\u00fcfung"}) {
+          KnownFolder(FOLDERID_LocalAppData) + L"\\Fourmend Pr\u00fcfung",
+          KnownFolder(FOLDERID_LocalAppData) + L"\\Programme f\u00fcr Pr\u00fcfung",
+          KnownFolder(FOLDERID_LocalAppData) + L"\\Someone else's"}) {
         RemoveFolder(folder);
     }
     for (const std::wstring& shortcut : {KnownFolder(FOLDERID_Programs) + L"\\Fourmend.lnk",
@@ -328,22 +332,367 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
     EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault);
 }
 
-// A setup run over an installed Fourmend updates it where it is, in a folder the user chose (here
-// with a space and a letter outside ASCII), and its uninstaller removes that folder.
-TEST_F(InstallerTest, AnUpdateGoesWhereTheInstalledVersionIs) {
+std::string Contents(const std::wstring& path) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::wstring& path, const std::string& contents) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << contents;
+}
+
+// The uninstaller run in place, as the setup runs an old installation's: its exit code tells
+// what it did, where the uninstaller started as usual copies itself away and ends at once with 0.
+// It cannot remove itself then; the test removes it and the folder, if that is empty.
+DWORD UninstallInPlace(const std::wstring& folder) {
+    const DWORD code = RunToEnd(folder + L"\\Uninstall.exe", L"/S _?=" + folder);
+    if (code == 0) {
+        ::DeleteFileW((folder + L"\\Uninstall.exe").c_str());
+        ::RemoveDirectoryW(folder.c_str());
+    }
+    return code;
+}
+
+const std::string UsersReadMe = "My own notes, not Fourmend's.\r\n";
+
+// A folder chosen for the setup (with /D=, as Browse... picks Documents) that holds the user's
+// own ReadMe.txt gets a Fourmend folder of its own, with a space and a letter outside ASCII in the
+// path; a setup run over it updates it where it is; and the uninstaller leaves the user's file.
+TEST_F(InstallerTest, AChosenFolderGetsAFolderOfItsOwnAndTheUsersFilesStay) {
     ASSERT_FALSE(KeyExists(UninstallKey)) << "Fourmend is installed already";
     const std::wstring usual = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
-    const std::wstring chosen = KnownFolder(FOLDERID_LocalAppData) + L"\\Fourmend Pr\u00fcfung";
+    const std::wstring chosen =
+        KnownFolder(FOLDERID_LocalAppData) + L"\\Programme f\u00fcr Pr\u00fcfung";
+    const std::wstring folder = chosen + L"\\Fourmend";
     const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+    Write(chosen + L"\\ReadMe.txt", UsersReadMe);
 
     ASSERT_EQ(RunToEnd(setup, L"/S /D=" + chosen), 0u);
     ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
-    EXPECT_TRUE(Exists(chosen + L"\\fourmend.exe"));
+    for (const wchar_t* file : {L"fourmend.exe", L"ReadMe.txt", L"Uninstall.exe"}) {
+        EXPECT_TRUE(Exists(folder + L"\\" + file)) << Utf8FromWide(file);
+    }
     EXPECT_FALSE(Exists(usual));
-    EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), chosen);
+    EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), folder);
+    EXPECT_EQ(Contents(chosen + L"\\ReadMe.txt"), UsersReadMe);
 
-    ASSERT_EQ(RunToEnd(chosen + L"\\Uninstall.exe", L"/S"), 0u);
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(chosen); })) << "the chosen folder is left";
+    ASSERT_EQ(UninstallInPlace(folder), 0u);
+    EXPECT_FALSE(Exists(folder)) << "the installation's folder is left";
+    EXPECT_FALSE(KeyExists(UninstallKey));
+    EXPECT_EQ(Contents(chosen + L"\\ReadMe.txt"), UsersReadMe);
+}
+
+// A folder that already ends in \Fourmend but holds someone else's files, and a file of that name
+// in the folder chosen, are refused with an exit code of their own, and nothing is installed.
+TEST_F(InstallerTest, AFolderOfOtherFilesIsRefused) {
+    const std::wstring owner = KnownFolder(FOLDERID_LocalAppData) + L"\\Someone else's";
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+    struct TCase {
+        const char* What;
+        std::wstring Chosen;
+        std::wstring UsersFile;
+        DWORD ExitCode;
+    };
+    const std::vector<TCase> cases = {
+        {"a folder of other files", owner + L"\\Fourmend", owner + L"\\Fourmend\\ReadMe.txt", 145},
+        {"a file where the folder would be", owner, owner + L"\\Fourmend", 267},
+    };
+    for (const TCase& refused : cases) {
+        SCOPED_TRACE(refused.What);
+        RemoveFolder(owner);
+        Write(refused.UsersFile, UsersReadMe);
+        EXPECT_EQ(RunToEnd(setup, L"/S /D=" + refused.Chosen), refused.ExitCode);
+        EXPECT_FALSE(KeyExists(UninstallKey));
+        EXPECT_FALSE(Exists(owner + L"\\Fourmend\\Fourmend"));
+        EXPECT_FALSE(Exists(owner + L"\\Fourmend\\fourmend.exe"));
+        EXPECT_EQ(Contents(refused.UsersFile), UsersReadMe);
+    }
+    RemoveFolder(owner);
+}
+
+// The visible control with the identifier given anywhere in a window, or nothing.
+HWND ControlWithId(HWND window, int id) {
+    for (const HWND child : ChildrenOf(window)) {
+        if (::GetDlgCtrlID(child) == id && ::IsWindowVisible(child)) {
+            return child;
+        }
+        if (const HWND inner = ControlWithId(child, id)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The visible control whose text holds the words given anywhere in a window, or nothing.
+HWND ControlWithText(HWND window, const std::wstring& words) {
+    for (const HWND child : ChildrenOf(window)) {
+        if (TextOf(child).find(words) != std::wstring::npos && ::IsWindowVisible(child)) {
+            return child;
+        }
+        if (const HWND inner = ControlWithText(child, words)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The setup's window, started without /S: its pages driven as a user clicks through them.
+class TSetupWindow {
+public:
+    explicit TSetupWindow(const std::wstring& setup) {
+        SHELLEXECUTEINFOW run{};
+        run.cbSize = sizeof run;
+        run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+        run.lpFile = setup.c_str();
+        run.nShow = SW_SHOWNORMAL;
+        if (!::ShellExecuteExW(&run) || run.hProcess == nullptr) {
+            ADD_FAILURE() << "cannot start the setup: error " << ::GetLastError();
+            return;
+        }
+        Process = run.hProcess;
+        ProcessId = ::GetProcessId(Process);
+        TWaitingFor waiting("the setup's window");
+        WaitUntil([this] { return (Window = FindWindow()) != nullptr; });
+    }
+    TSetupWindow(const TSetupWindow&) = delete;
+    TSetupWindow& operator=(const TSetupWindow&) = delete;
+    ~TSetupWindow() {
+        if (Process != nullptr) {
+            if (::WaitForSingleObject(Process, 5000) != WAIT_OBJECT_0) {
+                ::TerminateProcess(Process, 1);
+            }
+            ::CloseHandle(Process);
+        }
+    }
+
+    HWND Window = nullptr;
+    DWORD ProcessId = 0;
+    HANDLE Process = nullptr;
+
+    // The control of the page shown, once it shows.
+    HWND WaitForControl(int id, const std::string& what) const {
+        TWaitingFor waiting(what);
+        HWND control = nullptr;
+        WaitUntil([&] { return (control = ControlWithId(Window, id)) != nullptr; });
+        return control;
+    }
+
+private:
+    HWND FindWindow() const {
+        struct TSearch {
+            DWORD ProcessId;
+            HWND Found;
+        } search{ProcessId, nullptr};
+        ::EnumWindows(
+            [](HWND window, LPARAM found) {
+                auto& wanted = *reinterpret_cast<TSearch*>(found);
+                DWORD processId = 0;
+                ::GetWindowThreadProcessId(window, &processId);
+                if (processId == wanted.ProcessId && ::IsWindowVisible(window) &&
+                    ControlWithId(window, IDOK) != nullptr) {
+                    wanted.Found = window;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
+};
+
+// On the directory page, a folder typed in gets \Fourmend appended, and a folder of someone
+// else's files is refused with a box that says why, the page staying for another choice.
+TEST_F(InstallerTest, TheDirectoryPageGivesAFolderOneOfItsOwnAndRefusesAForeignOne) {
+    const std::wstring chosen =
+        KnownFolder(FOLDERID_LocalAppData) + L"\\Programme f\u00fcr Pr\u00fcfung";
+    const std::wstring foreign = KnownFolder(FOLDERID_LocalAppData) + L"\\Someone else's\\Fourmend";
+    Write(chosen + L"\\ReadMe.txt", UsersReadMe);
+    Write(foreign + L"\\ReadMe.txt", UsersReadMe);
+    constexpr int Next = IDOK;
+    constexpr int Folder = 1019;
+
+    TSetupWindow setup(*WideFromUtf8(FOURMEND_SETUP_PATH));
+    ASSERT_NE(setup.Window, nullptr) << "no setup window showed";
+    constexpr int Licence = 1000;
+    Click(setup.WaitForControl(Next, "the welcome page"));
+    setup.WaitForControl(Licence, "the licence page");
+    Click(ControlWithId(setup.Window, Next));
+    const HWND folder = setup.WaitForControl(Folder, "the directory page");
+    ASSERT_NE(folder, nullptr);
+
+    ::SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(foreign.c_str()));
+    Click(ControlWithId(setup.Window, Next));
+    {
+        TWaitingFor waiting("the box that refuses the folder");
+        const HWND box = WaitForBox(setup.ProcessId, setup.Window);
+        ASSERT_NE(box, nullptr) << "no box refused the folder";
+        const TShownMessage refusal = ReadAndCloseMessage(box);
+        EXPECT_NE(refusal.Text.find(L"holds other files and no Fourmend installation"),
+                  std::wstring::npos)
+            << Utf8FromWide(refusal.Text);
+    }
+    EXPECT_EQ(ControlWithId(setup.Window, Folder), folder) << "the directory page was left";
+    EXPECT_FALSE(KeyExists(UninstallKey));
+
+    ::SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+    Click(ControlWithId(setup.Window, Next));
+    {
+        TWaitingFor waiting("the installation into the folder typed in");
+        EXPECT_TRUE(WaitUntil([] { return KeyExists(UninstallKey); }));
+    }
+    // The finish page, told to start no window, which would keep the uninstaller waiting.
+    const HWND finish = ControlWithId(setup.Window, Next);
+    {
+        TWaitingFor waiting("the finish page");
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(finish) == L"&Finish"; }));
+    }
+    const HWND run = ControlWithText(setup.Window, L"Run Fourmend");
+    ASSERT_NE(run, nullptr);
+    ::SendMessageW(run, BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(finish);
+    EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), chosen + L"\\Fourmend");
+    EXPECT_TRUE(Exists(chosen + L"\\Fourmend\\fourmend.exe"));
+    EXPECT_EQ(Contents(chosen + L"\\ReadMe.txt"), UsersReadMe);
+    EXPECT_EQ(Contents(foreign + L"\\ReadMe.txt"), UsersReadMe);
+    EXPECT_FALSE(Exists(foreign + L"\\Uninstall.exe"));
+    {
+        TWaitingFor waiting("the setup to end");
+        EXPECT_EQ(::WaitForSingleObject(setup.Process, 10000), WAIT_OBJECT_0);
+    }
+    EXPECT_EQ(UninstallInPlace(chosen + L"\\Fourmend"), 0u);
+    EXPECT_EQ(Contents(chosen + L"\\ReadMe.txt"), UsersReadMe);
+}
+
+// A Fourmend program started and kept running: ended when the test is done with it.
+class TRunningProgram {
+public:
+    // The program with the arguments given; its standard input is a pipe that the program waits
+    // on until the object ends.
+    explicit TRunningProgram(const std::wstring& commandLine) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        HANDLE reading = nullptr;
+        ::CreatePipe(&reading, &Input, &inherited, 0);
+        ::SetHandleInformation(Input, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = reading;
+        std::wstring line = commandLine;
+        PROCESS_INFORMATION started{};
+        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &started)) {
+            ::CloseHandle(started.hThread);
+            Process = started.hProcess;
+        } else {
+            ADD_FAILURE() << "cannot start " << Utf8FromWide(commandLine) << ": error "
+                          << ::GetLastError();
+        }
+        ::CloseHandle(reading);
+    }
+    TRunningProgram(const TRunningProgram&) = delete;
+    TRunningProgram& operator=(const TRunningProgram&) = delete;
+    ~TRunningProgram() { End(); }
+
+    // Ends the program: its windows are closed, its input ends, and what still runs is ended.
+    void End() {
+        CloseFourmendWindows();
+        if (Input != nullptr) {
+            ::CloseHandle(Input);
+            Input = nullptr;
+        }
+        if (Process != nullptr) {
+            if (::WaitForSingleObject(Process, 5000) != WAIT_OBJECT_0) {
+                ::TerminateProcess(Process, 1);
+                ::WaitForSingleObject(Process, 5000);
+            }
+            ::CloseHandle(Process);
+            Process = nullptr;
+        }
+    }
+
+    // Whether the program runs and has made its running mark.
+    bool RunsMarked() const {
+        TWaitingFor waiting("the program's running mark");
+        return WaitUntil([this] {
+                   const HANDLE mark = ::OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\Fourmend.Running");
+                   if (mark != nullptr) {
+                       ::CloseHandle(mark);
+                   }
+                   return mark != nullptr || Process == nullptr ||
+                          ::WaitForSingleObject(Process, 0) != WAIT_TIMEOUT;
+               }) &&
+               Process != nullptr && ::WaitForSingleObject(Process, 0) == WAIT_TIMEOUT;
+    }
+
+private:
+    HANDLE Process = nullptr;
+    HANDLE Input = nullptr;
+};
+
+// While a Fourmend program runs, a silent update and a silent uninstall end with exit code 32
+// and change nothing; once it is closed, both work. The installed window keeps its own files
+// in use; a window or a command line started from another folder holds only the running mark.
+TEST_F(InstallerTest, NeitherSetupNorUninstallerChangesAnythingWhileFourmendRuns) {
+    const std::wstring folder = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+    const std::wstring elsewhere = *WideFromUtf8(FOURMEND_WINDOW_PATH);
+    const std::wstring cliElsewhere = *WideFromUtf8(FOURMEND_CLI_PATH);
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    const std::string installedReadMe = Contents(folder + L"\\ReadMe.txt");
+    ASSERT_FALSE(installedReadMe.empty());
+    // Whatever the setup installs, it installs anew: a file changed since shows whether it did.
+    const std::string changed = "Changed since the setup ran.";
+    Write(folder + L"\\ReadMe.txt", changed);
+
+    struct TCase {
+        const char* What;
+        std::wstring CommandLine;
+    };
+    const std::vector<TCase> cases = {
+        {"the installed window", L"\"" + folder + L"\\fourmend.exe\""},
+        {"a window from elsewhere", L"\"" + elsewhere + L"\""},
+        {"a command line from elsewhere", L"\"" + cliElsewhere + L"\" --files-from -"},
+    };
+    for (const TCase& running : cases) {
+        SCOPED_TRACE(running.What);
+        TRunningProgram program(running.CommandLine);
+        ASSERT_TRUE(program.RunsMarked());
+        EXPECT_EQ(RunToEnd(setup, L"/S"), 32u);
+        EXPECT_EQ(UninstallInPlace(folder), 32u);
+        EXPECT_EQ(Contents(folder + L"\\ReadMe.txt"), changed);
+        EXPECT_TRUE(Exists(folder + L"\\fourmend.exe"));
+        EXPECT_TRUE(Exists(folder + L"\\Uninstall.exe"));
+        EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), folder);
+    }
+
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    EXPECT_EQ(Contents(folder + L"\\ReadMe.txt"), installedReadMe);
+    EXPECT_EQ(UninstallInPlace(folder), 0u);
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+// Installed again into another folder, Fourmend is moved: the first folder's installation is
+// removed by its own uninstaller, and the one entry in Apps & features and the shortcuts name the
+// new folder.
+TEST_F(InstallerTest, InstallingIntoAnotherFolderRemovesTheFirstInstallation) {
+    const std::wstring first = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
+    const std::wstring second =
+        KnownFolder(FOLDERID_LocalAppData) + L"\\Programme f\u00fcr Pr\u00fcfung\\Fourmend";
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    ASSERT_TRUE(Exists(first + L"\\fourmend.exe"));
+    ASSERT_EQ(RunToEnd(setup, L"/S /D=" + second), 0u);
+    EXPECT_FALSE(Exists(first)) << "the first installation's folder is left";
+    EXPECT_TRUE(Exists(second + L"\\fourmend.exe"));
+    EXPECT_EQ(StringValue(UninstallKey, L"InstallLocation"), second);
+    EXPECT_EQ(StringValue(UninstallKey, L"UninstallString"), L"\"" + second + L"\\Uninstall.exe\"");
+    EXPECT_EQ(ShortcutTarget(KnownFolder(FOLDERID_Programs) + L"\\Fourmend.lnk"),
+              second + L"\\fourmend.exe");
+
+    ASSERT_EQ(UninstallInPlace(second), 0u);
+    EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(KeyExists(UninstallKey));
 }
 
