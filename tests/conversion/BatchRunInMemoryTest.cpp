@@ -51,13 +51,13 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
     files.AddFile("captured.avi", AviBytes("DIV3"));
     files.AddFile("xvid.avi", AviBytes("XVID"));
     files.AddFile("115.avi", AviBytes("div3", 115));
-    files.AddFile("116.avi", AviBytes("div3", 116), TMemoryFileServices::ArchiveBit, Noted);
+    files.AddFile("212.avi", AviBytes("div3", UsualHeaderSize), TMemoryFileServices::ArchiveBit, Noted);
     files.AddFile("ro.avi", AviBytes("div3"), ReadOnly, Noted);
     files.AddLink("link.avi", "new.avi");
     files.AddFolder("folder");
 
     const TRun run = RunOver(files,
-                             {"new.avi", "captured.avi", "xvid.avi", "115.avi", "116.avi", "ro.avi",
+                             {"new.avi", "captured.avi", "xvid.avi", "115.avi", "212.avi", "ro.avi",
                               "link.avi", "folder", "gone.avi"},
                              {.KeepFileDate = true, .ProcessReadOnly = true});
 
@@ -66,7 +66,7 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
                              "captured.avi: DIV3, already right",
                              "xvid.avi: XVID, not a DIV3/div3 file",
                              "115.avi: too short to hold a code (115 bytes), not a DIV3/div3 file",
-                             "116.avi: div3 -> DIV3",
+                             "212.avi: div3 -> DIV3",
                              "ro.avi: div3 -> DIV3",
                              "link.avi: same file as new.avi, skipped",
                              "folder: not a regular file, skipped",
@@ -80,7 +80,7 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
                                       .NotValid = 2}));
     EXPECT_EQ(run.RestoreFailures, TRestoreFailures{});
     EXPECT_EQ(run.Announced, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    for (const char* name : {"new.avi", "116.avi", "ro.avi"}) {
+    for (const char* name : {"new.avi", "212.avi", "ro.avi"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(CodeIn(files.BytesOf(name)), "DIV3");
         EXPECT_EQ(files.LastWriteOf(name), Noted);
