@@ -100,7 +100,8 @@ private:
             return false;
         }
         // At least twice as much as before, so that a file is read in a few steps at most.
-        const std::uint64_t more = std::max({end, Wanted, 2 * static_cast<std::uint64_t>(Head.size())});
+        const std::uint64_t more =
+            std::max({end, Wanted, 2 * static_cast<std::uint64_t>(Head.size())});
         Stop = TAviHeaderScan{.Kind = TAviHeaderKind::ahNeedMore,
                               .BytesNeeded = std::min({more, FileSize, MaxHeaderBytes})};
         return false;
@@ -178,7 +179,8 @@ private:
                 if (Word(chunk->Data) != VideoStream) {
                     return std::nullopt;
                 }
-                return TAviHeaderScan{.Kind = TAviHeaderKind::ahCode, .CodeOffset = chunk->Data + 4};
+                return TAviHeaderScan{.Kind = TAviHeaderKind::ahCode,
+                                      .CodeOffset = chunk->Data + 4};
             }
             at = chunk->Next();
         }

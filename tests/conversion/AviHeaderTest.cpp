@@ -4,8 +4,8 @@
 // Finding the video handler code in AVI headers of every layout, and how much of a file that
 // reads.
 
-#include "AviBytes.h"
 #include "AviHeader.h"
+#include "AviBytes.h"
 #include "ForwardingFileServices.h"
 #include "HeaderReading.h"
 #include "MemoryFileServices.h"
@@ -35,13 +35,21 @@ TBytes Concatenated(TBytes first, const TBytes& second) {
     return first;
 }
 
-TBytes Movie() { return List("movi", {Chunk("00dc", Pattern(100))}); }
+TBytes Movie() {
+    return List("movi", {Chunk("00dc", Pattern(100))});
+}
 
-TBytes Video(std::string_view code = "div3") { return StreamList("vids", code); }
-TBytes Audio() { return StreamList("auds", "\x01"); }
+TBytes Video(std::string_view code = "div3") {
+    return StreamList("vids", code);
+}
+TBytes Audio() {
+    return StreamList("auds", "\x01");
+}
 
 // An OpenDML extended header list, as AVI 2.0 files carry in their header list.
-TBytes OpenDmlList() { return List("odml", {Chunk("dmlh", TBytes(248, 0))}); }
+TBytes OpenDmlList() {
+    return List("odml", {Chunk("dmlh", TBytes(248, 0))});
+}
 
 struct TLayoutCase {
     const char* Name;
@@ -61,19 +69,18 @@ TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
         {"audio first", Riff("AVI ", {List("hdrl", {MainHeader(), Audio(), Video()}), Movie()}),
          ahCode},
         {"JUNK before the streams",
-         Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(2001)), Video()}),
-                       Movie()}),
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(2001)), Video()}), Movie()}),
          ahCode},
         {"JUNK before the header list",
-         Riff("AVI ", {Chunk("JUNK", Pattern(300)), List("hdrl", {MainHeader(), Video()}),
-                       Movie()}),
+         Riff("AVI ",
+              {Chunk("JUNK", Pattern(300)), List("hdrl", {MainHeader(), Video()}), Movie()}),
          ahCode},
         {"two video streams: the first counts",
          Riff("AVI ", {List("hdrl", {MainHeader(), Video("div3"), Video("DIV3")}), Movie()}),
          ahCode},
         {"OpenDML list and a RIFF AVIX after the first",
-         Concatenated(Riff("AVI ", {List("hdrl", {MainHeader(), Video(), OpenDmlList()}),
-                                    Movie()}),
+         Concatenated(Riff("AVI ", {List("hdrl", {MainHeader(), Video(), OpenDmlList()}), Movie()}),
                       Riff("AVIX", {Movie()})),
          ahCode, HandlerCodeOffset},
         {"OpenDML file beyond 4 GiB, of which the first RIFF is a small part",
@@ -84,8 +91,7 @@ TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
               {Chunk("JUNK", {}), List("hdrl", {Chunk("JUNK", {}), MainHeader(), Video()})}),
          ahCode},
         {"odd-sized chunk padded to even before the stream",
-         Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3)), Video()})}),
-         ahCode},
+         Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3)), Video()})}), ahCode},
         {"RIFF size past the end of the file (a copy cut short after its header)",
          WithCodeAt(Riff("AVI ", {List("hdrl", {MainHeader(), Video()})}), 4, "\xFF\xFF\xFF\xFF"),
          ahCode},
@@ -105,33 +111,37 @@ TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
         {"cut short within the stream list", AviBytes("div3", 150), ahDamaged},
         {"cut short within the stream header, code whole", AviBytes("div3", 130), ahDamaged},
         {"header list past the end of the file",
-         Riff("AVI ", {ChunkSaying("LIST", 4000, Concatenated(TBytes{'h', 'd', 'r', 'l'},
-                                                              Concatenated(MainHeader(), Video())))}),
+         Riff("AVI ", {ChunkSaying("LIST", 4000,
+                                   Concatenated(TBytes{'h', 'd', 'r', 'l'},
+                                                Concatenated(MainHeader(), Video())))}),
          ahDamaged},
         {"header list past the end of the RIFF chunk",
          WithCodeAt(Riff("AVI ", {List("hdrl", {MainHeader(), Video()}), Movie()}), 4,
                     std::string("\x14\0\0\0", 4)),
          ahDamaged},
         {"stream list past the end of the header list",
-         Riff("AVI ", {List("hdrl", {MainHeader(),
-                                     ChunkSaying("LIST", 400, Concatenated(TBytes{'s', 't', 'r', 'l'},
-                                                                           Video()))}),
-                       Movie()}),
+         Riff("AVI ",
+              {List("hdrl",
+                    {MainHeader(),
+                     ChunkSaying("LIST", 400, Concatenated(TBytes{'s', 't', 'r', 'l'}, Video()))}),
+               Movie()}),
          ahDamaged},
         {"stream header too small for its handler",
-         Riff("AVI ", {List("hdrl", {MainHeader(), List("strl", {Chunk("strh", {'v', 'i', 'd', 's'}),
-                                                                 Chunk("strf", TBytes(40))})})}),
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), List("strl", {Chunk("strh", {'v', 'i', 'd', 's'}),
+                                                         Chunk("strf", TBytes(40))})})}),
          ahDamaged},
         {"zero-sized header list", Riff("AVI ", {ChunkSaying("LIST", 0, {}), Movie()}), ahDamaged},
         {"zero-sized RIFF chunk", WithCodeAt(AviBytes("div3"), 4, std::string("\0\0\0\0", 4)),
          ahDamaged},
         {"chunk size 0xFFFFFFFF before the stream",
-         Riff("AVI ", {List("hdrl", {MainHeader(), ChunkSaying("JUNK", Huge, Pattern(100)),
-                                     Video()})}),
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), ChunkSaying("JUNK", Huge, Pattern(100)), Video()})}),
          ahDamaged},
         {"header list size 0xFFFFFFFF",
-         Riff("AVI ", {ChunkSaying("LIST", Huge, Concatenated(TBytes{'h', 'd', 'r', 'l'},
-                                                              Concatenated(MainHeader(), Video())))}),
+         Riff("AVI ", {ChunkSaying("LIST", Huge,
+                                   Concatenated(TBytes{'h', 'd', 'r', 'l'},
+                                                Concatenated(MainHeader(), Video())))}),
          ahDamaged},
         {"movie data before any header list",
          Riff("AVI ", {Movie(), List("hdrl", {MainHeader(), Video()})}), ahDamaged},

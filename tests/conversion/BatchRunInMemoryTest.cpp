@@ -52,7 +52,8 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
     files.AddFile("captured.avi", AviBytes("DIV3"));
     files.AddFile("xvid.avi", AviBytes("XVID"));
     files.AddFile("115.avi", AviBytes("div3", 115));
-    files.AddFile("212.avi", AviBytes("div3", UsualHeaderSize), TMemoryFileServices::ArchiveBit, Noted);
+    files.AddFile("212.avi", AviBytes("div3", UsualHeaderSize), TMemoryFileServices::ArchiveBit,
+                  Noted);
     files.AddFile("ro.avi", AviBytes("div3"), ReadOnly, Noted);
     files.AddLink("link.avi", "new.avi");
     files.AddFolder("folder");
@@ -95,14 +96,15 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
 // holding "div3" at the usual offset or elsewhere.
 TEST(BatchRunInMemory, TheCodeIsRewrittenWhereTheHeaderPutsItAndNowhereElse) {
     const TBytes movie = List("movi", {Chunk("00dc", Pattern(300))});
-    const TBytes audioFirst = Riff(
-        "AVI ", {List("hdrl", {MainHeader(), StreamList("auds", "\x01"), StreamList("vids", "div3")}),
-                 movie});
-    const TBytes junkFirst = Riff(
-        "AVI ",
-        {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3000)), StreamList("vids", "DIV3")}),
-         movie});
-    const TBytes audioOnly = Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("auds", "div3")}), movie});
+    const TBytes audioFirst =
+        Riff("AVI ",
+             {List("hdrl", {MainHeader(), StreamList("auds", "\x01"), StreamList("vids", "div3")}),
+              movie});
+    const TBytes junkFirst = Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3000)),
+                                                         StreamList("vids", "DIV3")}),
+                                           movie});
+    const TBytes audioOnly =
+        Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("auds", "div3")}), movie});
     // "div3" at offset 112 of a file that is no AVI file, and of one whose header list runs past
     // the file's end.
     const TBytes notAvi = WithCodeAt(AviBytes("div3"), 0, "RIFX");

@@ -21,7 +21,8 @@ constexpr std::size_t FirstRead = 64;
 // The scan of the first `count` bytes, copied into a buffer of their own, so that a read past them
 // is one past the buffer, which AddressSanitizer reports.
 fourmend::TAviHeaderScan ScanFirst(std::span<const std::uint8_t> file, std::size_t count) {
-    const std::vector<std::uint8_t> head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::vector<std::uint8_t> head(file.begin(),
+                                         file.begin() + static_cast<std::ptrdiff_t>(count));
     return fourmend::ScanAviHeader(head, file.size());
 }
 

@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, TBytes>> seeds = {
         {"usual", AviBytes("div3", 300)},
         {"audio-first", Riff("AVI ", {List("hdrl", {MainHeader(), audio, video}), movie})},
-        {"junk-first", Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(101)),
-                                                   video}),
-                                     movie})},
+        {"junk-first",
+         Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(101)), video}), movie})},
         {"two-videos", Riff("AVI ", {List("hdrl", {MainHeader(), video, video}), movie})},
         {"odml", Riff("AVI ", {List("hdrl", {MainHeader(), video, odml}), movie})},
         {"audio-only", Riff("AVI ", {List("hdrl", {MainHeader(), audio}), movie})},

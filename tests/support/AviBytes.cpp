@@ -90,12 +90,11 @@ TBytes Pattern(std::size_t count) {
 
 TBytes AviBytes(std::string_view code, std::size_t size) {
     constexpr std::size_t MovieListHeader = 12;
-    const std::size_t movie = std::max(size, UsualHeaderSize + MovieListHeader) -
-                              UsualHeaderSize - MovieListHeader;
-    TBytes bytes =
-        Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("vids", code)}),
-                      ChunkSaying("LIST", static_cast<std::uint32_t>(movie + 4),
-                                  Joined("movi", {Pattern(movie)}))});
+    const std::size_t movie =
+        std::max(size, UsualHeaderSize + MovieListHeader) - UsualHeaderSize - MovieListHeader;
+    TBytes bytes = Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("vids", code)}),
+                                 ChunkSaying("LIST", static_cast<std::uint32_t>(movie + 4),
+                                             Joined("movi", {Pattern(movie)}))});
     bytes.resize(size);
     return bytes;
 }
