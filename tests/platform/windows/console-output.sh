@@ -15,7 +15,7 @@ head -c 512 /dev/zero >"$folder/$name"
 # the lines are joined again.
 shown=$(LANG=C.UTF-8 script -qec "/usr/lib/wine/wine64 '$cli' --list 'Z:$folder/$name'" /dev/null </dev/null |
     sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r\n')
-if ! grep -qF "$name: 0x00000000" <<<"$shown"; then
+if ! grep -qF "$name: not an AVI file" <<<"$shown"; then
     echo "The console showed: $shown" >&2
     exit 1
 fi
