@@ -101,8 +101,9 @@ std::vector<THelpOption> Options() {
         {"-r, --read-only", "process read-only files too; they are read-only again afterwards"},
         {"-v, --verbose", "print one line per file saying what was done; files that failed are "
                           "named on standard error, with or without -v"},
-        {"--list", "write nothing; print the code each file carries at offset 112 (not with "
-                   "--mode, --keep-date or --read-only)"},
+        {"--list", "write nothing; print the code each file carries, and where when its "
+                   "header has it elsewhere than at offset 112 (not with --mode, --keep-date or "
+                   "--read-only)"},
         {"--files-from LIST", "read more files from LIST, one name a line (- reads standard "
                               "input); CR LF line ends, a UTF-8 byte-order mark and UTF-16 "
                               "little-endian, with its byte-order mark or plainly without, are "
@@ -127,9 +128,10 @@ THelpParts CommandHelp() {
     return {
         .Usage = {"fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...", "fourmend-cli --list FILE...",
                   "fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]..."},
-        .Purpose = "Rewrites the video handler code at byte offset 112 of DivX-Low AVI files in "
-                   "place, so that every file carries the same code: DIV3 (captured) or div3 (new "
-                   "compressed). No other byte is read or written.",
+        .Purpose = "Rewrites the video handler code of DivX-Low AVI files in place, where the "
+                   "header gives it to the first video stream (at byte offset 112 in the usual "
+                   "layout), so that every file carries the same code: DIV3 (captured) or div3 "
+                   "(new compressed). Only the header is read, and no other byte is written.",
         .Options = Options(),
         .ExitCodes =
             {

@@ -30,10 +30,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The DivX-Low (DIV3) codec writes the video handler code DIV3 into files it
 captured directly and div3 into files it compressed anew, and video editors
 such as VirtualDub take the two for different formats and refuse to append one
-to the other. Fourmend rewrites those four bytes, at byte offset 112 of each
-chosen file, in place, so that every file of a set carries the same code. It
-can keep each file's date, can process read-only files, and reports what it
-found and did.
+to the other. Fourmend rewrites those four bytes, where the header of each
+chosen AVI file keeps them (at byte offset 112 in the usual layout), in place,
+so that every file of a set carries the same code. It can keep each file's
+date, can process read-only files, and reports what it found and did.
 
 The package holds the window, fourmend, and the command fourmend-cli for
 folders of recordings and for scripts.")

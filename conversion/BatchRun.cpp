@@ -5,6 +5,7 @@
 
 #include "FileGuards.h"
 #include "FilesMet.h"
+#include "HeaderReading.h"
 #include "OutcomeCount.h"
 
 #include <cstdint>
@@ -36,13 +37,13 @@ void StopIfInterrupted(const TBatchContext& context) {
     }
 }
 
-// Writes the new code. A write that fails may have moved some of its bytes; the code found is
-// then written back, as far as the file still takes writes, so that the file never keeps a mix
-// of the two codes.
-void WriteCode(TFileServices& services, const TOpenFile& file, const THandlerCode& codeFound,
-               const THandlerCode& codeToWrite) {
-    if (auto error = services.WriteAt(file.Get(), HandlerCodeOffset, codeToWrite)) {
-        (void)services.WriteAt(file.Get(), HandlerCodeOffset, codeFound);
+// Writes the new code at `offset`, where the code was found. A write that fails may have moved
+// some of its bytes; the code found is then written back, as far as the file still takes writes,
+// so that the file never keeps a mix of the two codes.
+void WriteCode(TFileServices& services, const TOpenFile& file, std::uint64_t offset,
+               const THandlerCode& codeFound, const THandlerCode& codeToWrite) {
+    if (auto error = services.WriteAt(file.Get(), offset, codeToWrite)) {
+        (void)services.WriteAt(file.Get(), offset, codeFound);
         throw EInOutError(std::move(*error));
     }
 }
@@ -58,9 +59,27 @@ void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::u
         return;
     }
 
-    THandlerCode codeFound{};
-    ThrowIfFailed(context.Services.ReadAt(file.Get(), HandlerCodeOffset, codeFound));
+    const auto place = ReadCodePlace(context.Services, file.Get(), size);
+    if (!place) {
+        throw EInOutError(place.Error());
+    }
+    switch (place->Kind) {
+    case TAviHeaderKind::ahCode:
+        break;
+    case TAviHeaderKind::ahNotAvi:
+        outcome.Kind = TFileOutcomeKind::foNotAvi;
+        return;
+    case TAviHeaderKind::ahNoVideoStream:
+        outcome.Kind = TFileOutcomeKind::foNoVideoStream;
+        return;
+    case TAviHeaderKind::ahDamaged:
+    case TAviHeaderKind::ahNeedMore:
+        outcome.Kind = TFileOutcomeKind::foDamagedHeader;
+        return;
+    }
+    const THandlerCode codeFound = place->Code;
     outcome.CodeFound = codeFound;
+    outcome.CodeOffset = place->Offset;
 
     switch (ClassifyCode(context.Options.Mode, codeFound)) {
     case TCodeVerdict::cvAlreadyRight:
@@ -74,7 +93,7 @@ void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::u
     }
     const THandlerCode codeToWrite = TargetCode(context.Options.Mode);
     written = true;
-    WriteCode(context.Services, file, codeFound, codeToWrite);
+    WriteCode(context.Services, file, place->Offset, codeFound, codeToWrite);
     outcome.Kind = TFileOutcomeKind::foRewritten;
     outcome.CodeWritten = codeToWrite;
 }

@@ -4,6 +4,7 @@
 #include "CodeReading.h"
 
 #include "FileGuards.h"
+#include "HeaderReading.h"
 
 namespace fourmend {
 
@@ -33,11 +34,22 @@ TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path) {
     if (size < MinimumFileSize) {
         return {.Kind = crTooShort, .Size = size};
     }
-    THandlerCode code{};
-    if (auto error = services.ReadAt(file.Get(), HandlerCodeOffset, code)) {
-        return {.Kind = crFailed, .Size = size, .Error = std::move(error)};
+    const auto place = ReadCodePlace(services, file.Get(), size);
+    if (!place) {
+        return {.Kind = crFailed, .Size = size, .Error = place.Error()};
     }
-    return {.Kind = crCode, .Code = code, .Size = size};
+    switch (place->Kind) {
+    case TAviHeaderKind::ahCode:
+        break;
+    case TAviHeaderKind::ahNotAvi:
+        return {.Kind = crNotAvi, .Size = size};
+    case TAviHeaderKind::ahNoVideoStream:
+        return {.Kind = crNoVideoStream, .Size = size};
+    case TAviHeaderKind::ahDamaged:
+    case TAviHeaderKind::ahNeedMore:
+        return {.Kind = crDamagedHeader, .Size = size};
+    }
+    return {.Kind = crCode, .Code = place->Code, .CodeOffset = place->Offset, .Size = size};
 }
 
 } // namespace fourmend

@@ -14,8 +14,11 @@
 namespace fourmend {
 
 enum class TCodeReadingKind {
-    crCode,           // Code holds the four bytes at the handler-code offset
+    crCode,           // Code holds the four bytes at CodeOffset, where the header has them
     crTooShort,       // Size is too small to hold a code
+    crNotAvi,         // not a RIFF file of the AVI form
+    crDamagedHeader,  // an AVI header cut short or whose sizes do not fit
+    crNoVideoStream,  // an AVI header without a video stream
     crNotRegularFile, // a directory, device, pipe or socket: never opened
     crChanged,        // the name reached something other than a regular file when opened
     crNotOpened,      // Error says why the file or its attributes could not be had
@@ -25,6 +28,7 @@ enum class TCodeReadingKind {
 struct TCodeReading {
     TCodeReadingKind Kind = TCodeReadingKind::crNotOpened;
     std::optional<THandlerCode> Code;
+    std::optional<std::uint64_t> CodeOffset;
     std::optional<std::uint64_t> Size;
     std::optional<TFileError> Error;
 };

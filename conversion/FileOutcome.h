@@ -20,6 +20,9 @@ enum class TFileOutcomeKind {
     foAlreadyRight,    // CodeFound is already the target code
     foNotValid,        // CodeFound is neither code
     foTooShort,        // Size is too small to hold a code
+    foNotAvi,          // not a RIFF file of the AVI form
+    foDamagedHeader,   // an AVI header cut short or whose sizes do not fit
+    foNoVideoStream,   // an AVI header without a video stream
     foNotOpened,       // Error says why the file could not be opened or its attributes read
     foNotRegularFile,  // a directory, device, pipe or socket: never opened
     foChanged,         // the name reached another file, or something other than a regular file,
@@ -38,6 +41,8 @@ struct TFileOutcome {
     TFileOutcomeKind Kind = TFileOutcomeKind::foNotOpened;
     std::optional<THandlerCode> CodeFound;
     std::optional<THandlerCode> CodeWritten;
+    // Where the header put CodeFound; it is written back there.
+    std::optional<std::uint64_t> CodeOffset;
     std::optional<std::uint64_t> Size;
     std::optional<TFileError> Error;
     // Why a rewritten file could not get its noted date back.

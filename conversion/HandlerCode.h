@@ -14,11 +14,13 @@ namespace fourmend {
 // The four bytes of the video handler code, compared byte for byte: case matters.
 using THandlerCode = std::array<std::uint8_t, 4>;
 
-// Where the first stream header keeps its handler code in an AVI file laid out the usual way.
-// The offset is trusted; the RIFF structure is never parsed.
+// Where the first stream header keeps its handler code in an AVI file laid out the usual way. The
+// code is found by reading the header (ScanAviHeader); a code elsewhere is reported with its
+// offset, one here without.
 inline constexpr std::uint64_t HandlerCodeOffset = 112;
 
-// The smallest file that holds all four bytes of the code.
+// The smallest file that holds all four bytes of the code in the usual layout, which no AVI
+// header puts any earlier: a smaller file is reported as too short without being read.
 inline constexpr std::uint64_t MinimumFileSize = HandlerCodeOffset + 4;
 
 inline constexpr THandlerCode CapturedCode = {'D', 'I', 'V', '3'};

@@ -54,6 +54,9 @@ void CountOutcome(TConversionMode mode, const TFileOutcome& outcome, TBatchTally
         break;
     case foNotValid:
     case foTooShort:
+    case foNotAvi:
+    case foDamagedHeader:
+    case foNoVideoStream:
         ++tally.NotValid;
         break;
     case foNotOpened:

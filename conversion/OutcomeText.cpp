@@ -9,8 +9,20 @@ namespace fourmend {
 
 namespace {
 
+constexpr const char* NotAvi = "not an AVI file";
+constexpr const char* DamagedHeader = "damaged AVI header";
+constexpr const char* NoVideoStream = "AVI file without a video stream";
+
 std::string TooShort(std::uint64_t size) {
     return "too short to hold a code (" + std::to_string(size) + " bytes)";
+}
+
+// Where the code lies, said only when the header put it elsewhere than the usual layout does.
+std::string AtOffset(const std::optional<std::uint64_t>& offset) {
+    if (!offset || *offset == HandlerCodeOffset) {
+        return {};
+    }
+    return " (at offset " + std::to_string(*offset) + ")";
 }
 
 std::string Worded(const TFileError& error, const TErrorWording& wording) {
@@ -24,16 +36,27 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
     std::string what;
     switch (outcome.Kind) {
     case foRewritten:
-        what = DescribeCode(*outcome.CodeFound) + " -> " + DescribeCode(*outcome.CodeWritten);
+        what = DescribeCode(*outcome.CodeFound) + " -> " + DescribeCode(*outcome.CodeWritten) +
+               AtOffset(outcome.CodeOffset);
         break;
     case foAlreadyRight:
-        what = DescribeCode(*outcome.CodeFound) + ", already right";
+        what = DescribeCode(*outcome.CodeFound) + ", already right" + AtOffset(outcome.CodeOffset);
         break;
     case foNotValid:
-        what = DescribeCode(*outcome.CodeFound) + ", not a DIV3/div3 file";
+        what = DescribeCode(*outcome.CodeFound) + ", not a DIV3/div3 file" +
+               AtOffset(outcome.CodeOffset);
         break;
     case foTooShort:
         what = TooShort(*outcome.Size) + ", not a DIV3/div3 file";
+        break;
+    case foNotAvi:
+        what = NotAvi;
+        break;
+    case foDamagedHeader:
+        what = DamagedHeader;
+        break;
+    case foNoVideoStream:
+        what = NoVideoStream;
         break;
     case foNotOpened:
         what = "cannot open: " + Worded(*outcome.Error, wording);
@@ -56,7 +79,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         what = "stopped: " + Worded(*outcome.Error, wording);
         if (outcome.CodeWritten) {
             what = DescribeCode(*outcome.CodeFound) + " -> " + DescribeCode(*outcome.CodeWritten) +
-                   ", then " + what;
+                   AtOffset(outcome.CodeOffset) + ", then " + what;
         }
         break;
     }
@@ -83,10 +106,19 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
     std::string what;
     switch (reading.Kind) {
     case crCode:
-        what = DescribeCode(*reading.Code);
+        what = DescribeCode(*reading.Code) + AtOffset(reading.CodeOffset);
         break;
     case crTooShort:
         what = TooShort(*reading.Size);
+        break;
+    case crNotAvi:
+        what = NotAvi;
+        break;
+    case crDamagedHeader:
+        what = DamagedHeader;
+        break;
+    case crNoVideoStream:
+        what = NoVideoStream;
         break;
     case crNotRegularFile:
         what = "not a regular file";

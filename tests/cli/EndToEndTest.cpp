@@ -4,6 +4,7 @@
 #include "Process.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -34,6 +35,9 @@ protected:
             {"new.avi", {{"-c:v", "msmpeg4", "-vtag", "div3"}, false}},
             {"new-sound.avi", {{"-c:v", "msmpeg4", "-vtag", "div3"}, true}},
             {"xvid.avi", {{"-c:v", "mpeg4", "-vtag", "XVID"}, true}},
+            // The audio stream first: the video's stream header is not the first.
+            {"new-audio-first.avi",
+             {{"-map", "1:a", "-map", "0:v", "-c:v", "msmpeg4", "-vtag", "div3"}, true}},
         };
         for (const auto& [name, recipe] : recipes) {
             std::vector<std::string> command = {"ffmpeg", "-v", "error", "-y"};
@@ -111,6 +115,26 @@ TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
         ExpectOnlyCodeChanged(file, "div3");
         ExpectDecodes(file);
     }
+}
+
+TEST_F(EndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStreamHeader) {
+    const std::string file = Copy("new-audio-first.avi", "a.avi");
+    const auto& bytes = Before.at(file);
+    const std::string stream = "vidsdiv3";
+    const auto found = std::search(bytes.begin(), bytes.end(), stream.begin(), stream.end());
+    ASSERT_NE(found, bytes.end());
+    const auto offset = static_cast<std::size_t>(found - bytes.begin()) + 4;
+    ASSERT_NE(offset, 112u);
+    const std::string at = " (at offset " + std::to_string(offset) + ")";
+
+    EXPECT_EQ(RunCli({"--list", file}).Out, file + ": div3" + at + "\n");
+    const auto result = RunCli({"-v", file});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, file + ": div3 -> DIV3" + at +
+                              "\nBefore processing there were 0 'captured' files and 1 'new "
+                              "compressed' files.\n1 files were processed correctly.\n");
+    EXPECT_EQ(ReadFile(file), WithCodeAt(bytes, offset, "DIV3"));
+    ExpectDecodes(file);
 }
 
 TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {

@@ -323,7 +323,7 @@ TEST(FileList, AListThatCannotBeReadOrIsMisusedIsAUsageError) {
 std::string MakeLongNamedFiles(const TTempDir& dir, std::size_t count,
                                std::vector<std::string>& paths) {
     std::string list;
-    const std::vector<std::uint8_t> bytes = AviBytes("div3", 120);
+    const std::vector<std::uint8_t> bytes = AviBytes("div3", UsualHeaderSize);
     for (std::size_t i = 0; i < count; ++i) {
         std::string name = std::to_string(i) + "-" + std::string(240, 'r') + ".avi";
         paths.push_back(dir.File(name));

@@ -6,6 +6,7 @@
 
 #include "AviBytes.h"
 #include "BatchRun.h"
+#include "CodeReading.h"
 #include "MemoryFileServices.h"
 #include "OutcomeText.h"
 
@@ -51,13 +52,14 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
     files.AddFile("captured.avi", AviBytes("DIV3"));
     files.AddFile("xvid.avi", AviBytes("XVID"));
     files.AddFile("115.avi", AviBytes("div3", 115));
-    files.AddFile("116.avi", AviBytes("div3", 116), TMemoryFileServices::ArchiveBit, Noted);
+    files.AddFile("212.avi", AviBytes("div3", UsualHeaderSize), TMemoryFileServices::ArchiveBit,
+                  Noted);
     files.AddFile("ro.avi", AviBytes("div3"), ReadOnly, Noted);
     files.AddLink("link.avi", "new.avi");
     files.AddFolder("folder");
 
     const TRun run = RunOver(files,
-                             {"new.avi", "captured.avi", "xvid.avi", "115.avi", "116.avi", "ro.avi",
+                             {"new.avi", "captured.avi", "xvid.avi", "115.avi", "212.avi", "ro.avi",
                               "link.avi", "folder", "gone.avi"},
                              {.KeepFileDate = true, .ProcessReadOnly = true});
 
@@ -66,7 +68,7 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
                              "captured.avi: DIV3, already right",
                              "xvid.avi: XVID, not a DIV3/div3 file",
                              "115.avi: too short to hold a code (115 bytes), not a DIV3/div3 file",
-                             "116.avi: div3 -> DIV3",
+                             "212.avi: div3 -> DIV3",
                              "ro.avi: div3 -> DIV3",
                              "link.avi: same file as new.avi, skipped",
                              "folder: not a regular file, skipped",
@@ -80,7 +82,7 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
                                       .NotValid = 2}));
     EXPECT_EQ(run.RestoreFailures, TRestoreFailures{});
     EXPECT_EQ(run.Announced, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    for (const char* name : {"new.avi", "116.avi", "ro.avi"}) {
+    for (const char* name : {"new.avi", "212.avi", "ro.avi"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(CodeIn(files.BytesOf(name)), "DIV3");
         EXPECT_EQ(files.LastWriteOf(name), Noted);
@@ -88,6 +90,73 @@ TEST(BatchRunInMemory, DealsWithEachKindOfFileAndCountsIt) {
     EXPECT_EQ(files.WordOf("ro.avi"), ReadOnly);
     EXPECT_EQ(files.BytesOf("115.avi"), AviBytes("div3", 115));
     EXPECT_EQ(files.OpenHandleCount(), 0u);
+}
+
+// Files whose header is laid out otherwise than usual, or that are no AVI files at all, each
+// holding "div3" at the usual offset or elsewhere.
+TEST(BatchRunInMemory, TheCodeIsRewrittenWhereTheHeaderPutsItAndNowhereElse) {
+    const TBytes movie = List("movi", {Chunk("00dc", Pattern(300))});
+    const TBytes audioFirst =
+        Riff("AVI ",
+             {List("hdrl", {MainHeader(), StreamList("auds", "\x01"), StreamList("vids", "div3")}),
+              movie});
+    const TBytes junkFirst = Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3000)),
+                                                         StreamList("vids", "DIV3")}),
+                                           movie});
+    const TBytes audioOnly =
+        Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("auds", "div3")}), movie});
+    // "div3" at offset 112 of a file that is no AVI file, and of one whose header list runs past
+    // the file's end.
+    const TBytes notAvi = WithCodeAt(AviBytes("div3"), 0, "RIFX");
+    const TBytes damaged = WithCodeAt(AviBytes("div3"), 16, "\xFF\xFF\x00\x00");
+    constexpr std::uint64_t AudioFirstOffset = 214;
+    constexpr std::uint64_t JunkFirstOffset = 3120;
+
+    TMemoryFileServices files;
+    files.AddFile("audio-first.avi", audioFirst);
+    files.AddFile("junk-first.avi", junkFirst);
+    files.AddFile("audio-only.avi", audioOnly);
+    files.AddFile("text.avi", notAvi);
+    files.AddFile("damaged.avi", damaged);
+    const std::vector<std::string> selection = {"audio-first.avi", "junk-first.avi",
+                                                "audio-only.avi", "text.avi", "damaged.avi"};
+
+    std::vector<std::string> listed;
+    for (const auto& name : selection) {
+        listed.push_back(DescribeReading(name, ReadHandlerCode(files, name)));
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "audio-first.avi: div3 (at offset 214)",
+                          "junk-first.avi: DIV3 (at offset 3120)",
+                          "audio-only.avi: AVI file without a video stream",
+                          "text.avi: not an AVI file",
+                          "damaged.avi: damaged AVI header",
+                      }));
+
+    const TRun run = RunOver(files, selection, {.Mode = TConversionMode::cmCaptured});
+    EXPECT_EQ(run.Lines, (std::vector<std::string>{
+                             "audio-first.avi: div3 -> DIV3 (at offset 214)",
+                             "junk-first.avi: DIV3, already right (at offset 3120)",
+                             "audio-only.avi: AVI file without a video stream",
+                             "text.avi: not an AVI file",
+                             "damaged.avi: damaged AVI header",
+                         }));
+    EXPECT_EQ(run.Tally, (TBatchTally{.CapturedBefore = 1,
+                                      .NewCompressedBefore = 1,
+                                      .Processed = 1,
+                                      .AlreadyRight = 1,
+                                      .NotValid = 3}));
+    EXPECT_EQ(files.BytesOf("audio-first.avi"), WithCodeAt(audioFirst, AudioFirstOffset, "DIV3"));
+    EXPECT_EQ(files.BytesOf("junk-first.avi"), junkFirst);
+    EXPECT_EQ(files.BytesOf("audio-only.avi"), audioOnly);
+    EXPECT_EQ(files.BytesOf("text.avi"), notAvi);
+    EXPECT_EQ(files.BytesOf("damaged.avi"), damaged);
+    EXPECT_EQ(std::string(audioFirst.begin() + AudioFirstOffset - 4,
+                          audioFirst.begin() + AudioFirstOffset + 4),
+              "vidsdiv3");
+    EXPECT_EQ(std::string(junkFirst.begin() + JunkFirstOffset - 4,
+                          junkFirst.begin() + JunkFirstOffset + 4),
+              "vidsDIV3");
 }
 
 TEST(BatchRunInMemory, ReadOnlyFilesAreLeftAloneUnlessAskedFor) {

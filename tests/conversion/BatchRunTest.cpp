@@ -138,16 +138,21 @@ TEST_F(BatchRunTest, ReadOnlyFilesAreSkippedUnlessAskedFor) {
     EXPECT_EQ(StatOf(path).st_mtim.tv_sec, LocalTime(2021, 7, 1, 8, 0, 0));
 }
 
-TEST_F(BatchRunTest, AFileMustHoldAllFourBytesOfTheCode) {
+TEST_F(BatchRunTest, AFileMustHoldAWholeHeader) {
+    // Too short for any code; one byte short of the usual header; the smallest whole file.
     const std::string tooShort = MakeFile("115.avi", "div3", 115);
-    const std::string justLongEnough = MakeFile("116.avi", "div3", 116);
+    const std::string cutShort = MakeFile("211.avi", "div3", UsualHeaderSize - 1);
+    const std::string justLongEnough = MakeFile("212.avi", "div3", UsualHeaderSize);
     const auto shortBefore = ReadFile(tooShort);
+    const auto cutBefore = ReadFile(cutShort);
 
-    const auto outcomes = Run({tooShort, justLongEnough});
-    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotValid = 1}));
+    const auto outcomes = Run({tooShort, cutShort, justLongEnough});
+    EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotValid = 2}));
     EXPECT_EQ(outcomes[0].Kind, foTooShort);
     EXPECT_EQ(outcomes[0].Size, 115u);
+    EXPECT_EQ(outcomes[1].Kind, foDamagedHeader);
     EXPECT_EQ(ReadFile(tooShort), shortBefore);
+    EXPECT_EQ(ReadFile(cutShort), cutBefore);
     EXPECT_EQ(CodeAt(justLongEnough), "DIV3");
 }
 

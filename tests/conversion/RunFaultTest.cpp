@@ -169,7 +169,7 @@ void SweepFaults(bool persistent) {
     const std::vector<TFixtureFile> fixture = {
         {"captured.avi", "DIV3", 512, Writable}, {"new.avi", "div3", 600, Writable},
         {"other.avi", "XVID", 300, Writable},    {"readonly.avi", "div3", 512, ReadOnly},
-        {"short.avi", "div3", 100, Writable},    {"readonly-captured.avi", "DIV3", 200, ReadOnly},
+        {"short.avi", "div3", 100, Writable},    {"readonly-captured.avi", "DIV3", 220, ReadOnly},
     };
     for (int failAt = 1;; ++failAt) {
         SCOPED_TRACE("failing call " + std::to_string(failAt));

@@ -9,23 +9,106 @@
 
 namespace fourmend::testing {
 
-std::vector<std::uint8_t> AviBytes(std::string_view code, std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
+namespace {
+
+void AppendWord(TBytes& bytes, std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+    }
+}
+
+void AppendCode(TBytes& bytes, std::string_view code) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes.push_back(i < code.size() ? static_cast<std::uint8_t>(code[i]) : 0);
+    }
+}
+
+TBytes Joined(std::string_view type, std::initializer_list<TBytes> chunks) {
+    TBytes data;
+    AppendCode(data, type);
+    for (const auto& chunk : chunks) {
+        data.insert(data.end(), chunk.begin(), chunk.end());
+    }
+    return data;
+}
+
+} // namespace
+
+TBytes ChunkSaying(std::string_view id, std::uint32_t size, const TBytes& data) {
+    TBytes bytes;
+    AppendCode(bytes, id);
+    AppendWord(bytes, size);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+TBytes Chunk(std::string_view id, const TBytes& data) {
+    TBytes bytes = ChunkSaying(id, static_cast<std::uint32_t>(data.size()), data);
+    if (data.size() % 2 != 0) {
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+TBytes List(std::string_view type, std::initializer_list<TBytes> chunks) {
+    return Chunk("LIST", Joined(type, chunks));
+}
+
+TBytes Riff(std::string_view form, std::initializer_list<TBytes> chunks) {
+    return Chunk("RIFF", Joined(form, chunks));
+}
+
+TBytes MainHeader() {
+    TBytes data;
+    // Microseconds per frame (25 frames a second), then zeros up to the width and height.
+    AppendWord(data, 40000);
+    data.resize(32, 0);
+    AppendWord(data, 640);
+    AppendWord(data, 480);
+    data.resize(56, 0);
+    return Chunk("avih", data);
+}
+
+TBytes StreamList(std::string_view type, std::string_view code) {
+    TBytes header;
+    AppendCode(header, type);
+    AppendCode(header, code);
+    header.resize(56, 0);
+    // A video stream's format is a bitmap header of 40 bytes, an audio stream's a wave format of
+    // 18.
+    TBytes format(type == "vids" ? 40 : 18, 0);
+    return List("strl", {Chunk("strh", header), Chunk("strf", format)});
+}
+
+TBytes Pattern(std::size_t count) {
+    TBytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i) {
         bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
     }
-    for (std::size_t i = 0; i < code.size() && HandlerCodeOffset + i < size; ++i) {
-        bytes[HandlerCodeOffset + i] = static_cast<std::uint8_t>(code[i]);
-    }
     return bytes;
 }
 
-std::vector<std::uint8_t> WithCode(std::vector<std::uint8_t> bytes, std::string_view code) {
-    std::copy(code.begin(), code.end(), bytes.begin() + HandlerCodeOffset);
+TBytes AviBytes(std::string_view code, std::size_t size) {
+    constexpr std::size_t MovieListHeader = 12;
+    const std::size_t movie =
+        std::max(size, UsualHeaderSize + MovieListHeader) - UsualHeaderSize - MovieListHeader;
+    TBytes bytes = Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("vids", code)}),
+                                 ChunkSaying("LIST", static_cast<std::uint32_t>(movie + 4),
+                                             Joined("movi", {Pattern(movie)}))});
+    bytes.resize(size);
     return bytes;
 }
 
-std::string CodeIn(const std::vector<std::uint8_t>& bytes) {
+TBytes WithCodeAt(TBytes bytes, std::size_t offset, std::string_view code) {
+    std::copy(code.begin(), code.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    return bytes;
+}
+
+TBytes WithCode(TBytes bytes, std::string_view code) {
+    return WithCodeAt(std::move(bytes), HandlerCodeOffset, code);
+}
+
+std::string CodeIn(const TBytes& bytes) {
     if (bytes.size() < MinimumFileSize) {
         return {};
     }

@@ -5,22 +5,50 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fourmend::testing {
 
-// The one place the tests make "a file with this code at the handler-code offset" and read the
-// code back; what is around the code is a recognisable pattern, not a real AVI header yet.
+// The one place the tests make AVI files and read their code back. The files are built from the
+// RIFF structure itself: chunks of a four-character code, a 32-bit little-endian size and data
+// padded to even, and lists, chunks whose data is a type and further chunks.
 
-// Bytes of a small AVI-like file with `code` at the handler-code offset, as far as `size` holds it.
-std::vector<std::uint8_t> AviBytes(std::string_view code, std::size_t size = 512);
+using TBytes = std::vector<std::uint8_t>;
+
+// A chunk holding `data`, with the padding byte an odd size takes.
+TBytes Chunk(std::string_view id, const TBytes& data);
+// A chunk that says it holds `size` bytes and holds `data`, whatever their number: for sizes that
+// run past what follows.
+TBytes ChunkSaying(std::string_view id, std::uint32_t size, const TBytes& data);
+// A list of `type` holding `chunks` one after the other.
+TBytes List(std::string_view type, std::initializer_list<TBytes> chunks);
+// A RIFF file of `form` holding `chunks`, its size that of the whole.
+TBytes Riff(std::string_view form, std::initializer_list<TBytes> chunks);
+// The main AVI header ("avih"), 56 bytes.
+TBytes MainHeader();
+// A stream list: the stream header ("strh", 56 bytes) of `type` ("vids", "auds") with `code` as
+// its handler, and a stream format ("strf") of the size a video or audio stream's has.
+TBytes StreamList(std::string_view type, std::string_view code);
+// `count` bytes of a recognisable pattern, as the movie data.
+TBytes Pattern(std::size_t count);
+
+// A small AVI file laid out the usual way: a header list with the main header and one video
+// stream, whose handler is `code` at the handler-code offset, then the movie data, `size` bytes
+// in all. A smaller `size` than the header's cuts it short there.
+TBytes AviBytes(std::string_view code, std::size_t size = 512);
+
+// The bytes of the usual header, up to the movie data's list: the smallest whole AVI file.
+inline constexpr std::size_t UsualHeaderSize = 212;
 
 // `bytes` with `code` written over the handler-code offset: how a rewritten file is to look.
-std::vector<std::uint8_t> WithCode(std::vector<std::uint8_t> bytes, std::string_view code);
+TBytes WithCode(TBytes bytes, std::string_view code);
+// The same at `offset`.
+TBytes WithCodeAt(TBytes bytes, std::size_t offset, std::string_view code);
 
 // The four bytes at the handler-code offset, as text.
-std::string CodeIn(const std::vector<std::uint8_t>& bytes);
+std::string CodeIn(const TBytes& bytes);
 
 } // namespace fourmend::testing

@@ -5,6 +5,7 @@
 #include "SystemErrorWords.h"
 #include "TestFiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -42,6 +43,25 @@ protected:
     TTempFolder Folder;
     std::map<std::string, std::vector<std::uint8_t>> Before;
 };
+
+TEST_F(CommandLineEndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStreamHeader) {
+    const std::string file = Copy("new-audio-first.avi", "a.avi");
+    const auto& bytes = Before.at(file);
+    const std::string stream = "vidsdiv3";
+    const auto found = std::search(bytes.begin(), bytes.end(), stream.begin(), stream.end());
+    ASSERT_NE(found, bytes.end());
+    const auto offset = static_cast<std::size_t>(found - bytes.begin()) + 4;
+    ASSERT_NE(offset, 112u);
+    const std::string at = " (at offset " + std::to_string(offset) + ")";
+
+    EXPECT_EQ(RunCli({"--list", file}).Out, file + ": div3" + at + "\n");
+    const auto result = RunCli({"-v", file});
+    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_EQ(result.Out, file + ": div3 -> DIV3" + at +
+                              "\nBefore processing there were 0 'captured' files and 1 'new "
+                              "compressed' files.\n1 files were processed correctly.\n");
+    EXPECT_EQ(ReadBytes(file), WithCodeAt(bytes, offset, "DIV3"));
+}
 
 TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
     const std::string captured = Copy("captured.avi", "a.avi");

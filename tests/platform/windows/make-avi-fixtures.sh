@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Fourmend authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes small AVI files with ffmpeg's muxer into the folder given: DIV3 and div3 files, with and
-# without sound, and one with another codec.
+# without sound, one whose audio stream comes first, and one with another codec.
 set -euo pipefail
 folder=$1
 mkdir -p "$folder"
@@ -20,4 +20,5 @@ make captured.avi no -c:v msmpeg4 -vtag DIV3
 make captured-sound.avi yes -c:v msmpeg4 -vtag DIV3
 make new.avi no -c:v msmpeg4 -vtag div3
 make new-sound.avi yes -c:v msmpeg4 -vtag div3
+make new-audio-first.avi yes -map 1:a -map 0:v -c:v msmpeg4 -vtag div3
 make xvid.avi yes -c:v mpeg4 -vtag XVID

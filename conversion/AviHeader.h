@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace fourmend {
+
+// How many bytes of a file the header is first read in: the usual header, a few hundred bytes,
+// and most others fit, so that one read does for nearly every file.
+inline constexpr std::uint64_t FirstHeaderRead = 8 * 1024;
+
+// The most bytes of a file ever read to find its code, whatever the header's sizes say.
+inline constexpr std::uint64_t MaxHeaderBytes = 1024 * 1024;
+
+enum class TAviHeaderKind {
+    ahCode,          // CodeOffset is where the video stream's handler code lies
+    ahNotAvi,        // no RIFF file of the AVI form
+    ahDamaged,       // cut short, sizes running past the file or each other, or too long to read
+    ahNoVideoStream, // a whole header without a video stream
+    ahNeedMore,      // scan again with the first BytesNeeded bytes of the file
+};
+
+struct TAviHeaderScan {
+    TAviHeaderKind Kind = TAviHeaderKind::ahDamaged;
+    std::uint64_t CodeOffset = 0;
+    std::uint64_t BytesNeeded = 0;
+};
+
+// Finds the handler code of the first video stream in the header list ("hdrl") of an AVI file,
+// from `head`, the first bytes of a file of `fileSize` bytes. Each chunk of the header must lie
+// within the file and within the chunk that holds it. The first RIFF chunk may end before the
+// file does (OpenDML files go on with further RIFF chunks, so that its size says nothing of the
+// file's) and after it (a recording whose copy broke off after its header). Reads no byte
+// outside `head`; asks for more (ahNeedMore, at least twice as many bytes each time, at most
+// MaxHeaderBytes) when the header goes on past it.
+TAviHeaderScan ScanAviHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+
+} // namespace fourmend

@@ -1,0 +1,246 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Finding the video handler code in AVI headers of every layout, and how much of a file that
+// reads.
+
+#include "AviHeader.h"
+#include "AviBytes.h"
+#include "ForwardingFileServices.h"
+#include "HeaderReading.h"
+#include "MemoryFileServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+using enum TAviHeaderKind;
+
+constexpr std::uint32_t Huge = 0xFFFFFFFF;
+
+// Where `code` first occurs in `bytes`: the builder puts each code in one place only.
+std::uint64_t PlaceOf(const TBytes& bytes, std::string_view code) {
+    const auto found = std::search(bytes.begin(), bytes.end(), code.begin(), code.end());
+    EXPECT_NE(found, bytes.end()) << code;
+    return static_cast<std::uint64_t>(found - bytes.begin());
+}
+
+TBytes Concatenated(TBytes first, const TBytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TBytes Movie() {
+    return List("movi", {Chunk("00dc", Pattern(100))});
+}
+
+TBytes Video(std::string_view code = "div3") {
+    return StreamList("vids", code);
+}
+TBytes Audio() {
+    return StreamList("auds", "\x01");
+}
+
+// An OpenDML extended header list, as AVI 2.0 files carry in their header list.
+TBytes OpenDmlList() {
+    return List("odml", {Chunk("dmlh", TBytes(248, 0))});
+}
+
+struct TLayoutCase {
+    const char* Name;
+    TBytes Bytes;
+    TAviHeaderKind Kind;
+    // The code's place, found by looking for "div3" when not given.
+    std::optional<std::uint64_t> Offset = std::nullopt;
+    // The file's size, where it is larger than the bytes given (a file beyond 4 GiB).
+    std::optional<std::uint64_t> FileSize = std::nullopt;
+};
+
+TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
+    const std::vector<TLayoutCase> cases = {
+        {"usual layout", AviBytes("div3"), ahCode, HandlerCodeOffset},
+        {"usual layout, smallest whole file", AviBytes("div3", UsualHeaderSize), ahCode,
+         HandlerCodeOffset},
+        {"audio first", Riff("AVI ", {List("hdrl", {MainHeader(), Audio(), Video()}), Movie()}),
+         ahCode},
+        {"JUNK before the streams",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(2001)), Video()}), Movie()}),
+         ahCode},
+        {"JUNK before the header list",
+         Riff("AVI ",
+              {Chunk("JUNK", Pattern(300)), List("hdrl", {MainHeader(), Video()}), Movie()}),
+         ahCode},
+        {"two video streams: the first counts",
+         Riff("AVI ", {List("hdrl", {MainHeader(), Video("div3"), Video("DIV3")}), Movie()}),
+         ahCode},
+        {"OpenDML list and a RIFF AVIX after the first",
+         Concatenated(Riff("AVI ", {List("hdrl", {MainHeader(), Video(), OpenDmlList()}), Movie()}),
+                      Riff("AVIX", {Movie()})),
+         ahCode, HandlerCodeOffset},
+        {"OpenDML file beyond 4 GiB, of which the first RIFF is a small part",
+         Riff("AVI ", {List("hdrl", {MainHeader(), Video(), OpenDmlList()}), Movie()}), ahCode,
+         HandlerCodeOffset, 5ULL << 30},
+        {"zero-sized chunks before the stream",
+         Riff("AVI ",
+              {Chunk("JUNK", {}), List("hdrl", {Chunk("JUNK", {}), MainHeader(), Video()})}),
+         ahCode},
+        {"odd-sized chunk padded to even before the stream",
+         Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3)), Video()})}), ahCode},
+        {"RIFF size past the end of the file (a copy cut short after its header)",
+         WithCodeAt(Riff("AVI ", {List("hdrl", {MainHeader(), Video()})}), 4, "\xFF\xFF\xFF\xFF"),
+         ahCode},
+
+        {"no video stream", Riff("AVI ", {List("hdrl", {MainHeader(), Audio()}), Movie()}),
+         ahNoVideoStream},
+        {"stream list without a stream header",
+         Riff("AVI ", {List("hdrl", {MainHeader(), List("strl", {Chunk("strf", TBytes(40))})})}),
+         ahNoVideoStream},
+
+        {"not RIFF", Pattern(512), ahNotAvi},
+        {"RIFF but not AVI", Riff("WAVE", {Chunk("fmt ", TBytes(16)), Chunk("data", Pattern(400))}),
+         ahNotAvi},
+        {"RIFX (big-endian RIFF)", WithCodeAt(AviBytes("div3"), 0, "RIFX"), ahNotAvi},
+        {"fewer bytes than a RIFF header", TBytes{'R', 'I', 'F', 'F'}, ahNotAvi},
+
+        {"cut short within the stream list", AviBytes("div3", 150), ahDamaged},
+        {"cut short within the stream header, code whole", AviBytes("div3", 130), ahDamaged},
+        {"header list past the end of the file",
+         Riff("AVI ", {ChunkSaying("LIST", 4000,
+                                   Concatenated(TBytes{'h', 'd', 'r', 'l'},
+                                                Concatenated(MainHeader(), Video())))}),
+         ahDamaged},
+        {"header list past the end of the RIFF chunk",
+         WithCodeAt(Riff("AVI ", {List("hdrl", {MainHeader(), Video()}), Movie()}), 4,
+                    std::string("\x14\0\0\0", 4)),
+         ahDamaged},
+        {"stream list past the end of the header list",
+         Riff("AVI ",
+              {List("hdrl",
+                    {MainHeader(),
+                     ChunkSaying("LIST", 400, Concatenated(TBytes{'s', 't', 'r', 'l'}, Video()))}),
+               Movie()}),
+         ahDamaged},
+        {"stream header too small for its handler",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), List("strl", {Chunk("strh", {'v', 'i', 'd', 's'}),
+                                                         Chunk("strf", TBytes(40))})})}),
+         ahDamaged},
+        {"zero-sized header list", Riff("AVI ", {ChunkSaying("LIST", 0, {}), Movie()}), ahDamaged},
+        {"zero-sized RIFF chunk", WithCodeAt(AviBytes("div3"), 4, std::string("\0\0\0\0", 4)),
+         ahDamaged},
+        {"chunk size 0xFFFFFFFF before the stream",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), ChunkSaying("JUNK", Huge, Pattern(100)), Video()})}),
+         ahDamaged},
+        {"header list size 0xFFFFFFFF",
+         Riff("AVI ", {ChunkSaying("LIST", Huge,
+                                   Concatenated(TBytes{'h', 'd', 'r', 'l'},
+                                                Concatenated(MainHeader(), Video())))}),
+         ahDamaged},
+        {"movie data before any header list",
+         Riff("AVI ", {Movie(), List("hdrl", {MainHeader(), Video()})}), ahDamaged},
+        {"no header list at all", Riff("AVI ", {Chunk("JUNK", Pattern(200))}), ahDamaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::uint64_t fileSize = c.FileSize.value_or(c.Bytes.size());
+        const TAviHeaderScan scan = ScanAviHeader(c.Bytes, fileSize);
+        EXPECT_EQ(scan.Kind, c.Kind);
+        if (c.Kind == ahCode) {
+            EXPECT_EQ(scan.CodeOffset, c.Offset.value_or(PlaceOf(c.Bytes, "div3")));
+        }
+    }
+}
+
+// Reads the header through file services that note each read.
+class TReadLog final : public TForwardingFileServices {
+public:
+    using TForwardingFileServices::TForwardingFileServices;
+
+    TFileStatus ReadAt(TFileHandle file, std::uint64_t offset,
+                       std::span<std::uint8_t> buffer) override {
+        Reads.emplace_back(offset, buffer.size());
+        return TForwardingFileServices::ReadAt(file, offset, buffer);
+    }
+
+    std::vector<std::pair<std::uint64_t, std::size_t>> Reads;
+};
+
+struct TPlaceRead {
+    TCodePlace Place;
+    std::vector<std::pair<std::uint64_t, std::size_t>> Reads;
+};
+
+TPlaceRead ReadPlaceOf(const TBytes& bytes) {
+    TMemoryFileServices files;
+    files.AddFile("a.avi", bytes);
+    TReadLog log(files);
+    const auto handle = log.Open("a.avi", TOpenAccess::oaRead);
+    EXPECT_TRUE(handle);
+    const auto place = ReadCodePlace(log, *handle, bytes.size());
+    EXPECT_TRUE(place);
+    (void)log.Close(*handle);
+    return {*place, log.Reads};
+}
+
+std::size_t BytesRead(const TPlaceRead& read) {
+    std::size_t total = 0;
+    for (const auto& [offset, size] : read.Reads) {
+        total += size;
+    }
+    return total;
+}
+
+TEST(AviHeader, AUsualHeaderIsReadInOneReadFromTheStart) {
+    const TPlaceRead small = ReadPlaceOf(AviBytes("div3"));
+    EXPECT_EQ(small.Reads, (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 512}}));
+    EXPECT_EQ(small.Place.Offset, HandlerCodeOffset);
+    EXPECT_EQ(std::string(small.Place.Code.begin(), small.Place.Code.end()), "div3");
+
+    const TPlaceRead large = ReadPlaceOf(AviBytes("DIV3", 100'000));
+    EXPECT_EQ(large.Reads,
+              (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, FirstHeaderRead}}));
+    EXPECT_EQ(std::string(large.Place.Code.begin(), large.Place.Code.end()), "DIV3");
+}
+
+TEST(AviHeader, ALongerHeaderIsReadOnInAFewReadsOfAtMostAMebibyteInAll) {
+    // The stream after 20,000 bytes of JUNK: the rest of the header list in one more read.
+    const TBytes longHeader = Riff(
+        "AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(20'000)), Video()}), Movie()});
+    const TPlaceRead longRead = ReadPlaceOf(longHeader);
+    EXPECT_EQ(longRead.Place.Kind, ahCode);
+    EXPECT_EQ(longRead.Place.Offset, PlaceOf(longHeader, "div3"));
+    EXPECT_EQ(longRead.Reads.size(), 2u);
+
+    // Thousands of empty chunks before the header list: the reads grow, so they stay few.
+    TBytes empties;
+    for (int i = 0; i < 20'000; ++i) {
+        empties = Concatenated(std::move(empties), Chunk("JUNK", {}));
+    }
+    const TBytes manyChunks =
+        Riff("AVI ", {empties, List("hdrl", {MainHeader(), Video()}), Movie()});
+    const TPlaceRead manyRead = ReadPlaceOf(manyChunks);
+    EXPECT_EQ(manyRead.Place.Kind, ahCode);
+    EXPECT_EQ(manyRead.Place.Offset, PlaceOf(manyChunks, "div3"));
+    // From FirstHeaderRead, doubling, to MaxHeaderBytes: eight reads at most.
+    EXPECT_LE(manyRead.Reads.size(), 8u);
+
+    // The stream beyond the first mebibyte: damaged, and no more than a mebibyte read.
+    const TBytes tooLong = Riff(
+        "AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(2 << 20)), Video()}), Movie()});
+    const TPlaceRead tooLongRead = ReadPlaceOf(tooLong);
+    EXPECT_EQ(tooLongRead.Place.Kind, ahDamaged);
+    EXPECT_LE(BytesRead(tooLongRead), MaxHeaderBytes);
+    for (const auto& [offset, size] : tooLongRead.Reads) {
+        EXPECT_LE(offset + size, MaxHeaderBytes);
+    }
+}
+
+} // namespace
+} // namespace fourmend
