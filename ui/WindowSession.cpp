@@ -40,12 +40,13 @@ std::string FileCountText(const TRunProgress& progress) {
 }
 
 std::string WindowTitle(std::size_t waitingFiles) {
-    std::string title = ProgramName;
-    if (waitingFiles > 0) {
-        title +=
-            " (next: " + std::to_string(waitingFiles) + (waitingFiles == 1 ? " file)" : " files)");
+    if (waitingFiles == 0) {
+        return ProgramName;
     }
-    return title;
+    // What waits comes first, as a document's name does before its program's: a title bar as
+    // narrow as this window's shows only its beginning.
+    return "Next: " + std::to_string(waitingFiles) +
+           (waitingFiles == 1 ? " file - " : " files - ") + ProgramName;
 }
 
 TWindowSession::TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,

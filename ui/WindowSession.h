@@ -25,7 +25,7 @@ using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
 // The progress box's count line: "File N of M".
 std::string FileCountText(const TRunProgress& progress);
 // The window's title, which says how many files handed over during a run wait to be the next
-// selection: "Fourmend (next: 3 files)".
+// selection: "Next: 3 files - Fourmend".
 std::string WindowTitle(std::size_t waitingFiles);
 
 // The controls whose state a run reads.

@@ -371,7 +371,7 @@ TEST_F(WindowSessionTest, FilesHandedOverDuringARunAreTheNextSelection) {
     EXPECT_EQ(
         Toolkit.Shown,
         (std::vector<std::string>{
-            "busy", "title: Fourmend (next: 1 file)", "title: Fourmend (next: 2 files)", "idle",
+            "busy", "title: Next: 1 file - Fourmend", "title: Next: 2 files - Fourmend", "idle",
             "report: Before processing there were 0 'captured' files and 2 'new compressed' "
             "files.\r\n2 files were processed correctly.\r\n",
             "title: Fourmend", "busy", "run button on", "idle"}));

@@ -211,7 +211,7 @@ TEST_F(LongRunTest, FilesHandedOverDuringARunAreTheNextSelection) {
     otherStart.join();
 
     EXPECT_TRUE(taken) << "the window refused the file";
-    EXPECT_EQ(titleDuringRun, L"Fourmend (next: 1 file)");
+    EXPECT_EQ(titleDuringRun, L"Next: 1 file - Fourmend");
     EXPECT_EQ(TextOf(Form1.Handle()), L"Fourmend");
     EXPECT_EQ(TAviFolder::CodeOf(extra), "div3") << "the file joined the run";
     EXPECT_EQ(Form1.Selection(), std::vector<std::string>{extra});
