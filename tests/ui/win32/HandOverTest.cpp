@@ -65,9 +65,19 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     nullptr, &startup, &started))
-            << "cannot start fourmend.exe: Windows error " << ::GetLastError();
+        // Wine now and then fails to start one of a hundred programs started at once
+        // (ERROR_INTERNAL_ERROR); Explorer's starts do not fail so, so the test tries again.
+        DWORD error = 0;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &started)) {
+                error = 0;
+                break;
+            }
+            error = ::GetLastError();
+            ::Sleep(200);
+        }
+        ASSERT_EQ(error, 0u) << "cannot start fourmend.exe: Windows error " << error;
         ::CloseHandle(started.hThread);
         Processes.push_back(started.hProcess);
     }
