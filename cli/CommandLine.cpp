@@ -141,7 +141,8 @@ std::string JoinSummaryLine(const TFormatsSeen& seen, const TJoinCheck& check) {
     if (check.Mismatches.empty()) {
         return "All files share frame size, frame rate, video compression and audio format.";
     }
-    std::string line = "Differ from the first, " + PrintableText(seen.Names[*check.First]) + ": ";
+    std::string line =
+        "Files that differ from the first, " + PrintableText(seen.Names[*check.First]) + ": ";
     for (std::size_t i = 0; i < check.Mismatches.size(); ++i) {
         const TJoinMismatch& mismatch = check.Mismatches[i];
         line += (i > 0 ? "; " : "") + PrintableText(seen.Names[mismatch.Index]) + " in " +

@@ -3,6 +3,7 @@
 
 #include "MediaFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -10,6 +11,17 @@
 namespace fourmend {
 
 namespace {
+
+// Compression codes are compared without regard to case: "DIV3" and "div3" name one coding, and
+// a set whose handler codes this program made the same must not be told it differs for the
+// bitmap header's copy of the code, which it leaves as it is.
+bool SameCompression(const THandlerCode& a, const THandlerCode& b) {
+    const auto lower = [](std::uint8_t c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [&](std::uint8_t x, std::uint8_t y) { return lower(x) == lower(y); });
+}
 
 bool HasFrameRate(const TMediaFormat& format) {
     return format.Rate != 0 && format.Scale != 0;
@@ -55,7 +67,7 @@ unsigned FormatDifferences(const TMediaFormat& first, const TMediaFormat& format
     if (!SameFrameRate(first, format)) {
         differences |= fdFrameRate;
     }
-    if (first.Compression != format.Compression) {
+    if (!SameCompression(first.Compression, format.Compression)) {
         differences |= fdCompression;
     }
     if (first.Audio != format.Audio) {

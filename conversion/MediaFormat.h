@@ -46,7 +46,7 @@ enum TFormatDifference : unsigned {
 };
 
 // The TFormatDifference bits in which `format` differs from `first`. Frame rates are compared as
-// fractions, so that 50 / 2 is 25 / 1.
+// fractions, so that 50 / 2 is 25 / 1; compression codes without regard to case.
 unsigned FormatDifferences(const TMediaFormat& first, const TMediaFormat& format);
 
 // "frame size", "frame size or audio format", "frame size, frame rate or video compression", with
