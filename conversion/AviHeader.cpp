@@ -222,10 +222,21 @@ private:
 
     // Notes in `stream` what the list holds; false when the walk cannot go on (Stop says why).
     bool ScanStreamList(const TChunk& streamList, TStreamList& stream) {
+        // Past another stream's header, damage costs only that stream's format: the walk for the
+        // code never looked further into such a list, and the list's own bounds are sound.
+        const auto failed = [this, &stream] {
+            if (stream.HasHeader && stream.Type != VideoStream &&
+                Stop->Kind == TAviHeaderKind::ahDamaged) {
+                stream.Format.reset();
+                Stop.reset();
+                return true;
+            }
+            return false;
+        };
         for (std::uint64_t at = streamList.Data + 4; at + ChunkHeaderSize <= streamList.End;) {
             const auto chunk = ChunkAt(at, streamList.End);
             if (!chunk) {
-                return false;
+                return failed();
             }
             if (chunk->Id == StreamHeader && !stream.HasHeader) {
                 if (chunk->Size < StreamTypeAndHandlerSize) {
@@ -244,7 +255,7 @@ private:
                 }
                 if (chunk->Size >= StreamRateEnd) {
                     if (!Have(chunk->Data + StreamRateEnd)) {
-                        return false;
+                        return failed();
                     }
                     stream.Scale = Word(chunk->Data + StreamRateEnd - 8);
                     stream.Rate = Word(chunk->Data + StreamRateEnd - 4);
@@ -252,7 +263,7 @@ private:
             } else if (chunk->Id == StreamFormat && !stream.Format) {
                 // Only the fields compared are read, whatever follows them (a palette, say).
                 if (!Have(chunk->Data + std::min<std::uint64_t>(chunk->Size, FormatFieldsEnd))) {
-                    return false;
+                    return failed();
                 }
                 stream.Format = *chunk;
             }
