@@ -8,6 +8,7 @@
 #include "FileArguments.h"
 #include "FileList.h"
 #include "HelpText.h"
+#include "JoinCheck.h"
 #include "OutcomeText.h"
 #include "ProgressLine.h"
 #include "Report.h"
@@ -113,11 +114,68 @@ std::optional<int> RequestedSignal(const TInterruption* interruption) {
     return interruption ? interruption->Requested() : std::nullopt;
 }
 
+// The formats of the files of a list or a run, in their order, each with its file's name; none
+// for a file whose format was not read.
+struct TFormatsSeen {
+    std::vector<std::string_view> Names;
+    std::vector<std::optional<TMediaFormat>> Formats;
+
+    void Add(std::string_view name, const std::optional<TMediaFormat>& format) {
+        Names.push_back(name);
+        Formats.push_back(format);
+    }
+
+    TJoinCheck Check() const {
+        std::vector<const TMediaFormat*> formats;
+        formats.reserve(Formats.size());
+        for (const auto& format : Formats) {
+            formats.push_back(format ? &*format : nullptr);
+        }
+        return CheckJoin(formats);
+    }
+};
+
+// The line --list ends with once two files or more had a format: that all share it, or which
+// files differ from the first, and in what.
+std::string JoinSummaryLine(const TFormatsSeen& seen, const TJoinCheck& check) {
+    if (check.Mismatches.empty()) {
+        return "All files share frame size, frame rate, video compression and audio format.";
+    }
+    std::string line =
+        "Files that differ from the first, " + PrintableText(seen.Names[*check.First]) + ": ";
+    for (std::size_t i = 0; i < check.Mismatches.size(); ++i) {
+        const TJoinMismatch& mismatch = check.Mismatches[i];
+        line += (i > 0 ? "; " : "") + PrintableText(seen.Names[mismatch.Index]) + " in " +
+                DifferencesText(mismatch.Differences, "and");
+    }
+    return line + ".";
+}
+
+// After a run's report: nothing when the files agree; else the warning, then the first file
+// with its format and each file that differs with its format and what differs.
+std::string JoinWarningLines(const TFormatsSeen& seen) {
+    const TJoinCheck check = seen.Check();
+    if (check.Mismatches.empty()) {
+        return {};
+    }
+    const auto formatLine = [&seen](std::size_t index) {
+        return PrintableText(seen.Names[index]) + ": " + DescribeFormat(*seen.Formats[index]);
+    };
+    std::string text =
+        "\n" + JoinWarning(check, "below.") + "\n" + formatLine(*check.First) + " (the first)\n";
+    for (const TJoinMismatch& mismatch : check.Mismatches) {
+        text += formatLine(mismatch.Index) + " (" + DifferencesText(mismatch.Differences, "and") +
+                ")\n";
+    }
+    return text;
+}
+
 // Prints the code of each file; a signal stops it between two files, as it stops a run.
 int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
          TProgressLine& progress, const TConsole& console) {
     const TInterruption* interruption = console.Interruption;
     bool allRead = true;
+    TFormatsSeen seen;
     for (std::size_t i = 0; i < request.Files.size(); ++i) {
         if (const auto signal = RequestedSignal(interruption)) {
             progress.Wipe();
@@ -128,7 +186,17 @@ int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileSer
         const TCodeReading reading = ReadHandlerCode(services, path);
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
         progress.Wipe();
-        out << DescribeReading(path, reading, console.ErrorWording) << '\n';
+        out << DescribeReading(path, reading, console.ErrorWording);
+        if (reading.Format) {
+            out << ", " << DescribeFormat(*reading.Format);
+        } else if (reading.Kind == TCodeReadingKind::crCode) {
+            out << ", format not readable";
+        }
+        out << '\n';
+        seen.Add(path, reading.Format);
+    }
+    if (const TJoinCheck check = seen.Check(); check.Compared >= 2) {
+        out << JoinSummaryLine(seen, check) << '\n';
     }
     return allRead ? xcAllRight : xcNotAllDone;
 }
@@ -165,7 +233,9 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     context.OnFileStarting = [&](std::size_t index) {
         progress.Show(index, request.Files.size(), request.Files[index]);
     };
+    TFormatsSeen seen;
     context.OnOutcome = [&](const TFileOutcome& outcome) {
+        seen.Add(request.Files[outcome.Index], outcome.Format);
         if (IsFailure(outcome)) {
             progress.Wipe();
             err << CommandName << ": " << DescribeOutcome(outcome, console.ErrorWording) << '\n';
@@ -184,7 +254,7 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
         RunBatch(request.Files, context);
     } catch (const EInOutError& error) {
         progress.Wipe();
-        out << ReportForTerminal(tally, true) << std::flush;
+        out << ReportForTerminal(tally, true) << JoinWarningLines(seen) << std::flush;
         err << CommandName << ": "
             << WithFullStop(console.ErrorWording ? console.ErrorWording(error.Error)
                                                  : error.Error.Message)
@@ -192,11 +262,11 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
         return xcStopped;
     } catch (const EInterrupted& interrupted) {
         progress.Wipe();
-        out << ReportForTerminal(tally, true) << std::flush;
+        out << ReportForTerminal(tally, true) << JoinWarningLines(seen) << std::flush;
         return Interrupted(interrupted.Signal, err);
     }
     progress.Wipe();
-    out << ReportForTerminal(tally, false);
+    out << ReportForTerminal(tally, false) << JoinWarningLines(seen);
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
     const bool allRestored = context.RestoreFailures == TRestoreFailures{};
     return allDone && allRestored ? xcAllRight : xcNotAllDone;

@@ -102,8 +102,9 @@ std::vector<THelpOption> Options() {
         {"-v, --verbose", "print one line per file saying what was done; files that failed are "
                           "named on standard error, with or without -v"},
         {"--list", "write nothing; print the code each file carries, and where when its "
-                   "header has it elsewhere than at offset 112 (not with --mode, --keep-date or "
-                   "--read-only)"},
+                   "header has it elsewhere than at offset 112, then its frame size, frame rate, "
+                   "video compression and audio format, and last whether all files share them "
+                   "(not with --mode, --keep-date or --read-only)"},
         {"--files-from LIST", "read more files from LIST, one name a line (- reads standard "
                               "input); CR LF line ends, a UTF-8 byte-order mark and UTF-16 "
                               "little-endian, with its byte-order mark or plainly without, are "

@@ -26,11 +26,21 @@ constexpr std::uint32_t StreamList = FourCC("strl");
 constexpr std::uint32_t MovieList = FourCC("movi");
 constexpr std::uint32_t StreamHeader = FourCC("strh");
 constexpr std::uint32_t VideoStream = FourCC("vids");
+constexpr std::uint32_t AudioStream = FourCC("auds");
+constexpr std::uint32_t MainHeader = FourCC("avih");
+constexpr std::uint32_t StreamFormat = FourCC("strf");
 
 // Every chunk starts with its code and the size of its data; a list's data starts with its type.
 constexpr std::uint64_t ChunkHeaderSize = 8;
 // The stream header's type and handler code, the first two fields of its data.
 constexpr std::uint64_t StreamTypeAndHandlerSize = 8;
+// The stream header's fields up to its scale and rate, the last two of them.
+constexpr std::uint64_t StreamRateEnd = 28;
+// A bitmap header's fields up to its compression code, the last of them.
+constexpr std::uint64_t BitmapCompressionEnd = 20;
+// A wave format's fields up to its bits per sample.
+constexpr std::uint64_t WaveFormatEnd = 16;
+constexpr std::uint64_t FormatFieldsEnd = std::max(BitmapCompressionEnd, WaveFormatEnd);
 
 struct TChunk {
     std::uint32_t Id = 0;
@@ -139,53 +149,167 @@ private:
         return Word(list.Data);
     }
 
+    // What one stream list holds: its stream header's type and where its handler code lies,
+    // its rate and scale, and where its format's data lies.
+    struct TStreamList {
+        bool HasHeader = false;
+        std::uint32_t Type = 0;
+        std::uint64_t HandlerOffset = 0;
+        std::uint32_t Scale = 0;
+        std::uint32_t Rate = 0;
+        std::optional<TChunk> Format;
+    };
+
+    // The answer once the walk stopped: before the video stream's header was read, the stop is
+    // the answer; after it, the code stands, and only a request for more bytes goes before it,
+    // so that the format is read from the whole list where the file and the limit allow.
+    TAviHeaderScan Stopped() const {
+        if (!CodeOffset || Stop->Kind == TAviHeaderKind::ahNeedMore) {
+            return *Stop;
+        }
+        return {.Kind = TAviHeaderKind::ahCode, .CodeOffset = *CodeOffset};
+    }
+
     TAviHeaderScan ScanHeaderList(const TChunk& headerList) {
+        std::uint32_t microsecondsPerFrame = 0;
+        std::optional<TMediaFormat> format;
+        bool videoSeen = false;
+        bool audioSeen = false;
         for (std::uint64_t at = headerList.Data + 4; at + ChunkHeaderSize <= headerList.End;) {
             const auto chunk = ChunkAt(at, headerList.End);
             if (!chunk) {
-                return *Stop;
+                return Stopped();
             }
-            if (chunk->Id == List) {
+            if (chunk->Id == MainHeader && chunk->Size >= 4) {
+                if (!Have(chunk->Data + 4)) {
+                    return Stopped();
+                }
+                microsecondsPerFrame = Word(chunk->Data);
+            } else if (chunk->Id == List) {
                 const auto type = ListType(*chunk);
                 if (!type) {
-                    return *Stop;
+                    return Stopped();
                 }
                 if (*type == StreamList) {
-                    if (auto found = ScanStreamList(*chunk)) {
-                        return *found;
+                    TStreamList stream;
+                    if (!ScanStreamList(*chunk, stream)) {
+                        return Stopped();
+                    }
+                    if (stream.HasHeader && stream.Type == VideoStream && !videoSeen) {
+                        videoSeen = true;
+                        format = VideoFormat(stream);
+                    } else if (stream.HasHeader && stream.Type == AudioStream && !audioSeen) {
+                        audioSeen = true;
+                        Audio = AudioFormat(stream);
                     }
                 }
             }
             at = chunk->Next();
         }
-        return {.Kind = TAviHeaderKind::ahNoVideoStream};
+        if (!CodeOffset) {
+            return {.Kind = TAviHeaderKind::ahNoVideoStream};
+        }
+        // Without a rate of its own, the video runs at the main header's frame time.
+        if (format && (format->Rate == 0 || format->Scale == 0) && microsecondsPerFrame != 0) {
+            format->Rate = 1000000;
+            format->Scale = microsecondsPerFrame;
+        }
+        if (format) {
+            format->Audio = Audio;
+        }
+        return {.Kind = TAviHeaderKind::ahCode, .CodeOffset = *CodeOffset, .Format = format};
     }
 
-    // The code's place when the list's stream header is a video stream's; nothing when it is
-    // another stream's, or the list has none.
-    std::optional<TAviHeaderScan> ScanStreamList(const TChunk& streamList) {
+    // Notes in `stream` what the list holds; false when the walk cannot go on (Stop says why).
+    bool ScanStreamList(const TChunk& streamList, TStreamList& stream) {
+        // Past another stream's header, damage costs only that stream's format: the walk for the
+        // code never looked further into such a list, and the list's own bounds are sound.
+        const auto failed = [this, &stream] {
+            if (stream.HasHeader && stream.Type != VideoStream &&
+                Stop->Kind == TAviHeaderKind::ahDamaged) {
+                stream.Format.reset();
+                Stop.reset();
+                return true;
+            }
+            return false;
+        };
         for (std::uint64_t at = streamList.Data + 4; at + ChunkHeaderSize <= streamList.End;) {
             const auto chunk = ChunkAt(at, streamList.End);
             if (!chunk) {
-                return Stop;
+                return failed();
             }
-            if (chunk->Id == StreamHeader) {
+            if (chunk->Id == StreamHeader && !stream.HasHeader) {
                 if (chunk->Size < StreamTypeAndHandlerSize) {
-                    return TAviHeaderScan{.Kind = TAviHeaderKind::ahDamaged};
+                    Stop = TAviHeaderScan{.Kind = TAviHeaderKind::ahDamaged};
+                    return false;
                 }
                 if (!Have(chunk->Data + StreamTypeAndHandlerSize)) {
-                    return Stop;
+                    return false;
                 }
-                if (Word(chunk->Data) != VideoStream) {
-                    return std::nullopt;
+                stream.HasHeader = true;
+                stream.Type = Word(chunk->Data);
+                stream.HandlerOffset = chunk->Data + 4;
+                // The code is known from here on, whatever follows.
+                if (stream.Type == VideoStream && !CodeOffset) {
+                    CodeOffset = stream.HandlerOffset;
                 }
-                return TAviHeaderScan{.Kind = TAviHeaderKind::ahCode,
-                                      .CodeOffset = chunk->Data + 4};
+                if (chunk->Size >= StreamRateEnd) {
+                    if (!Have(chunk->Data + StreamRateEnd)) {
+                        return failed();
+                    }
+                    stream.Scale = Word(chunk->Data + StreamRateEnd - 8);
+                    stream.Rate = Word(chunk->Data + StreamRateEnd - 4);
+                }
+            } else if (chunk->Id == StreamFormat && !stream.Format) {
+                // Only the fields compared are read, whatever follows them (a palette, say).
+                if (!Have(chunk->Data + std::min<std::uint64_t>(chunk->Size, FormatFieldsEnd))) {
+                    return failed();
+                }
+                stream.Format = *chunk;
             }
             at = chunk->Next();
         }
-        return std::nullopt;
+        return true;
     }
+
+    // The video's format from its stream list; none when its format is too short to say it.
+    std::optional<TMediaFormat> VideoFormat(const TStreamList& stream) const {
+        if (!stream.Format || stream.Format->Size < BitmapCompressionEnd) {
+            return std::nullopt;
+        }
+        const std::uint64_t data = stream.Format->Data;
+        TMediaFormat format{.Width = static_cast<std::int32_t>(Word(data + 4)),
+                            .Height = static_cast<std::int32_t>(Word(data + 8)),
+                            .Rate = stream.Rate,
+                            .Scale = stream.Scale};
+        const std::uint32_t compression = Word(data + BitmapCompressionEnd - 4);
+        for (std::size_t i = 0; i < format.Compression.size(); ++i) {
+            format.Compression[i] = static_cast<std::uint8_t>(compression >> (8 * i));
+        }
+        return format;
+    }
+
+    // The audio's wave format; a format too short to say it is told as one of zeros, which no
+    // whole format equals.
+    TAudioFormat AudioFormat(const TStreamList& stream) const {
+        if (!stream.Format || stream.Format->Size < WaveFormatEnd) {
+            return {};
+        }
+        const std::uint64_t data = stream.Format->Data;
+        return {.FormatTag = Half(data),
+                .Channels = Half(data + 2),
+                .SampleRate = Word(data + 4),
+                .BitsPerSample = Half(data + 14),
+                .BlockAlign = Half(data + 12)};
+    }
+
+    std::uint16_t Half(std::uint64_t at) const {
+        return static_cast<std::uint16_t>(Head[at] | Head[at + 1] << 8);
+    }
+
+    // Where the video stream's handler code lies, once its stream header was read.
+    std::optional<std::uint64_t> CodeOffset;
+    std::optional<TAudioFormat> Audio;
 };
 
 } // namespace

@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include "MediaFormat.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace fourmend {
@@ -27,6 +30,10 @@ struct TAviHeaderScan {
     TAviHeaderKind Kind = TAviHeaderKind::ahDamaged;
     std::uint64_t CodeOffset = 0;
     std::uint64_t BytesNeeded = 0;
+    // With ahCode: what the header list says of the video and the first audio stream, once the
+    // whole list was read; none when the list is damaged past the video stream's header, which
+    // leaves the code readable all the same.
+    std::optional<TMediaFormat> Format;
 };
 
 // Finds the handler code of the first video stream in the header list ("hdrl") of an AVI file,
@@ -35,7 +42,9 @@ struct TAviHeaderScan {
 // file does (OpenDML files go on with further RIFF chunks, so that its size says nothing of the
 // file's) and after it (a recording whose copy broke off after its header). Reads no byte
 // outside `head`; asks for more (ahNeedMore, at least twice as many bytes each time, at most
-// MaxHeaderBytes) when the header goes on past it.
+// MaxHeaderBytes) when the header goes on past it. Once the code is found, the rest of the header
+// list is read for the format: the main header's frame time, the video stream's rate, scale and
+// bitmap header, and the first audio stream's wave format.
 TAviHeaderScan ScanAviHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 
 } // namespace fourmend

@@ -80,6 +80,7 @@ void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::u
     const THandlerCode codeFound = place->Code;
     outcome.CodeFound = codeFound;
     outcome.CodeOffset = place->Offset;
+    outcome.Format = place->Format;
 
     switch (ClassifyCode(context.Options.Mode, codeFound)) {
     case TCodeVerdict::cvAlreadyRight:

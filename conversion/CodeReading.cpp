@@ -49,7 +49,11 @@ TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path) {
     case TAviHeaderKind::ahNeedMore:
         return {.Kind = crDamagedHeader, .Size = size};
     }
-    return {.Kind = crCode, .Code = place->Code, .CodeOffset = place->Offset, .Size = size};
+    return {.Kind = crCode,
+            .Code = place->Code,
+            .CodeOffset = place->Offset,
+            .Size = size,
+            .Format = place->Format};
 }
 
 } // namespace fourmend

@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "FileServices.h"
 #include "HandlerCode.h"
+#include "MediaFormat.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,8 @@ struct TCodeReading {
     std::optional<THandlerCode> Code;
     std::optional<std::uint64_t> CodeOffset;
     std::optional<std::uint64_t> Size;
+    // With a code: the video's and audio's format, when the header says it.
+    std::optional<TMediaFormat> Format;
     std::optional<TFileError> Error;
 };
 

@@ -5,6 +5,7 @@
 
 #include "FileError.h"
 #include "HandlerCode.h"
+#include "MediaFormat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,8 @@ struct TFileOutcome {
     // Where the header put CodeFound; it is written back there.
     std::optional<std::uint64_t> CodeOffset;
     std::optional<std::uint64_t> Size;
+    // The video's and audio's format, from the header where CodeFound was read, when it says it.
+    std::optional<TMediaFormat> Format;
     std::optional<TFileError> Error;
     // Why a rewritten file could not get its noted date back.
     std::optional<TFileError> DateError;

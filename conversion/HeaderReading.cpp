@@ -28,6 +28,7 @@ TFileResult<TCodePlace> ReadCodePlace(TFileServices& services, TFileHandle file,
     TCodePlace place{.Kind = scan.Kind};
     if (scan.Kind == TAviHeaderKind::ahCode) {
         place.Offset = scan.CodeOffset;
+        place.Format = scan.Format;
         std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(scan.CodeOffset), place.Code.size(),
                     place.Code.begin());
     }

@@ -8,6 +8,7 @@
 #include "HandlerCode.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace fourmend {
 
@@ -16,6 +17,8 @@ struct TCodePlace {
     TAviHeaderKind Kind = TAviHeaderKind::ahDamaged; // never ahNeedMore
     std::uint64_t Offset = 0;
     THandlerCode Code{};
+    // What the header says of the video and audio, when it could be read whole.
+    std::optional<TMediaFormat> Format;
 };
 
 // Reads the header of the open file of `size` bytes from its start, in one read of at most

@@ -66,4 +66,14 @@ std::string WithRestoreFailures(std::string report, const TRestoreFailures& fail
     return report;
 }
 
+std::string WithJoinWarning(std::string report, const std::string& warning) {
+    if (warning.empty()) {
+        return report;
+    }
+    if (!report.empty() && !report.ends_with("\r\n")) {
+        report += "\r\n";
+    }
+    return report + "\r\n" + warning + "\r\n";
+}
+
 } // namespace fourmend

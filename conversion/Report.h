@@ -28,4 +28,8 @@ std::string BuildCancelledReport(const TBatchTally& tally, std::size_t filesLeft
 // a report that ends without a line end gets one first.
 std::string WithRestoreFailures(std::string report, const TRestoreFailures& failures);
 
+// The report followed by `warning` as a paragraph of its own, ending in "\r\n"; the report as it
+// is when there is no warning.
+std::string WithJoinWarning(std::string report, const std::string& warning);
+
 } // namespace fourmend

@@ -5,6 +5,7 @@
 
 #include "BatchRun.h"
 #include "FileNames.h"
+#include "JoinCheck.h"
 #include "OutcomeText.h"
 #include "Report.h"
 
@@ -15,6 +16,9 @@
 namespace fourmend {
 
 namespace {
+
+// The caption of the report box's button that shows the details, on both windows.
+constexpr const char* DetailsButtonCaption = "Show Details...";
 
 // Stops a run for a signal, as the command line's runs stop, or for the user's Cancel, and notes
 // which of the two it was. A signal wins, since the program is to end then.
@@ -47,6 +51,29 @@ private:
     mutable bool CancelAnswered = false;
 };
 
+// The check of the formats of the files the run dealt with.
+TJoinCheck CheckJoinOf(const std::vector<TFileOutcome>& outcomes) {
+    std::vector<const TMediaFormat*> formats;
+    formats.reserve(outcomes.size());
+    for (const auto& outcome : outcomes) {
+        formats.push_back(outcome.Format ? &*outcome.Format : nullptr);
+    }
+    return CheckJoin(formats);
+}
+
+// What the details add to a file's line when files differ: its format, and in what it differs
+// from the first.
+std::string FormatNote(const TFileOutcome& outcome, unsigned differences) {
+    if (!outcome.Format) {
+        return {};
+    }
+    std::string note = "; " + DescribeFormat(*outcome.Format);
+    if (differences != 0) {
+        note += "; differs in " + DifferencesText(differences, "and");
+    }
+    return note;
+}
+
 } // namespace
 
 std::string DetailsText(const TRunResult& result, const TErrorWording& wording) {
@@ -56,6 +83,16 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording) 
     const bool oneFolder = std::all_of(outcomes.begin(), outcomes.end(), [&](const auto& outcome) {
         return FolderOf(outcome.Path) == FolderOf(outcomes.front().Path);
     });
+    // Formats are given only when files differ, so that the details of a set that will join read
+    // as they always have.
+    const TJoinCheck join = CheckJoinOf(outcomes);
+    std::vector<unsigned> differences;
+    if (!join.Mismatches.empty()) {
+        differences.resize(outcomes.size());
+        for (const auto& mismatch : join.Mismatches) {
+            differences[mismatch.Index] = mismatch.Differences;
+        }
+    }
     std::string text;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         TFileOutcome named = outcomes[i];
@@ -70,6 +107,9 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording) 
             text += "\r\n";
         }
         text += DescribeOutcome(named, wording);
+        if (!differences.empty()) {
+            text += FormatNote(outcomes[i], differences[i]);
+        }
     }
     return text;
 }
@@ -102,7 +142,9 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
         result.Cancelled ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size())
                          : BuildReport(tally, result.ErrorBoxText.has_value() ||
                                                   result.InterruptedBy.has_value());
-    result.Report = WithRestoreFailures(report, context.RestoreFailures);
+    result.Report =
+        WithJoinWarning(WithRestoreFailures(report, context.RestoreFailures),
+                        JoinWarning(CheckJoinOf(result.Outcomes), DetailsButtonCaption));
     result.Details = DetailsText(result, Wording);
     return result;
 }

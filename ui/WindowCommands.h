@@ -24,7 +24,8 @@ namespace fourmend {
 // What one run of the window's run command produced, for the window to show.
 struct TRunResult {
     // The report box's text, headed by the error start when an error or an interruption stopped
-    // the run, and followed by lines on dates and attributes that could not be given back.
+    // the run, and followed by lines on dates and attributes that could not be given back, and
+    // by a paragraph when the files dealt with differ in what an editor compares to join them.
     std::string Report;
     // The error box's text, with its full stop, when an error stopped the run.
     std::optional<std::string> ErrorBoxText;
@@ -45,7 +46,9 @@ struct TRunResult {
 // it stopped at. Lines are joined by "\r\n", with none after the last; names are the platform's
 // bytes. A file is named by its name alone when all listed files lie in one folder, and by its
 // full path otherwise. A bare error number comes with the system's own words where `wording`
-// adds them, as in the command line's lines.
+// adds them, as in the command line's lines. When the files differ in what an editor compares to
+// join them, each line of a file whose header was read ends with its format, and the line of a
+// file that differs from the first with what differs.
 std::string DetailsText(const TRunResult& result, const TErrorWording& wording = {});
 
 // How a window follows a run and stops it. Both stops are asked for between files only, so that

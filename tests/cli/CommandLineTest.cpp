@@ -169,6 +169,78 @@ TEST(CommandLine, ARunStoppedByAnErrorPrintsTheReportThenTheMessage) {
                               ": stopped: Disk full\nfourmend-cli: Disk full.\n");
 }
 
+// --list follows each code with the format, and ends with a line on whether the files share it
+// once two of them or more have one.
+TEST(CommandLine, ListGivesEachFilesFormatAndWhetherTheyShareIt) {
+    TTempDir dir;
+    const std::string a = dir.File("a.avi");
+    const std::string b = dir.File("b.avi");
+    const std::string c = dir.File("c.avi");
+    const std::string junk = dir.File("junk.avi");
+    WriteFile(a, AviBytesShaped("DIV3", {}, TAudioShape{}));
+    WriteFile(b, AviBytesShaped("div3", {}, TAudioShape{}));
+    WriteFile(c, AviBytesShaped("div3", {.Width = 352, .Height = 288, .Rate = 30000, .Scale = 1001},
+                                std::nullopt));
+    WriteFile(junk, Pattern(300));
+    TPosixFileServices services;
+    const std::string audio = ", audio 0x0055 2 ch 44100 Hz 0 bit align 1";
+
+    auto result = Command({"--list", a, junk, b}, services);
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(
+        result.Out,
+        a + ": DIV3, 640x480, 25 fps, video DIV3" + audio + "\n" + junk + ": not an AVI file\n" +
+            b + ": div3, 640x480, 25 fps, video DIV3" + audio +
+            "\nAll files share frame size, frame rate, video compression and audio format.\n");
+
+    result = Command({"--list", a, b, c}, services);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, a + ": DIV3, 640x480, 25 fps, video DIV3" + audio + "\n" + b +
+                              ": div3, 640x480, 25 fps, video DIV3" + audio + "\n" + c +
+                              ": div3, 352x288, 29.97 fps, video DIV3, no audio\n"
+                              "Files that differ from the first, " +
+                              a + ": " + c + " in frame size, frame rate and audio format.\n");
+
+    // One file has nothing to share; a header damaged past its video stream has no format.
+    const std::string damaged = dir.File("damaged.avi");
+    WriteFile(damaged,
+              Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                                          ChunkSaying("JUNK", 0xFFFFFFFF, Pattern(40))})}));
+    result = Command({"--list", c, damaged}, services);
+    EXPECT_EQ(result.Out, c + ": div3, 352x288, 29.97 fps, video DIV3, no audio\n" + damaged +
+                              ": div3, format not readable\n");
+}
+
+// After a run over files that differ, the report is followed by the warning, the first file and
+// each file that differs, with their formats; a set that agrees has only its report.
+TEST(CommandLine, ARunOverFilesThatDifferNamesThemAfterTheReport) {
+    TTempDir dir;
+    const std::string a = dir.File("a.avi");
+    const std::string b = dir.File("b.avi");
+    const std::string c = dir.File("c.avi");
+    WriteFile(a, AviBytes("div3"));
+    WriteFile(b, AviBytes("DIV3"));
+    WriteFile(c, AviBytesShaped("div3", {.Width = 320, .Height = 240}, TAudioShape{}));
+    TPosixFileServices services;
+
+    auto result = Command({a, b}, services);
+    EXPECT_EQ(result.Out, "Before processing there were 1 'captured' files and 1 'new compressed' "
+                          "files.\n1 files were processed correctly.\n1 files already had the "
+                          "right format.\n");
+
+    result = Command({"-m", "new-compressed", a, b, c}, services);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out,
+              "Before processing there were 2 'captured' files and 1 'new compressed' files.\n"
+              "2 files were processed correctly.\n1 files already had the right format.\n\n"
+              "1 file differs from the first in frame size or audio format and may not join: see "
+              "below.\n" +
+                  a + ": 640x480, 25 fps, video DIV3, no audio (the first)\n" + c +
+                  ": 320x240, 25 fps, video DIV3, audio 0x0055 2 ch 44100 Hz 0 bit align 1 (frame "
+                  "size and audio format)\n");
+    EXPECT_EQ(result.Err, "");
+}
+
 // A rewritten file that did not get its date or read-only attribute back is named on standard
 // error, and the run, though it ended normally, exits with 3.
 TEST(CommandLine, FilesThatCouldNotGetTheirDateOrAttributeBackAreNamed) {

@@ -80,6 +80,12 @@ protected:
         EXPECT_EQ(decoded.Out + decoded.Err, "") << path;
     }
 
+    // How --list and the lines after a run's report give a fixture's format.
+    static std::string FormatOf(const std::string& compression, bool sound) {
+        return "176x144, 25 fps, video " + compression +
+               (sound ? ", audio 0x0001 1 ch 44100 Hz 16 bit align 2" : ", no audio");
+    }
+
     static TProcessResult RunCli(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), Cli);
         return RunProcess(arguments);
@@ -95,11 +101,19 @@ TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
                                             Copy("captured-sound.avi", "c.avi"),
                                             Copy("new-sound.avi", "d.avi")};
 
+    // The files with sound differ from the first, which has none; the bitmap header's code,
+    // which stays "div3" in b.avi and d.avi, is no difference.
+    const std::string differ =
+        "\n2 files differ from the first in audio format and may not join: see below.\n" +
+        files[0] + ": " + FormatOf("DIV3", false) + " (the first)\n" + files[2] + ": " +
+        FormatOf("DIV3", true) + " (audio format)\n" + files[3] + ": " + FormatOf("div3", true) +
+        " (audio format)\n";
     auto result = RunCli({"-m", "captured", files[0], files[1], files[2], files[3]});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out,
               "Before processing there were 2 'captured' files and 2 'new compressed' files.\n"
-              "2 files were processed correctly.\n2 files already had the right format.\n");
+              "2 files were processed correctly.\n2 files already had the right format.\n" +
+                  differ);
     EXPECT_EQ(result.Err, "");
     for (const auto& file : files) {
         ExpectOnlyCodeChanged(file, "DIV3");
@@ -110,7 +124,8 @@ TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out,
               "Before processing there were 4 'captured' files and 0 'new compressed' files.\n"
-              "4 files were processed correctly.\n");
+              "4 files were processed correctly.\n" +
+                  differ);
     for (const auto& file : files) {
         ExpectOnlyCodeChanged(file, "div3");
         ExpectDecodes(file);
@@ -127,7 +142,8 @@ TEST_F(EndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStreamHeader) {
     ASSERT_NE(offset, 112u);
     const std::string at = " (at offset " + std::to_string(offset) + ")";
 
-    EXPECT_EQ(RunCli({"--list", file}).Out, file + ": div3" + at + "\n");
+    EXPECT_EQ(RunCli({"--list", file}).Out,
+              file + ": div3" + at + ", " + FormatOf("div3", true) + "\n");
     const auto result = RunCli({"-v", file});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out, file + ": div3 -> DIV3" + at +
@@ -152,6 +168,13 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
     const std::string failures = "fourmend-cli: " + fifo + ": not a regular file, skipped\n" +
                                  "fourmend-cli: " + Dir.Path() + ": not a regular file, skipped\n" +
                                  "fourmend-cli: " + missing + ": cannot open: File not found\n";
+    // Only the files whose header was read are compared: the read-only one is left out.
+    const std::string differ =
+        "\n2 files differ from the first in video compression or audio format and may not join: "
+        "see below.\n" +
+        captured + ": " + FormatOf("DIV3", false) + " (the first)\n" + Dir.File("caf\\xE9.avi") +
+        ": " + FormatOf("div3", true) + " (audio format)\n" + xvid + ": " + FormatOf("XVID", true) +
+        " (video compression and audio format)\n";
     auto result = RunCli(
         {"--verbose", "--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
     EXPECT_EQ(result.ExitCode, 3);
@@ -165,7 +188,8 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
                   "Before processing there were 1 'captured' files and 2 'new compressed' "
                   "files.\n2 files were processed correctly.\n1 files already had the "
                   "right format.\n3 files could not be opened.\n1 files were no valid "
-                  "div3-files.\n1 files were of read-only and have not been processed.\n");
+                  "div3-files.\n1 files were of read-only and have not been processed.\n" +
+                  differ);
     EXPECT_EQ(result.Err, failures);
 
     result = RunCli({"--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
@@ -174,7 +198,8 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
               "Before processing there were 3 'captured' files and 0 'new compressed' files.\n"
               "0 files were processed correctly.\n3 files already had the right format.\n"
               "3 files could not be opened.\n1 files were no valid div3-files.\n"
-              "1 files were of read-only and have not been processed.\n");
+              "1 files were of read-only and have not been processed.\n" +
+                  differ);
     EXPECT_EQ(result.Err, failures);
     ExpectOnlyCodeChanged(captured, "DIV3");
     ExpectOnlyCodeChanged(fresh, "DIV3");
@@ -229,7 +254,10 @@ TEST_F(EndToEndTest, ListWritesNothing) {
 
     auto result = RunCli({"--list", captured, fresh, xvid});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Out, captured + ": DIV3\n" + fresh + ": div3\n" + xvid + ": XVID\n");
+    EXPECT_EQ(result.Out, captured + ": DIV3, " + FormatOf("DIV3", false) + "\n" + fresh +
+                              ": div3, " + FormatOf("div3", false) + "\n" + xvid + ": XVID, " +
+                              FormatOf("XVID", true) + "\nFiles that differ from the first, " +
+                              captured + ": " + xvid + " in video compression and audio format.\n");
 
     result = RunCli({"--list", tiny, Dir.File("missing.avi"), Dir.Path()});
     EXPECT_EQ(result.ExitCode, 3);

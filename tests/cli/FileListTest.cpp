@@ -253,8 +253,11 @@ TEST(FileList, NamesFromAListFollowThoseOnTheCommandLine) {
 
     auto result = Command({"--list", dir.File("a.avi"), "--files-from", list, "-0"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(result.Out, dir.File("a.avi") + ": div3\n" + dir.File("b.avi") + ": div3\n" +
-                              dir.File("c\\x0Ad.avi") + ": div3\n");
+    const std::string format = ", 640x480, 25 fps, video DIV3, no audio\n";
+    EXPECT_EQ(result.Out, dir.File("a.avi") + ": div3" + format + dir.File("b.avi") + ": div3" +
+                              format + dir.File("c\\x0Ad.avi") + ": div3" + format +
+                              "All files share frame size, frame rate, video compression and "
+                              "audio format.\n");
 
     result = Command({"--files-from=-", "-m", "new-compressed"}, dir.File("a.avi") + "\n");
     EXPECT_EQ(result.ExitCode, 0) << result.Err;

@@ -158,6 +158,98 @@ TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
     }
 }
 
+// The format the builder's shapes stand for.
+TMediaFormat FormatOf(const TVideoShape& video, const std::optional<TAudioShape>& audio) {
+    TMediaFormat format{
+        .Width = video.Width, .Height = video.Height, .Rate = video.Rate, .Scale = video.Scale};
+    std::copy_n(video.Compression.begin(), 4, format.Compression.begin());
+    if (audio) {
+        format.Audio = TAudioFormat{.FormatTag = audio->FormatTag,
+                                    .Channels = audio->Channels,
+                                    .SampleRate = audio->SampleRate,
+                                    .BitsPerSample = audio->BitsPerSample,
+                                    .BlockAlign = audio->BlockAlign};
+    }
+    return format;
+}
+
+TEST(AviHeader, ReadsTheVideoAndFirstAudioFormatsOrKeepsTheCodeWithoutThem) {
+    const TVideoShape video;
+    const TAudioShape audio;
+    const TAudioShape pcm{
+        .FormatTag = 1, .Channels = 1, .SampleRate = 22050, .BitsPerSample = 16, .BlockAlign = 2};
+    const TVideoShape ntsc{
+        .Width = 720, .Height = 480, .Rate = 30000, .Scale = 1001, .Compression = "MP43"};
+    // A stream list whose format is shorter than the fields compared.
+    const auto shortFormat = [](std::string_view type) {
+        TBytes header(56, 0);
+        std::copy(type.begin(), type.end(), header.begin());
+        std::copy_n("div3", 4, header.begin() + 4);
+        return List("strl", {Chunk("strh", header), Chunk("strf", TBytes(12, 7))});
+    };
+    struct TFormatCase {
+        const char* Name;
+        TBytes Bytes;
+        std::optional<TMediaFormat> Format;
+    };
+    TMediaFormat mainHeaderRate = FormatOf(video, std::nullopt);
+    mainHeaderRate.Rate = 1000000;
+    mainHeaderRate.Scale = 40000;
+    TMediaFormat silentAudio = FormatOf(video, std::nullopt);
+    silentAudio.Audio = TAudioFormat{};
+    const std::vector<TFormatCase> cases = {
+        {"usual layout, no audio", AviBytes("div3"), FormatOf(video, std::nullopt)},
+        {"video and audio", AviBytesShaped("div3", ntsc, pcm), FormatOf(ntsc, pcm)},
+        {"audio first",
+         Riff("AVI ", {List("hdrl", {MainHeader(), AudioStreamList(pcm), VideoStreamList("div3")}),
+                       Movie()}),
+         FormatOf(video, pcm)},
+        {"two audio streams: the first counts",
+         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"), AudioStreamList(audio),
+                                     AudioStreamList(pcm)}),
+                       Movie()}),
+         FormatOf(video, audio)},
+        {"two video streams: the first counts",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), VideoStreamList("div3"), VideoStreamList("DIV3", ntsc)}),
+               Movie()}),
+         FormatOf(video, std::nullopt)},
+        {"no rate in the stream header: the main header's frame time",
+         AviBytesShaped("div3", TVideoShape{.Rate = 0}, std::nullopt), mainHeaderRate},
+        {"audio format too short: an audio stream of no known format",
+         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"), shortFormat("auds")}),
+                       Movie()}),
+         silentAudio},
+        {"audio stream damaged past its header, before the video: the code and the video's format",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(),
+                             List("strl", {Chunk("strh", TBytes{'a', 'u', 'd', 's', 0, 0, 0, 0}),
+                                           ChunkSaying("strf", 400, TBytes(18, 0))}),
+                             VideoStreamList("div3")}),
+               Movie()}),
+         silentAudio},
+        {"video format too short: no format",
+         Riff("AVI ", {List("hdrl", {MainHeader(), shortFormat("vids")}), Movie()}), std::nullopt},
+        {"damaged past the video stream: the code without a format",
+         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                                     ChunkSaying("JUNK", Huge, Pattern(100))})}),
+         std::nullopt},
+        {"stream header without rate fields",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), List("strl", {Chunk("strh", {'v', 'i', 'd', 's', 'd',
+                                                                        'i', 'v', '3'})})})}),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBytes& bytes = c.Bytes;
+        const TAviHeaderScan scan = ScanAviHeader(bytes, bytes.size());
+        EXPECT_EQ(scan.Kind, ahCode);
+        EXPECT_EQ(scan.CodeOffset, PlaceOf(bytes, "div3"));
+        EXPECT_EQ(scan.Format, c.Format);
+    }
+}
+
 // Reads the header through file services that note each read.
 class TReadLog final : public TForwardingFileServices {
 public:
@@ -202,6 +294,7 @@ TEST(AviHeader, AUsualHeaderIsReadInOneReadFromTheStart) {
     EXPECT_EQ(small.Reads, (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 512}}));
     EXPECT_EQ(small.Place.Offset, HandlerCodeOffset);
     EXPECT_EQ(std::string(small.Place.Code.begin(), small.Place.Code.end()), "div3");
+    EXPECT_EQ(small.Place.Format, FormatOf({}, std::nullopt));
 
     const TPlaceRead large = ReadPlaceOf(AviBytes("DIV3", 100'000));
     EXPECT_EQ(large.Reads,

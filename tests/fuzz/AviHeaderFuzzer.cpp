@@ -4,7 +4,8 @@
 // Scans any bytes as the start of a file the way a run reads them: a small first read, then as
 // much more as the scan asks for. Beside the sanitizers' findings, it stops at any broken promise
 // of the scan: more asked for than the file has or than the limit, no growth, too many reads, a
-// code outside what was read, or another answer than a scan of all the bytes at once gives.
+// code outside what was read, or another answer (code or format) than a scan of all the bytes at
+// once gives.
 
 #include "AviHeader.h"
 
@@ -55,5 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fourmend::TAviHeaderScan whole = ScanFirst(file, readable);
     Require(whole.Kind == scan.Kind);
     Require(whole.Kind != TAviHeaderKind::ahCode || whole.CodeOffset == scan.CodeOffset);
+    Require(whole.Format == scan.Format);
+    // A format is read only with a code.
+    Require(scan.Kind == TAviHeaderKind::ahCode || !scan.Format);
     return 0;
 }

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     const TBytes odml = List("odml", {Chunk("dmlh", TBytes(248, 0))});
     const std::vector<std::pair<std::string, TBytes>> seeds = {
         {"usual", AviBytes("div3", 300)},
+        {"video-and-audio", AviBytesShaped("div3", {}, TAudioShape{}, 400)},
         {"audio-first", Riff("AVI ", {List("hdrl", {MainHeader(), audio, video}), movie})},
         {"junk-first",
          Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(101)), video}), movie})},

@@ -69,15 +69,64 @@ TBytes MainHeader() {
     return Chunk("avih", data);
 }
 
-TBytes StreamList(std::string_view type, std::string_view code) {
+namespace {
+
+// A stream header of 56 bytes: type, handler, then zeros but for the scale and rate.
+TBytes StreamHeader(std::string_view type, std::string_view code, std::uint32_t rate,
+                    std::uint32_t scale) {
     TBytes header;
     AppendCode(header, type);
     AppendCode(header, code);
+    header.resize(20, 0);
+    AppendWord(header, scale);
+    AppendWord(header, rate);
     header.resize(56, 0);
-    // A video stream's format is a bitmap header of 40 bytes, an audio stream's a wave format of
-    // 18.
-    TBytes format(type == "vids" ? 40 : 18, 0);
-    return List("strl", {Chunk("strh", header), Chunk("strf", format)});
+    return Chunk("strh", header);
+}
+
+void AppendHalf(TBytes& bytes, std::uint16_t half) {
+    bytes.push_back(static_cast<std::uint8_t>(half));
+    bytes.push_back(static_cast<std::uint8_t>(half >> 8));
+}
+
+} // namespace
+
+TBytes VideoStreamList(std::string_view code, const TVideoShape& shape) {
+    // A bitmap header of 40 bytes.
+    TBytes format;
+    AppendWord(format, 40);
+    AppendWord(format, static_cast<std::uint32_t>(shape.Width));
+    AppendWord(format, static_cast<std::uint32_t>(shape.Height));
+    AppendHalf(format, 1);
+    AppendHalf(format, 24);
+    AppendCode(format, shape.Compression);
+    format.resize(40, 0);
+    return List("strl",
+                {StreamHeader("vids", code, shape.Rate, shape.Scale), Chunk("strf", format)});
+}
+
+TBytes AudioStreamList(const TAudioShape& shape) {
+    // A wave format of 18 bytes.
+    TBytes format;
+    AppendHalf(format, shape.FormatTag);
+    AppendHalf(format, shape.Channels);
+    AppendWord(format, shape.SampleRate);
+    AppendWord(format, 16000);
+    AppendHalf(format, shape.BlockAlign);
+    AppendHalf(format, shape.BitsPerSample);
+    AppendHalf(format, 0);
+    return List("strl", {StreamHeader("auds", "", shape.SampleRate, 1), Chunk("strf", format)});
+}
+
+TBytes StreamList(std::string_view type, std::string_view code) {
+    if (type == "vids") {
+        return VideoStreamList(code);
+    }
+    TBytes list = AudioStreamList();
+    // The type of any other stream, with the audio stream's handler and format.
+    std::copy(type.begin(), type.end(), list.begin() + 20);
+    std::copy(code.begin(), code.end(), list.begin() + 24);
+    return list;
 }
 
 TBytes Pattern(std::size_t count) {
@@ -95,6 +144,21 @@ TBytes AviBytes(std::string_view code, std::size_t size) {
     TBytes bytes = Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("vids", code)}),
                                  ChunkSaying("LIST", static_cast<std::uint32_t>(movie + 4),
                                              Joined("movi", {Pattern(movie)}))});
+    bytes.resize(size);
+    return bytes;
+}
+
+TBytes AviBytesShaped(std::string_view code, const TVideoShape& video,
+                      const std::optional<TAudioShape>& audio, std::size_t size) {
+    const TBytes header =
+        audio ? List("hdrl", {MainHeader(), VideoStreamList(code, video), AudioStreamList(*audio)})
+              : List("hdrl", {MainHeader(), VideoStreamList(code, video)});
+    constexpr std::size_t RiffHeader = 12;
+    constexpr std::size_t MovieListHeader = 12;
+    const std::size_t used = RiffHeader + header.size() + MovieListHeader;
+    const std::size_t movie = std::max(size, used) - used;
+    TBytes bytes = Riff("AVI ", {header, ChunkSaying("LIST", static_cast<std::uint32_t>(movie + 4),
+                                                     Joined("movi", {Pattern(movie)}))});
     bytes.resize(size);
     return bytes;
 }

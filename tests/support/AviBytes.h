@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,33 @@ TBytes List(std::string_view type, std::initializer_list<TBytes> chunks);
 TBytes Riff(std::string_view form, std::initializer_list<TBytes> chunks);
 // The main AVI header ("avih"), 56 bytes.
 TBytes MainHeader();
+// What the header says of a video stream: its bitmap header's size and compression, and its
+// rate and scale (frames a second as rate / scale).
+struct TVideoShape {
+    std::int32_t Width = 640;
+    std::int32_t Height = 480;
+    std::uint32_t Rate = 25;
+    std::uint32_t Scale = 1;
+    std::string_view Compression = "DIV3";
+};
+
+// What the header says of an audio stream: its wave format (MPEG layer 3, stereo, by default).
+struct TAudioShape {
+    std::uint16_t FormatTag = 0x55;
+    std::uint16_t Channels = 2;
+    std::uint32_t SampleRate = 44100;
+    std::uint16_t BitsPerSample = 0;
+    std::uint16_t BlockAlign = 1;
+};
+
 // A stream list: the stream header ("strh", 56 bytes) of `type` ("vids", "auds") with `code` as
-// its handler, and a stream format ("strf") of the size a video or audio stream's has.
+// its handler, and a stream format ("strf") of the size a video or audio stream's has, filled in
+// as the default shapes have it.
 TBytes StreamList(std::string_view type, std::string_view code);
+// A video stream's list of that shape, with `code` as its handler.
+TBytes VideoStreamList(std::string_view code, const TVideoShape& shape = {});
+// An audio stream's list of that shape.
+TBytes AudioStreamList(const TAudioShape& shape = {});
 // `count` bytes of a recognisable pattern, as the movie data.
 TBytes Pattern(std::size_t count);
 
@@ -39,6 +64,11 @@ TBytes Pattern(std::size_t count);
 // stream, whose handler is `code` at the handler-code offset, then the movie data, `size` bytes
 // in all. A smaller `size` than the header's cuts it short there.
 TBytes AviBytes(std::string_view code, std::size_t size = 512);
+
+// An AVI file of `size` bytes: a header list with the main header, the video stream of `video`
+// and, when given, an audio stream of `audio`, then the movie data.
+TBytes AviBytesShaped(std::string_view code, const TVideoShape& video,
+                      const std::optional<TAudioShape>& audio, std::size_t size = 1024);
 
 // The bytes of the usual header, up to the movie data's list: the smallest whole AVI file.
 inline constexpr std::size_t UsualHeaderSize = 212;

@@ -84,5 +84,86 @@ TEST(WindowCommands, DetailsGiveTheSystemsWordsForABareErrorNumber) {
                                   ")\r\ngone.avi: cannot open: File not found");
 }
 
+// A set that agrees gets the report it always had; one that differs in any of frame size, frame
+// rate, video compression and audio format gets a paragraph after it, and details that give each
+// file's format.
+TEST(WindowCommands, FilesThatMayNotJoinAreToldAfterTheReport) {
+    using namespace fourmend::testing;
+    const TVideoShape video;
+    const std::optional<TAudioShape> noAudio;
+    const TAudioShape audio;
+    const std::string report = "Before processing there were 0 'captured' files and 2 'new "
+                               "compressed' files.\r\n2 files were processed correctly.\r\n";
+    struct TSetCase {
+        const char* What;
+        TBytes Second;
+        std::string Differs; // empty: the set agrees
+    };
+    const std::vector<TSetCase> cases = {
+        {"the same format", AviBytesShaped("div3", video, noAudio), ""},
+        {"the same, but the bitmap header's code in the other case",
+         AviBytesShaped("div3", TVideoShape{.Compression = "div3"}, noAudio), ""},
+        {"the same frame rate as another fraction",
+         AviBytesShaped("div3", TVideoShape{.Rate = 50, .Scale = 2}, noAudio), ""},
+        {"frame size", AviBytesShaped("div3", TVideoShape{.Width = 320, .Height = 240}, noAudio),
+         "frame size"},
+        {"frame rate", AviBytesShaped("div3", TVideoShape{.Rate = 30}, noAudio), "frame rate"},
+        {"video compression", AviBytesShaped("div3", TVideoShape{.Compression = "MP43"}, noAudio),
+         "video compression"},
+        {"audio where the first has none", AviBytesShaped("div3", video, audio), "audio format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TMemoryFileServices files;
+        files.AddFile("/rec/a.avi", AviBytesShaped("div3", video, noAudio));
+        files.AddFile("/rec/b.avi", c.Second);
+        TWindowCommands commands(files);
+        commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
+        const TRunResult result = commands.Run({});
+        if (c.Differs.empty()) {
+            EXPECT_EQ(result.Report, report);
+            EXPECT_EQ(result.Details, "a.avi: div3 -> DIV3\r\nb.avi: div3 -> DIV3");
+        } else {
+            EXPECT_EQ(result.Report, report + "\r\n1 file differs from the first in " + c.Differs +
+                                         " and may not join: see Show Details...\r\n");
+            EXPECT_TRUE(result.Details.starts_with(
+                "a.avi: div3 -> DIV3; 640x480, 25 fps, video DIV3, no audio\r\nb.avi: div3 -> "
+                "DIV3; "))
+                << result.Details;
+            EXPECT_TRUE(result.Details.ends_with("; differs in " + c.Differs)) << result.Details;
+        }
+    }
+}
+
+// Files whose header was not read (not AVI, read-only and left alone) are not compared; the
+// paragraph follows the report's last line, which has no line end of its own, and the lines on
+// what could not be given back.
+TEST(WindowCommands, OnlyFilesWhoseHeaderWasReadAreCompared) {
+    using namespace fourmend::testing;
+    TMemoryFileServices files;
+    files.AddFile("/rec/x.bin", Pattern(400));
+    files.AddFile("/rec/a.avi", AviBytes("div3"));
+    files.AddFile("/rec/ro.avi", AviBytes("div3"), TMemoryFileServices::ReadOnlyBit);
+    files.AddFile("/rec/b.avi", AviBytesShaped("DIV3", TVideoShape{.Rate = 30}, TAudioShape{}));
+    files.AddFile("/rec/c.avi", AviBytesShaped("div3", TVideoShape{.Width = 320}, std::nullopt));
+    TWindowCommands commands(files);
+    commands.ConfirmSelection(
+        {"/rec/x.bin", "/rec/a.avi", "/rec/ro.avi", "/rec/b.avi", "/rec/c.avi"});
+    const TRunResult result = commands.Run({});
+    EXPECT_EQ(result.Report,
+              "Before processing there were 1 'captured' files and 2 'new compressed' files.\r\n"
+              "2 files were processed correctly.\r\n1 files already had the right format.\r\n"
+              "1 files were no valid div3-files.\r\n1 files were of read-only and have not been "
+              "processed.\r\n\r\n2 files differ from the first in frame size, frame rate or "
+              "audio format and may not join: see Show Details...\r\n");
+    EXPECT_EQ(result.Details,
+              "x.bin: not an AVI file\r\n"
+              "a.avi: div3 -> DIV3; 640x480, 25 fps, video DIV3, no audio\r\n"
+              "ro.avi: read-only, skipped\r\n"
+              "b.avi: DIV3, already right; 640x480, 30 fps, video DIV3, audio 0x0055 2 ch 44100 "
+              "Hz 0 bit align 1; differs in frame rate and audio format\r\n"
+              "c.avi: div3 -> DIV3; 320x480, 25 fps, video DIV3, no audio; differs in frame size");
+}
+
 } // namespace
 } // namespace fourmend

@@ -35,6 +35,12 @@ protected:
         EXPECT_EQ(ReadBytes(path), WithCode(Before.at(path), code)) << path;
     }
 
+    // How --list and the lines after a run's report give a fixture's format.
+    static std::string FormatOf(const std::string& compression, bool sound) {
+        return "176x144, 25 fps, video " + compression +
+               (sound ? ", audio 0x0001 1 ch 44100 Hz 16 bit align 2" : ", no audio");
+    }
+
     static TChildResult RunCli(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), Cli);
         return RunChild(arguments);
@@ -54,7 +60,8 @@ TEST_F(CommandLineEndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStrea
     ASSERT_NE(offset, 112u);
     const std::string at = " (at offset " + std::to_string(offset) + ")";
 
-    EXPECT_EQ(RunCli({"--list", file}).Out, file + ": div3" + at + "\n");
+    EXPECT_EQ(RunCli({"--list", file}).Out,
+              file + ": div3" + at + ", " + FormatOf("div3", true) + "\n");
     const auto result = RunCli({"-v", file});
     EXPECT_EQ(result.ExitCode, 0u);
     EXPECT_EQ(result.Out, file + ": div3 -> DIV3" + at +
@@ -83,7 +90,12 @@ TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
                   ": XVID, not a DIV3/div3 file\n"
                   "Before processing there were 1 'captured' files and 2 'new compressed' "
                   "files.\n2 files were processed correctly.\n1 files already had the right "
-                  "format.\n1 files were no valid div3-files.\n");
+                  "format.\n1 files were no valid div3-files.\n\n"
+                  "2 files differ from the first in video compression or audio format and may "
+                  "not join: see below.\n" +
+                  captured + ": " + FormatOf("DIV3", false) + " (the first)\n" + readOnly + ": " +
+                  FormatOf("div3", true) + " (audio format)\n" + xvid + ": " +
+                  FormatOf("XVID", true) + " (video compression and audio format)\n");
     EXPECT_EQ(result.Err, "");
     ExpectOnlyCodeChanged(captured, "DIV3");
     ExpectOnlyCodeChanged(readOnly, "DIV3");
@@ -117,7 +129,10 @@ TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
 
     auto result = RunCli({"--list", japanese, fresh});
     EXPECT_EQ(result.ExitCode, 0u);
-    EXPECT_EQ(result.Out, japanese + ": DIV3\n" + fresh + ": div3\n");
+    EXPECT_EQ(result.Out, japanese + ": DIV3, " + FormatOf("DIV3", true) + "\n" + fresh +
+                              ": div3, " + FormatOf("div3", false) +
+                              "\nFiles that differ from the first, " + japanese + ": " + fresh +
+                              " in audio format.\n");
 
     result = RunCli({"--list", missing, Folder.Path()});
     EXPECT_EQ(result.ExitCode, 3u);
@@ -148,7 +163,10 @@ TEST_F(CommandLineEndToEndTest, ListsWrittenOnWindowsAreRead) {
         WriteBytes(list, bytes);
         const auto result = RunCli({"--list", "--files-from", list});
         EXPECT_EQ(result.ExitCode, 0u) << result.Err;
-        EXPECT_EQ(result.Out, japanese + ": DIV3\n" + fresh + ": div3\n");
+        EXPECT_EQ(result.Out, japanese + ": DIV3, " + FormatOf("DIV3", true) + "\n" + fresh +
+                                  ": div3, " + FormatOf("div3", false) +
+                                  "\nFiles that differ from the first, " + japanese + ": " + fresh +
+                                  " in audio format.\n");
     }
 }
 
@@ -210,7 +228,7 @@ TEST_F(CommandLineEndToEndTest, ListsInACodePageOrUtf16WithoutAMarkAreRead) {
         arguments.insert(arguments.end(), options.begin(), options.end());
         const auto result = RunCli(arguments);
         EXPECT_EQ(result.ExitCode, 0u) << result.Err;
-        EXPECT_EQ(result.Out, cafe + ": div3\n");
+        EXPECT_EQ(result.Out, cafe + ": div3, " + FormatOf("div3", false) + "\n");
         EXPECT_EQ(result.Err, "");
     }
     ExpectOnlyCodeChanged(cafe, "div3");
@@ -360,7 +378,7 @@ TEST_F(CommandLineEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
     const auto goneAfterDashes = RunCli({"--list", "--", "/" + name});
 
     EXPECT_EQ(listed.ExitCode, 0u) << listed.Err;
-    EXPECT_EQ(listed.Out, "/" + name + ": div3\n");
+    EXPECT_EQ(listed.Out, "/" + name + ": div3, " + FormatOf("div3", false) + "\n");
     EXPECT_EQ(afterDashes.Out, listed.Out);
     EXPECT_EQ(gone.ExitCode, 2u);
     EXPECT_EQ(goneAfterDashes.ExitCode, 3u);
@@ -379,9 +397,13 @@ TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatch) {
     auto result =
         RunCli({"--list", Folder.File("*.avi"), Folder.File("?.mpg"), Folder.File("none*.avi")});
     EXPECT_EQ(result.ExitCode, 3u);
-    EXPECT_EQ(result.Out, a + ": DIV3\n" + ab + ": div3\n" + b + ": div3\n" + Folder.File("c.mpg") +
-                              ": DIV3\n" + Folder.File("none*.avi") +
-                              ": cannot open: File not found\n");
+    const std::string silent = FormatOf("DIV3", false) + "\n";
+    const std::string fresh = FormatOf("div3", false) + "\n";
+    EXPECT_EQ(result.Out, a + ": DIV3, " + silent + ab + ": div3, " + fresh + b + ": div3, " +
+                              fresh + Folder.File("c.mpg") + ": DIV3, " + silent +
+                              Folder.File("none*.avi") +
+                              ": cannot open: File not found\nAll files share frame size, frame "
+                              "rate, video compression and audio format.\n");
 
     // Failed files are named on standard error, and a pattern there is not found either.
     result = RunCli({Folder.File("none*.avi"), Folder.File("n?ne.avi")});
