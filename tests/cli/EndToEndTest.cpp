@@ -135,12 +135,10 @@ TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
 TEST_F(EndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStreamHeader) {
     const std::string file = Copy("new-audio-first.avi", "a.avi");
     const auto& bytes = Before.at(file);
-    const std::string stream = "vidsdiv3";
-    const auto found = std::search(bytes.begin(), bytes.end(), stream.begin(), stream.end());
-    ASSERT_NE(found, bytes.end());
-    const auto offset = static_cast<std::size_t>(found - bytes.begin()) + 4;
-    ASSERT_NE(offset, 112u);
-    const std::string at = " (at offset " + std::to_string(offset) + ")";
+    const std::optional<std::size_t> offset = VideoCodeOffsetIn(bytes, "div3");
+    ASSERT_TRUE(offset.has_value());
+    ASSERT_NE(*offset, 112u);
+    const std::string at = " (at offset " + std::to_string(*offset) + ")";
 
     EXPECT_EQ(RunCli({"--list", file}).Out,
               file + ": div3" + at + ", " + FormatOf("div3", true) + "\n");
@@ -149,7 +147,7 @@ TEST_F(EndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStreamHeader) {
     EXPECT_EQ(result.Out, file + ": div3 -> DIV3" + at +
                               "\nBefore processing there were 0 'captured' files and 1 'new "
                               "compressed' files.\n1 files were processed correctly.\n");
-    EXPECT_EQ(ReadFile(file), WithCodeAt(bytes, offset, "DIV3"));
+    EXPECT_EQ(ReadFile(file), WithCodeAt(bytes, *offset, "DIV3"));
     ExpectDecodes(file);
 }
 

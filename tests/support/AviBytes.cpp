@@ -180,4 +180,13 @@ std::string CodeIn(const TBytes& bytes) {
     return std::string(code, code + 4);
 }
 
+std::optional<std::size_t> VideoCodeOffsetIn(const TBytes& bytes, std::string_view code) {
+    const std::string stream = "vids" + std::string(code);
+    const auto found = std::search(bytes.begin(), bytes.end(), stream.begin(), stream.end());
+    if (found == bytes.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - bytes.begin()) + 4;
+}
+
 } // namespace fourmend::testing

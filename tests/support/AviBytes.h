@@ -80,5 +80,8 @@ TBytes WithCodeAt(TBytes bytes, std::size_t offset, std::string_view code);
 
 // The four bytes at the handler-code offset, as text.
 std::string CodeIn(const TBytes& bytes);
+// Where the first video stream header holding `code` keeps it, found by the bytes "vids" and the
+// code side by side rather than by reading the header; nothing when no such bytes are there.
+std::optional<std::size_t> VideoCodeOffsetIn(const TBytes& bytes, std::string_view code);
 
 } // namespace fourmend::testing

@@ -30,19 +30,6 @@ struct TVerbStarts {
     }
 };
 
-std::vector<HWND> VisibleFourmendWindows() {
-    std::vector<HWND> windows;
-    ::EnumWindows(
-        [](HWND window, LPARAM found) {
-            if (ClassOf(window) == L"TForm1" && ::IsWindowVisible(window)) {
-                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
 // The started programs, ended when the test is, whatever it found.
 class TStartedPrograms {
 public:
@@ -128,7 +115,7 @@ TEST_P(HandOverTest, EveryStartsFileReachesOneWindow) {
         std::optional<std::chrono::steady_clock::duration> secondWindow;
         ASSERT_TRUE(WaitUntil(
             [&] {
-                if (!secondWindow && VisibleFourmendWindows().size() > 1) {
+                if (!secondWindow && FourmendWindows().size() > 1) {
                     secondWindow = std::chrono::steady_clock::now() - started;
                 }
                 return programs.Running() <= 1;
@@ -139,11 +126,11 @@ TEST_P(HandOverTest, EveryStartsFileReachesOneWindow) {
                     ? std::chrono::duration_cast<std::chrono::milliseconds>(*secondWindow).count()
                     : -1)
             << " ms; " << programs.Running() << " programs still run, with "
-            << VisibleFourmendWindows().size() << " windows; those that ended returned"
+            << FourmendWindows().size() << " windows; those that ended returned"
             << programs.ExitCodes();
     }
     ASSERT_EQ(programs.Running(), 1);
-    const std::vector<HWND> windows = VisibleFourmendWindows();
+    const std::vector<HWND> windows = FourmendWindows();
     ASSERT_EQ(windows.size(), 1u);
     const HWND window = windows.front();
     DWORD processId = 0;

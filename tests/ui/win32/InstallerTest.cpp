@@ -118,19 +118,6 @@ DWORD RunToEnd(const std::wstring& file, const std::wstring& parameters) {
     return code;
 }
 
-std::vector<HWND> FourmendWindows() {
-    std::vector<HWND> windows;
-    ::EnumWindows(
-        [](HWND window, LPARAM found) {
-            if (ClassOf(window) == L"TForm1" && ::IsWindowVisible(window)) {
-                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
 std::wstring Quoted(const std::string& path) {
     return L"\"" + WideShowingInvalid(path) + L"\"";
 }

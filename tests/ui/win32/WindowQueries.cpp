@@ -124,6 +124,19 @@ std::set<COLORREF> ColoursShownBy(HWND window) {
     return {pixels.Colours.begin(), pixels.Colours.end()};
 }
 
+std::vector<HWND> FourmendWindows() {
+    std::vector<HWND> windows;
+    ::EnumWindows(
+        [](HWND window, LPARAM found) {
+            if (ClassOf(window) == L"TForm1" && ::IsWindowVisible(window)) {
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
 void Click(HWND button) {
     ::PostMessageW(button, BM_CLICK, 0, 0);
 }

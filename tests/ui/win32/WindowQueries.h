@@ -57,6 +57,8 @@ std::vector<HWND> OwnedWindows(DWORD processId, HWND owner, const wchar_t* class
 // The one box (dialog class) shown over `owner`, other than `previous`: now, or once there is one.
 HWND ShownBox(DWORD processId, HWND owner, HWND previous = nullptr);
 HWND WaitForBox(DWORD processId, HWND owner, HWND previous = nullptr);
+// The Fourmend windows shown on the desktop, of whatever process.
+std::vector<HWND> FourmendWindows();
 
 // Clicks a button as the mouse would, without waiting for what the click starts.
 void Click(HWND button);
