@@ -71,6 +71,21 @@ public:
 
 } // namespace
 
+DWORD StartProcess(std::wstring& commandLine, bool inheritHandles, DWORD flags,
+                   STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr,
+                             inheritHandles ? TRUE : FALSE, flags, nullptr, nullptr, &startup,
+                             &process)) {
+            return 0;
+        }
+        error = ::GetLastError();
+        ::Sleep(200);
+    }
+    return error;
+}
+
 TChildResult RunChild(const std::vector<std::string>& arguments) {
     std::wstring commandLine;
     for (const auto& argument : arguments) {
@@ -88,13 +103,13 @@ TChildResult RunChild(const std::vector<std::string>& arguments) {
     startup.hStdOutput = out.Write;
     startup.hStdError = err.Write;
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                          CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    const DWORD error = StartProcess(commandLine, true, CREATE_NO_WINDOW, startup, process);
     ::CloseHandle(input);
     out.CloseWriteEnd();
     err.CloseWriteEnd();
-    if (!started) {
-        throw std::runtime_error("cannot start " + arguments.front());
+    if (error != 0) {
+        throw std::runtime_error("cannot start " + arguments.front() + ": Windows error " +
+                                 std::to_string(error));
     }
     // Both pipes are read at once, so that neither can fill up and stall the child.
     auto errText = std::async(std::launch::async, [&err] { return err.ReadAll(); });
@@ -124,9 +139,9 @@ THeldByOtherProcess::THeldByOtherProcess(const std::string& path, bool shareRead
     startup.hStdOutput = out.Write;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                          nullptr, nullptr, &startup, &process)) {
-        throw std::runtime_error("cannot start hold_file.exe");
+    if (const DWORD error = StartProcess(commandLine, true, CREATE_NO_WINDOW, startup, process)) {
+        throw std::runtime_error("cannot start hold_file.exe: Windows error " +
+                                 std::to_string(error));
     }
     ::CloseHandle(process.hThread);
     Process = process.hProcess;

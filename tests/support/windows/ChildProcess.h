@@ -3,10 +3,18 @@
 
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
 namespace fourmend::testing {
+
+// Starts a program as CreateProcessW does. Wine now and then fails to start one of many programs
+// started at about the same moment (ERROR_INTERNAL_ERROR), which Windows does not, so a start
+// that fails is tried again a few times. Returns 0, or the last try's Windows error.
+DWORD StartProcess(std::wstring& commandLine, bool inheritHandles, DWORD flags,
+                   STARTUPINFOW& startup, PROCESS_INFORMATION& process);
 
 struct TChildResult {
     unsigned long ExitCode = 0;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "AviFolder.h"
+#include "ChildProcess.h"
 #include "ShownBoxes.h"
 #include "TestWatchdog.h"
 #include "WideText.h"
@@ -52,18 +53,7 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        // Wine now and then fails to start one of a hundred programs started at once
-        // (ERROR_INTERNAL_ERROR); Explorer's starts do not fail so, so the test tries again.
-        DWORD error = 0;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &started)) {
-                error = 0;
-                break;
-            }
-            error = ::GetLastError();
-            ::Sleep(200);
-        }
+        const DWORD error = StartProcess(line, false, 0, startup, started);
         ASSERT_EQ(error, 0u) << "cannot start fourmend.exe: Windows error " << error;
         ::CloseHandle(started.hThread);
         Processes.push_back(started.hProcess);

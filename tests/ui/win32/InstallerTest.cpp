@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "AviFolder.h"
+#include "ChildProcess.h"
 #include "ProgramInfo.h"
 #include "ShownBoxes.h"
 #include "TestWatchdog.h"
@@ -276,8 +277,7 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
                 STARTUPINFOW startup{};
                 startup.cb = sizeof startup;
                 PROCESS_INFORMATION started{};
-                ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0,
-                                             nullptr, nullptr, &startup, &started));
+                ASSERT_EQ(StartProcess(line, false, 0, startup, started), 0u);
                 ::CloseHandle(started.hThread);
                 ::CloseHandle(started.hProcess);
             }
@@ -566,13 +566,12 @@ public:
         startup.hStdInput = reading;
         std::wstring line = commandLine;
         PROCESS_INFORMATION started{};
-        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                             nullptr, nullptr, &startup, &started)) {
+        if (const DWORD error = StartProcess(line, true, CREATE_NO_WINDOW, startup, started);
+            error == 0) {
             ::CloseHandle(started.hThread);
             Process = started.hProcess;
         } else {
-            ADD_FAILURE() << "cannot start " << Utf8FromWide(commandLine) << ": error "
-                          << ::GetLastError();
+            ADD_FAILURE() << "cannot start " << Utf8FromWide(commandLine) << ": error " << error;
         }
         ::CloseHandle(reading);
     }
