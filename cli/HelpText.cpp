@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 namespace fourmend {
 
@@ -28,7 +29,11 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
     std::vector<std::string> lines(1);
     std::istringstream words(text);
     for (std::string word; words >> word;) {
-        if (!lines.back().empty() && Characters(lines.back()) + 1 + Characters(word) > width) {
+        // A mark that French puts after a space (":", ";", "?", "!") stays with its word.
+        const bool mark =
+            word.size() == 1 && std::string_view(":;?!").find(word[0]) != std::string_view::npos;
+        if (!mark && !lines.back().empty() &&
+            Characters(lines.back()) + 1 + Characters(word) > width) {
             lines.emplace_back();
         }
         if (!lines.back().empty()) {
@@ -180,11 +185,16 @@ THelpParts CommandHelp(const TTextCatalogue& texts) {
 }
 
 std::string HelpText(const THelpParts& parts, const TTextCatalogue& texts) {
+    // Translators: "Usage:" and "or:" start the usage lines (as help2man knows them in each
+    // language); the lines after "or:" start where the first one does.
+    const std::string usage = texts.Text("Usage:");
+    const std::string orWord = texts.Text("or:");
+    const std::size_t orGap = std::max<std::size_t>(
+        1, Characters(usage) + 1 - std::min(Characters(usage) + 1, 2 + Characters(orWord)));
     std::string text;
     for (std::size_t i = 0; i < parts.Usage.size(); ++i) {
-        // Translators: "Usage:" and "or:" start the usage lines; the second is as wide as the
-        // first, so that the lines after it line up (help2man knows these words).
-        text += (i == 0 ? texts.Text("Usage: ") : texts.Text("  or:  ")) + parts.Usage[i] + '\n';
+        text += (i == 0 ? usage + " " : "  " + orWord + std::string(orGap, ' ')) + parts.Usage[i] +
+                '\n';
     }
     for (const auto& line : Wrapped(parts.Purpose, Width)) {
         text += line + '\n';
