@@ -36,6 +36,7 @@ const std::wstring UninstallKey =
 const std::wstring ApplicationKey = Classes + L"Applications\\fourmend.exe";
 const std::wstring OpenWithKey = Classes + L".avi\\OpenWithList\\fourmend.exe";
 const std::wstring VerbKey = Classes + L"SystemFileAssociations\\.avi\\shell\\Fourmend";
+const std::wstring FolderVerbKey = Classes + L"Directory\\shell\\Fourmend";
 
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     wchar_t* path = nullptr;
@@ -168,7 +169,8 @@ void RemoveWhatAnEarlierRunLeft() {
             WaitUntil([] { return !KeyExists(UninstallKey); });
         }
     }
-    for (const std::wstring& key : {UninstallKey, ApplicationKey, OpenWithKey, VerbKey}) {
+    for (const std::wstring& key :
+         {UninstallKey, ApplicationKey, OpenWithKey, VerbKey, FolderVerbKey}) {
         ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
         ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
     }
@@ -239,6 +241,9 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         {VerbKey, nullptr, L"Open in Fourmend"},
         {VerbKey, L"MultiSelectModel", L"Player"},
         {VerbKey + L"\\command", nullptr, command},
+        {FolderVerbKey, nullptr, L"Open in Fourmend"},
+        {FolderVerbKey, L"MultiSelectModel", L"Player"},
+        {FolderVerbKey + L"\\command", nullptr, command},
     };
     for (const auto& value : values) {
         SCOPED_TRACE(Utf8FromWide(value.Key) + " " + Utf8FromWide(value.Name ? value.Name : L"@"));
@@ -313,7 +318,8 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         EXPECT_FALSE(Exists(path)) << Utf8FromWide(path);
     }
     for (const auto& key : {UninstallKey, ApplicationKey, OpenWithKey, VerbKey,
-                            Classes + L"SystemFileAssociations"}) {
+                            Classes + L"SystemFileAssociations", FolderVerbKey,
+                            Classes + L"Directory"}) {
         EXPECT_FALSE(KeyExists(key)) << Utf8FromWide(key);
     }
     EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault);
