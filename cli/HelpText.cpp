@@ -54,6 +54,11 @@ std::string Table(const std::vector<THelpOption>& entries) {
 // a list of files is made and what switches and wildcards do.
 #ifdef _WIN32
 constexpr const char* NullMeaning = "the names in LIST end with NUL";
+constexpr const char* RecursiveMeaning =
+    "each folder named, here or in LIST, stands for the files below it whose names end in .avi, "
+    "in any case, at any depth, hidden and system files included: each folder's files in "
+    "Explorer's name order (letters of either case alike), then its subfolders; junctions and "
+    "symbolic links inside are not followed. Without it a folder is skipped";
 const THelpOption InterruptedExitCode = {
     "130, 149, 143", "the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or closing the "
                      "console (143) and stopped after finishing the file at hand"};
@@ -64,7 +69,9 @@ std::vector<THelpOption> SystemOptions() {
              "neither UTF-16 nor valid UTF-8 is read in the console's code page"}};
 }
 std::vector<std::string> SystemNotes() {
-    return {"A list of all AVI files below the current folder, from PowerShell:",
+    return {"All AVI files below the current folder:",
+            "  fourmend-cli -R .",
+            "or a list of them, from PowerShell:",
             "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
             "    fourmend-cli --files-from -",
             "or from cmd.exe, where chcp 65001 first keeps the names that the console's code "
@@ -74,13 +81,19 @@ std::vector<std::string> SystemNotes() {
             "A name of a list that is not text in the list's encoding is named on standard error "
             "and skipped, and the exit code is 3.",
             "Each option may also be given as / and its short or long name, in any letter case: "
-            "/m or /MODE, /k, /r, /v, /0, /list, /files-from, /list-encoding, /help, /version, "
-            "and /? for the help; a value may follow a colon (/m:new-compressed). Any other /word "
+            "/m or /MODE, /k, /r, /v, /0, /recursive, /list, /files-from, /list-encoding, /help, "
+            "/version, and /? for the help; /R is /r, for switches know no letter case, so -R "
+            "or /recursive walks folders; a value may follow a colon (/m:new-compressed). Any "
+            "other /word "
             "that names no file is refused; a file whose name begins with / goes after --. "
             "* and ? in a file name stand for the names they match."};
 }
 #else
 constexpr const char* NullMeaning = "the names in LIST end with NUL, as find's -print0 writes them";
+constexpr const char* RecursiveMeaning =
+    "each folder named, here or in LIST, stands for the regular files below it whose names end "
+    "in .avi, in any case, at any depth: each folder's files in byte order of their names, then "
+    "its subfolders; symbolic links inside are not followed. Without it a folder is skipped";
 const THelpOption InterruptedExitCode = {
     "128+N", "the run was interrupted by signal N (130: SIGINT, 143: SIGTERM, 129: SIGHUP) and "
              "stopped after finishing the file at hand"};
@@ -101,6 +114,7 @@ std::vector<THelpOption> Options() {
         {"-r, --read-only", "process read-only files too; they are read-only again afterwards"},
         {"-v, --verbose", "print one line per file saying what was done; files that failed are "
                           "named on standard error, with or without -v"},
+        {"-R, --recursive", RecursiveMeaning},
         {"--list", "write nothing; print the code each file carries, and where when its "
                    "header has it elsewhere than at offset 112, then its frame size, frame rate, "
                    "video compression and audio format, and last whether all files share them "
@@ -127,7 +141,8 @@ std::vector<THelpOption> Options() {
 
 THelpParts CommandHelp() {
     return {
-        .Usage = {"fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...", "fourmend-cli --list FILE...",
+        .Usage = {"fourmend-cli [-m MODE] [-k] [-r] [-v] [-R] FILE...",
+                  "fourmend-cli --list [-R] FILE...",
                   "fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]..."},
         .Purpose = "Rewrites the video handler code of DivX-Low AVI files in place, where the "
                    "header gives it to the first video stream (at byte offset 112 in the usual "
@@ -141,8 +156,9 @@ THelpParts CommandHelp() {
                 {"1", "the run was stopped by an error, or the output could not be written"},
                 {"2", "the command line was wrong, or its file list could not be read"},
                 {"3", "the run ended normally, but some files were not processed (could not be "
-                      "opened, carried neither code, or were read-only and skipped), or a file "
-                      "could not keep its date or be made read-only again"},
+                      "opened, carried neither code, or were read-only and skipped), a folder "
+                      "could not be looked in, or a file could not keep its date or be made "
+                      "read-only again"},
                 InterruptedExitCode,
             },
         .Notes = SystemNotes(),

@@ -136,4 +136,22 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
     return PrintableText(path) + ": " + what;
 }
 
+std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording) {
+    using enum TWalkProblemKind;
+    std::string what;
+    switch (problem.Kind) {
+    case wpFolderNotOpened:
+    case wpEntryNotRead:
+        what = "cannot open: " + Worded(*problem.Error, wording);
+        break;
+    case wpLinkSkipped:
+        what = "link, not followed, skipped";
+        break;
+    case wpFolderChanged:
+        what = "folder changed while being looked in, skipped";
+        break;
+    }
+    return PrintableText(problem.Path) + ": " + what;
+}
+
 } // namespace fourmend

@@ -5,6 +5,7 @@
 
 #include "CodeReading.h"
 #include "FileOutcome.h"
+#include "FolderWalk.h"
 #include "PrintableText.h"
 
 #include <functional>
@@ -28,5 +29,8 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
 // One line, without line end, saying which code a file carries or why none could be read.
 std::string DescribeReading(const std::string& path, const TCodeReading& reading,
                             const TErrorWording& wording = {});
+
+// One line, without line end, saying what kept a folder walk from a part of a folder.
+std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording = {});
 
 } // namespace fourmend

@@ -4,6 +4,9 @@
 #include "PosixFileServices.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,8 +51,60 @@ TFileAttributes AttributesOf(const struct stat& status) {
         .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
         .ReadOnly = (status.st_mode & S_IWUSR) == 0,
         .RegularFile = S_ISREG(status.st_mode),
+        .Folder = S_ISDIR(status.st_mode),
         .Identity = IdentityOf(status),
     };
+}
+
+// Entries a folder read gives at most: the stream reads ahead in buffers of its own, so this
+// bounds only how long a walk goes between its looks at an interruption.
+constexpr std::size_t FolderBatchSize = 512;
+
+DIR* StreamOf(TFolderHandle folder) {
+    return reinterpret_cast<DIR*>(static_cast<std::intptr_t>(folder.Value));
+}
+
+// A directory stream over `descriptor`, which it then owns, and which folder it is.
+TFileResult<TOpenedFolder> FolderOver(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const TFileError error = LastError();
+        ::close(descriptor);
+        return error;
+    }
+    DIR* stream = ::fdopendir(descriptor);
+    if (stream == nullptr) {
+        const TFileError error = LastError();
+        ::close(descriptor);
+        return error;
+    }
+    return TOpenedFolder{
+        .Handle = {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(stream))},
+        .Identity = IdentityOf(status)};
+}
+
+// Non-blocking and never inherited, as a file's open.
+constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+
+// Fills in the kind and identity of an entry by a status query that does not follow a link;
+// false when the entry is gone.
+bool LookAt(int folder, const char* name, TFolderEntry& entry) {
+    struct stat status {};
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        entry.Kind = TFolderEntryKind::fkUnreadable;
+        entry.Error = LastError();
+        return true;
+    }
+    using enum TFolderEntryKind;
+    entry.Kind = S_ISREG(status.st_mode)   ? fkRegularFile
+                 : S_ISDIR(status.st_mode) ? fkFolder
+                 : S_ISLNK(status.st_mode) ? fkLink
+                                           : fkOther;
+    entry.Identity = IdentityOf(status);
+    return true;
 }
 
 } // namespace
@@ -172,6 +227,72 @@ TFileStatus TPosixFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
 TFileStatus TPosixFileServices::Close(TFileHandle file) {
     // Linux releases the descriptor even when close reports an error, so it is never retried.
     return StatusOf(::close(Descriptor(file)));
+}
+
+TFileResult<TOpenedFolder> TPosixFileServices::OpenFolder(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), FolderOpenFlags);
+    if (descriptor < 0) {
+        return LastError();
+    }
+    return FolderOver(descriptor);
+}
+
+TFileResult<TOpenedFolder> TPosixFileServices::OpenChildFolder(TFolderHandle parent,
+                                                               const std::string& name) {
+    const int descriptor =
+        ::openat(::dirfd(StreamOf(parent)), name.c_str(), FolderOpenFlags | O_NOFOLLOW);
+    if (descriptor < 0) {
+        return LastError();
+    }
+    return FolderOver(descriptor);
+}
+
+TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                                           TFolderBatch& batch) {
+    DIR* stream = StreamOf(folder);
+    const int descriptor = ::dirfd(stream);
+    batch.Entries.clear();
+    batch.End = false;
+    for (std::size_t read = 0; read < FolderBatchSize; ++read) {
+        errno = 0;
+        const dirent* found = ::readdir(stream);
+        if (found == nullptr) {
+            if (errno != 0) {
+                return LastError();
+            }
+            batch.End = true;
+            return std::nullopt;
+        }
+        const char* name = found->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
+        }
+        const unsigned char type = found->d_type;
+        const bool mayBeFolder = type == DT_DIR || type == DT_UNKNOWN;
+        if (!mayBeFolder && !wanted(name)) {
+            continue;
+        }
+        TFolderEntry entry{.Name = name};
+        if (type == DT_LNK) {
+            entry.Kind = TFolderEntryKind::fkLink;
+        } else if (!LookAt(descriptor, name, entry)) {
+            continue;
+        }
+        if (type == DT_UNKNOWN && entry.Kind != TFolderEntryKind::fkFolder && !wanted(name)) {
+            continue;
+        }
+        batch.Entries.push_back(std::move(entry));
+    }
+    return std::nullopt;
+}
+
+TFileStatus TPosixFileServices::CloseFolder(TFolderHandle folder) {
+    return StatusOf(::closedir(StreamOf(folder)));
+}
+
+int TPosixFileServices::CompareNames(std::string_view a, std::string_view b) const {
+    const int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {

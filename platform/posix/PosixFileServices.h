@@ -53,6 +53,20 @@ public:
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
+
+    // Folders are read through a directory stream over a descriptor opened with O_DIRECTORY, so
+    // that the listing comes in the system's batches (one getdents per buffer); a subfolder is
+    // opened relative to its parent's descriptor with O_NOFOLLOW. An entry costs at most one
+    // status query without following links, and none when the listing's file type shows it to
+    // be no folder and its name is not wanted.
+    TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
+    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
+                                               const std::string& name) override;
+    TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                           TFolderBatch& batch) override;
+    TFileStatus CloseFolder(TFolderHandle folder) override;
+    // Byte order, as ls sorts in the C locale.
+    int CompareNames(std::string_view a, std::string_view b) const override;
 };
 
 } // namespace fourmend

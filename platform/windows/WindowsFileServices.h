@@ -53,6 +53,15 @@ public:
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
+
+    TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
+    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
+                                               const std::string& name) override;
+    TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                           TFolderBatch& batch) override;
+    TFileStatus CloseFolder(TFolderHandle folder) override;
+    // Letters of either case alike, as Explorer sorts; the comparison is the system's own.
+    int CompareNames(std::string_view a, std::string_view b) const override;
 };
 
 } // namespace fourmend
