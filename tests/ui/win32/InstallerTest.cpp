@@ -200,9 +200,9 @@ protected:
 };
 
 // The setup installed silently for the current user, and then again over itself, as a newer
-// version is; the program started from Send To and from the context
-// menu with two files as Explorer starts it; and the silent uninstall, in a prefix that had no
-// Fourmend before.
+// version is; the program started from Send To and from the context menu with two files, and with
+// folders, as Explorer starts it; and the silent uninstall, in a prefix that had no Fourmend
+// before.
 TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstallsEverything) {
     ASSERT_FALSE(KeyExists(UninstallKey)) << "Fourmend is installed already";
     const std::wstring folder = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
@@ -259,26 +259,44 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         << "the default program of .avi files changed";
 
     // Explorer starts the target of a Send To shortcut once, with all the files sent on its
-    // command line; a context-menu verb's command once for each file, at the same moment. Either
-    // way: one window, with both files as its selection.
-    for (const bool sent : {true, false}) {
-        SCOPED_TRACE(sent ? "Send To" : "context menu");
+    // command line; a context-menu verb's command once for each file or folder, at the same
+    // moment. Either way: one window, with both files as its selection, a folder standing for
+    // the AVI files in it.
+    enum TWay { SentFiles, FileVerb, SentFolder, FolderVerb };
+    for (const TWay way : {SentFiles, FileVerb, SentFolder, FolderVerb}) {
+        const bool sent = way == SentFiles || way == SentFolder;
+        SCOPED_TRACE(way == SentFiles    ? "files sent to"
+                     : way == FileVerb   ? "the context menu of files"
+                     : way == SentFolder ? "a folder sent to"
+                                         : "the context menu of two folders");
         TAviFolder files;
-        const std::string a = files.Add("a.avi", "div3");
-        const std::string b = files.Add("b.avi", "div3");
+        for (const char* folder : {"\\one", "\\two"}) {
+            std::filesystem::create_directories(*WideFromUtf8(files.Path() + folder));
+        }
+        const std::string a = files.Add("one\\a.avi", "div3");
+        const std::string b = files.Add("two\\b.avi", "div3");
+        const std::vector<std::string> items =
+            way == SentFolder ? std::vector<std::string>{files.Path()}
+            : way == FolderVerb
+                ? std::vector<std::string>{files.Path() + "\\one", files.Path() + "\\two"}
+                : std::vector<std::string>{a, b};
         if (sent) {
             SHELLEXECUTEINFOW run{};
             run.cbSize = sizeof run;
             run.fMask = SEE_MASK_NOASYNC;
-            const std::wstring parameters = Quoted(a) + L" " + Quoted(b);
+            std::wstring parameters;
+            for (const std::string& item : items) {
+                parameters += (parameters.empty() ? L"" : L" ") + Quoted(item);
+            }
             run.lpFile = sendTo.c_str();
             run.lpParameters = parameters.c_str();
             run.nShow = SW_SHOWNORMAL;
             ASSERT_TRUE(::ShellExecuteExW(&run));
         } else {
-            for (const std::string& file : {a, b}) {
-                std::wstring line = *StringValue(VerbKey + L"\\command", nullptr);
-                line.replace(line.find(L"%1"), 2, WideShowingInvalid(file));
+            const std::wstring verb = way == FolderVerb ? FolderVerbKey : VerbKey;
+            for (const std::string& item : items) {
+                std::wstring line = *StringValue(verb + L"\\command", nullptr);
+                line.replace(line.find(L"%1"), 2, WideShowingInvalid(item));
                 STARTUPINFOW startup{};
                 startup.cb = sizeof startup;
                 PROCESS_INFORMATION started{};
@@ -317,9 +335,9 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
     for (const auto& path : {startMenu, sendTo}) {
         EXPECT_FALSE(Exists(path)) << Utf8FromWide(path);
     }
-    for (const auto& key : {UninstallKey, ApplicationKey, OpenWithKey, VerbKey,
-                            Classes + L"SystemFileAssociations", FolderVerbKey,
-                            Classes + L"Directory"}) {
+    for (const auto& key :
+         {UninstallKey, ApplicationKey, OpenWithKey, VerbKey, Classes + L"SystemFileAssociations",
+          FolderVerbKey, Classes + L"Directory"}) {
         EXPECT_FALSE(KeyExists(key)) << Utf8FromWide(key);
     }
     EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault);
