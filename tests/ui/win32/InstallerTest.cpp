@@ -270,8 +270,8 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
                      : way == SentFolder ? "a folder sent to"
                                          : "the context menu of two folders");
         TAviFolder files;
-        for (const char* folder : {"\\one", "\\two"}) {
-            std::filesystem::create_directories(*WideFromUtf8(files.Path() + folder));
+        for (const char* subfolder : {"\\one", "\\two"}) {
+            std::filesystem::create_directories(*WideFromUtf8(files.Path() + subfolder));
         }
         const std::string a = files.Add("one\\a.avi", "div3");
         const std::string b = files.Add("two\\b.avi", "div3");

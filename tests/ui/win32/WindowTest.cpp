@@ -148,7 +148,7 @@ TPixels DrawnAboutPicture(int id) {
     ::GetObjectW(picture.get(), sizeof size, &size);
     const TWindowDc screen;
     const TMemoryDc memory(::CreateCompatibleDC(screen.Get()));
-    const TSelection selected(memory.get(), picture.get());
+    const TSelectedObject selected(memory.get(), picture.get());
     return PixelsOf(memory.get(), 0, 0, size.bmWidth, size.bmHeight);
 }
 
