@@ -189,7 +189,11 @@ protected:
         return std::find(Toolkit.Shown.begin(), Toolkit.Shown.end(), what) != Toolkit.Shown.end();
     }
 
-    std::string CodeAt(const std::string& path) const { return CodeIn(Real.BytesOf(path)); }
+    // The code of the file at `path`, which may be named as a walk on Windows names it.
+    std::string CodeAt(std::string path) const {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return CodeIn(Real.BytesOf(path));
+    }
 
     TMemoryFileServices Real;
     TSlowedFileServices Slowed{Real};
