@@ -83,25 +83,19 @@ TFileResult<TOpenedFolder> OpenListing(const std::string& path, DWORD flags) {
         .Identity = identity};
 }
 
-// What an entry is by its attributes: a reparse point that stands for another name (a symbolic
-// link, a junction, a mounted volume) is a link, whatever it points to; other reparse points, as
-// of files kept in a cloud, are the files they hold.
-TFolderEntryKind KindOf(const FILE_ID_BOTH_DIR_INFO& entry) {
+} // namespace
+
+TFolderEntryKind FolderEntryKind(std::uint32_t attributes, std::uint32_t reparseTag) {
     using enum TFolderEntryKind;
-    const DWORD attributes = entry.FileAttributes;
-    // The reparse tag is where the extended attributes' size is otherwise.
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-        IsReparseTagNameSurrogate(entry.EaSize)) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(reparseTag)) {
         return fkLink;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return fkFolder;
     }
-    // A device cannot be listed in a folder; whatever is no folder is a file.
+    // No device is listed in a folder: whatever is no folder is a file.
     return fkRegularFile;
 }
-
-} // namespace
 
 TFileResult<TOpenedFolder> TWindowsFileServices::OpenFolder(const std::string& path) {
     // A folder the user names is reached as any name the user gives, through links too.
@@ -132,7 +126,8 @@ TFileStatus TWindowsFileServices::ReadFolder(TFolderHandle folder, const TEntryN
             *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(open.Listing.data() + offset);
         const std::wstring_view wideName(entry.FileName, entry.FileNameLength / sizeof(WCHAR));
         if (wideName != L"." && wideName != L"..") {
-            const TFolderEntryKind kind = KindOf(entry);
+            // The reparse tag is where the extended attributes' size is otherwise.
+            const TFolderEntryKind kind = FolderEntryKind(entry.FileAttributes, entry.EaSize);
             std::string name = Utf8FromWide(wideName);
             if (kind == TFolderEntryKind::fkFolder || wanted(name)) {
                 batch.Entries.push_back(
