@@ -13,8 +13,11 @@ namespace {
 
 constexpr char Separator = static_cast<char>(std::filesystem::path::preferred_separator);
 
+// Whether a name joins `folder` as it is: after a separator, and on Windows after a drive name
+// alone ("D:"), which stands for that drive's current folder.
 bool EndsWithSeparator(std::string_view path) {
-    return !path.empty() && (path.back() == Separator || path.back() == '/');
+    const bool driveAlone = Separator == '\\' && path.size() == 2 && path[1] == ':';
+    return !path.empty() && (path.back() == Separator || path.back() == '/' || driveAlone);
 }
 
 std::string ChildPath(const std::string& folder, std::string_view name) {

@@ -128,7 +128,7 @@ TEST(FolderWalk, NamedItemsOtherThanFoldersStayAsNamed) {
     // A link the user names stands for its folder, as a named link stands for its file.
     EXPECT_EQ(expanded.Selection.Paths,
               (std::vector<std::string>{"notes.txt", Native("top/a.avi"), "gone", "one.avi",
-                                        Native("named-link/b.avi"), Native("top/a.avi")}));
+                                        Native("named-link/b.avi"), "top/a.avi"}));
     EXPECT_EQ(expanded.Selection.Identities[0], std::nullopt);
     EXPECT_EQ(expanded.Selection.Identities[2], std::nullopt);
     EXPECT_EQ(expanded.Selection.Identities[3], std::nullopt);
@@ -281,8 +281,8 @@ TEST(FolderWalk, TheRunDealsOnlyWithTheFilesTheWalkSawEachOnce) {
                          Native("top/relinked.avi") + ": changed while being processed",
                          Native("top/swapped.avi") + ": changed while being processed",
                          Native("top/sub/b.avi") + ": div3 -> DIV3",
-                         Native("top/sub/b.avi") + ": same file as " + Native("top/sub/b.avi") +
-                             ", skipped",
+                         "top/sub" + Native("/b.avi") + ": same file as " +
+                             Native("top/sub/b.avi") + ", skipped",
                      }));
     EXPECT_EQ(tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2, .NotOpened = 2}));
     EXPECT_EQ(CodeIn(files.BytesOf("top/swapped.avi")), "div3");
