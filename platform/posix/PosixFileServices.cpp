@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ constexpr std::size_t FolderBatchSize = 512;
 struct TPosixFolder {
     DIR* Stream = nullptr;
     std::uint64_t Device = 0;
+    // Whether the listing's inode numbers are the files' own, as the first file's status query
+    // shows. A union of file systems (overlayfs over several) or a FUSE file system may list
+    // other numbers; its files are then each asked their status.
+    std::optional<bool> NumbersTrusted;
 };
 
 TPosixFolder* FolderOf(TFolderHandle folder) {
@@ -260,7 +265,7 @@ TFileResult<TOpenedFolder> TPosixFileServices::OpenChildFolder(TFolderHandle par
 
 TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                                            TFolderBatch& batch) {
-    const TPosixFolder& open = *FolderOf(folder);
+    TPosixFolder& open = *FolderOf(folder);
     const int descriptor = ::dirfd(open.Stream);
     batch.Entries.clear();
     batch.End = false;
@@ -293,6 +298,14 @@ TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNam
             }
             if (entry.Kind != fkFolder && !wanted(name)) {
                 continue;
+            }
+        } else if (type == DT_REG && open.NumbersTrusted != true) {
+            if (!LookAt(descriptor, name, entry)) {
+                continue;
+            }
+            if (!open.NumbersTrusted && entry.Kind == fkRegularFile) {
+                open.NumbersTrusted =
+                    entry.Identity == TFileIdentity{.Device = open.Device, .Index = found->d_ino};
             }
         } else {
             entry.Kind = type == DT_REG ? fkRegularFile : type == DT_LNK ? fkLink : fkOther;

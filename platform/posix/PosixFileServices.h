@@ -58,8 +58,10 @@ public:
     // that the listing comes in the system's batches (one getdents per buffer); a subfolder is
     // opened relative to its parent's descriptor with O_NOFOLLOW. A folder's entry costs one
     // status query without following links, as does one whose file type the listing does not
-    // give; any other entry costs none: its kind is the listing's file type, and its identity the
-    // folder's device and the listing's inode number.
+    // give, and a folder's first regular file, which shows whether the listing's inode numbers
+    // are the files' own; any other entry costs none: its kind is the listing's file type, and
+    // its identity the folder's device and the listing's inode number, unless those numbers are
+    // not the files' own, when each wanted file is asked its status.
     TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
     TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
                                                const std::string& name) override;

@@ -158,8 +158,9 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
     // A folder: the status query of its entry in its parent, its open, the status queries of
     // the open folder (its identity, and the directory stream's check), the stream's two fcntl
     // calls, one listing call for its entries and one that finds no more, and its close. Its AVI
-    // file costs the walk nothing, the listing giving its kind and number; --list then makes its
-    // status query, open, query of the open file and close.
+    // file, the folder's first, costs the walk one status query, which shows that the listing's
+    // inode numbers are the files' own; --list then makes its status query, open, query of the
+    // open file and close.
     added.clear();
     const auto [folderTotal, folderBreakdown] = Added(
         CountSyscalls({FOURMEND_CLI_PATH, "-R", "--list", MakeTree(dir, "folders", 1 + Extra, 5)}),
@@ -167,8 +168,8 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
     EXPECT_EQ(added["getdents64"], 2 * Extra) << folderBreakdown;
     const int statusCalls =
         added["newfstatat"] + added["fstat"] + added["stat"] + added["lstat"] + added["statx"];
-    EXPECT_LE(statusCalls, (3 + 2) * Extra) << folderBreakdown;
-    EXPECT_LE(folderTotal, (9 + 4) * Extra) << "calls for " << Extra << " more folders, each with "
+    EXPECT_LE(statusCalls, (4 + 2) * Extra) << folderBreakdown;
+    EXPECT_LE(folderTotal, (10 + 4) * Extra) << "calls for " << Extra << " more folders, each with "
                                             << "an AVI file:" << folderBreakdown;
 }
 
