@@ -34,7 +34,7 @@ struct TRequest {
     // The names given, on the command line and in the list.
     std::vector<std::string> Files;
     // What they stand for: the names themselves, or with -R each folder's AVI files.
-    TSelection Selection;
+    TFileSelection Selection;
 };
 
 // What the line of a folder named without -R adds.

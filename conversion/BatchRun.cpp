@@ -252,7 +252,7 @@ void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
 
 namespace {
 
-void RunSelection(const std::vector<std::string>& selection, const TSelection* walked,
+void RunSelection(const std::vector<std::string>& selection, const TFileSelection* walked,
                   TBatchContext& context) {
     const std::size_t count = selection.size();
     TFilesMet filesMet(count);
@@ -281,7 +281,7 @@ void RunBatch(const std::vector<std::string>& selection, TBatchContext& context)
     RunSelection(selection, nullptr, context);
 }
 
-void RunBatch(const TSelection& selection, TBatchContext& context) {
+void RunBatch(const TFileSelection& selection, TBatchContext& context) {
     RunSelection(selection.Paths, &selection, context);
 }
 

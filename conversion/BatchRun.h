@@ -6,10 +6,10 @@
 #include "BatchTally.h"
 #include "FileDates.h"
 #include "FileOutcome.h"
+#include "FileSelection.h"
 #include "FileServices.h"
 #include "Interruption.h"
 #include "RunOptions.h"
-#include "Selection.h"
 
 #include <cstddef>
 #include <functional>
@@ -47,6 +47,6 @@ void RunBatch(const std::vector<std::string>& selection, TBatchContext& context)
 
 // As above, for a selection that a folder walk made: a file the walk found is dealt with only
 // while its name still reaches the file the walk saw; otherwise it is left alone as changed.
-void RunBatch(const TSelection& selection, TBatchContext& context);
+void RunBatch(const TFileSelection& selection, TBatchContext& context);
 
 } // namespace fourmend

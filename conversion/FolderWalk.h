@@ -4,9 +4,9 @@
 #pragma once
 
 #include "FileError.h"
+#include "FileSelection.h"
 #include "FileServices.h"
 #include "Interruption.h"
-#include "Selection.h"
 
 #include <cstddef>
 #include <functional>
@@ -36,7 +36,7 @@ struct TWalkProblem {
 
 // What the named items stand for: the files to deal with, and what the walk could not look in.
 struct TExpandedSelection {
-    TSelection Selection;
+    TFileSelection Selection;
     std::vector<TWalkProblem> Problems;
 };
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,12 +62,24 @@ TFileAttributes AttributesOf(const struct stat& status) {
 // bounds only how long a walk goes between its looks at an interruption.
 constexpr std::size_t FolderBatchSize = 512;
 
-DIR* StreamOf(TFolderHandle folder) {
-    return reinterpret_cast<DIR*>(static_cast<std::intptr_t>(folder.Value));
+// An open folder: its directory stream, and the device its entries lie on, which with an
+// entry's inode number from the listing tells which file the entry is.
+struct TPosixFolder {
+    DIR* Stream = nullptr;
+    std::uint64_t Device = 0;
+    // Whether the listing's inode numbers are the files' own, as the first file's status query
+    // shows. A union of file systems (overlayfs over several) or a FUSE file system may list
+    // other numbers; its files are then each asked their status.
+    std::optional<bool> NumbersTrusted;
+};
+
+TPosixFolder* FolderOf(TFolderHandle folder) {
+    return reinterpret_cast<TPosixFolder*>(static_cast<std::intptr_t>(folder.Value));
 }
 
 // A directory stream over `descriptor`, which it then owns, and which folder it is.
 TFileResult<TOpenedFolder> FolderOver(int descriptor) {
+    auto folder = std::make_unique<TPosixFolder>();
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
         const TFileError error = LastError();
@@ -78,8 +92,10 @@ TFileResult<TOpenedFolder> FolderOver(int descriptor) {
         ::close(descriptor);
         return error;
     }
+    folder->Stream = stream;
+    folder->Device = status.st_dev;
     return TOpenedFolder{
-        .Handle = {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(stream))},
+        .Handle = {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(folder.release()))},
         .Identity = IdentityOf(status)};
 }
 
@@ -240,7 +256,7 @@ TFileResult<TOpenedFolder> TPosixFileServices::OpenFolder(const std::string& pat
 TFileResult<TOpenedFolder> TPosixFileServices::OpenChildFolder(TFolderHandle parent,
                                                                const std::string& name) {
     const int descriptor =
-        ::openat(::dirfd(StreamOf(parent)), name.c_str(), FolderOpenFlags | O_NOFOLLOW);
+        ::openat(::dirfd(FolderOf(parent)->Stream), name.c_str(), FolderOpenFlags | O_NOFOLLOW);
     if (descriptor < 0) {
         return LastError();
     }
@@ -249,13 +265,13 @@ TFileResult<TOpenedFolder> TPosixFileServices::OpenChildFolder(TFolderHandle par
 
 TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                                            TFolderBatch& batch) {
-    DIR* stream = StreamOf(folder);
-    const int descriptor = ::dirfd(stream);
+    TPosixFolder& open = *FolderOf(folder);
+    const int descriptor = ::dirfd(open.Stream);
     batch.Entries.clear();
     batch.End = false;
     for (std::size_t read = 0; read < FolderBatchSize; ++read) {
         errno = 0;
-        const dirent* found = ::readdir(stream);
+        const dirent* found = ::readdir(open.Stream);
         if (found == nullptr) {
             if (errno != 0) {
                 return LastError();
@@ -272,14 +288,28 @@ TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNam
         if (!mayBeFolder && !wanted(name)) {
             continue;
         }
+        using enum TFolderEntryKind;
         TFolderEntry entry{.Name = name};
-        if (type == DT_LNK) {
-            entry.Kind = TFolderEntryKind::fkLink;
-        } else if (!LookAt(descriptor, name, entry)) {
-            continue;
-        }
-        if (type == DT_UNKNOWN && entry.Kind != TFolderEntryKind::fkFolder && !wanted(name)) {
-            continue;
+        if (mayBeFolder) {
+            // A folder's own status is asked: one mounted there is another device, with a root
+            // of its own, which its entry in this folder does not tell.
+            if (!LookAt(descriptor, name, entry)) {
+                continue;
+            }
+            if (entry.Kind != fkFolder && !wanted(name)) {
+                continue;
+            }
+        } else if (type == DT_REG && open.NumbersTrusted != true) {
+            if (!LookAt(descriptor, name, entry)) {
+                continue;
+            }
+            if (!open.NumbersTrusted && entry.Kind == fkRegularFile) {
+                open.NumbersTrusted =
+                    entry.Identity == TFileIdentity{.Device = open.Device, .Index = found->d_ino};
+            }
+        } else {
+            entry.Kind = type == DT_REG ? fkRegularFile : type == DT_LNK ? fkLink : fkOther;
+            entry.Identity = {.Device = open.Device, .Index = found->d_ino};
         }
         batch.Entries.push_back(std::move(entry));
     }
@@ -287,7 +317,8 @@ TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNam
 }
 
 TFileStatus TPosixFileServices::CloseFolder(TFolderHandle folder) {
-    return StatusOf(::closedir(StreamOf(folder)));
+    const std::unique_ptr<TPosixFolder> open(FolderOf(folder));
+    return StatusOf(::closedir(open->Stream));
 }
 
 int TPosixFileServices::CompareNames(std::string_view a, std::string_view b) const {

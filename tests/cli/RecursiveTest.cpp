@@ -121,25 +121,39 @@ TEST_F(RecursiveTest, AFolderThatCannotBeOpenedIsNamedAndTheOthersAreDone) {
     EXPECT_EQ(CodeAt(Dir.File("top/3/c.avi")), "DIV3");
 }
 
+// Once the walk has closed the folder, another file takes a name it found: the run leaves it
+// alone, and the listing does not read it.
 TEST_F(RecursiveTest, ANameSwappedAfterTheWalkSawItIsLeftAlone) {
-    const std::string top = Dir.File("top");
-    Avi("top/a.avi");
-    const std::string swapped = Avi("top/b.avi");
-    const std::string other = Avi("other.avi");
-    // Once the walk has closed the folder, another file takes the name it found.
-    TFaultyFileServices watched(Services);
-    watched.OnCall = [&](TCall call) {
-        if (call == TCall::CloseFolder) {
-            std::filesystem::rename(other, swapped);
+    for (const bool listing : {false, true}) {
+        SCOPED_TRACE(listing ? "--list" : "run");
+        const TTempDir dir;
+        const std::string top = dir.File("top");
+        std::filesystem::create_directory(top);
+        WriteFile(top + "/a.avi", AviBytes("div3"));
+        const std::string swapped = top + "/b.avi";
+        WriteFile(swapped, AviBytes("div3"));
+        const std::string other = dir.File("other.avi");
+        WriteFile(other, AviBytes("div3"));
+        TFaultyFileServices watched(Services);
+        watched.OnCall = [&](TCall call) {
+            if (call == TCall::CloseFolder) {
+                std::filesystem::rename(other, swapped);
+            }
+        };
+
+        if (listing) {
+            const auto result = Command({"--list", "-R", top}, watched);
+            EXPECT_TRUE(result.Out.ends_with(swapped + ": changed while being read\n"))
+                << result.Out;
+            EXPECT_EQ(result.ExitCode, 3);
+        } else {
+            const auto result = Command({"-R", top}, watched);
+            EXPECT_EQ(result.Err, "fourmend-cli: " + swapped + ": changed while being processed\n");
+            EXPECT_EQ(result.ExitCode, 3);
+            EXPECT_EQ(CodeAt(top + "/a.avi"), "DIV3");
+            EXPECT_EQ(CodeAt(swapped), "div3"); // the file moved in, as it came
         }
-    };
-
-    const auto result = Command({"-R", top}, watched);
-
-    EXPECT_EQ(result.Err, "fourmend-cli: " + swapped + ": changed while being processed\n");
-    EXPECT_EQ(result.ExitCode, 3);
-    EXPECT_EQ(CodeAt(Dir.File("top/a.avi")), "DIV3");
-    EXPECT_EQ(CodeAt(swapped), "div3");
+    }
 }
 
 // Stops once asked `after` times, as a Ctrl-C in the middle of the walk does.

@@ -158,7 +158,8 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
     // A folder: the status query of its entry in its parent, its open, the status queries of
     // the open folder (its identity, and the directory stream's check), the stream's two fcntl
     // calls, one listing call for its entries and one that finds no more, and its close. Its AVI
-    // file: the walk's status query of its entry, and the listing's query, open, query of the
+    // file, the folder's first, costs the walk one status query, which shows that the listing's
+    // inode numbers are the files' own; --list then makes its status query, open, query of the
     // open file and close.
     added.clear();
     const auto [folderTotal, folderBreakdown] = Added(
@@ -167,8 +168,8 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
     EXPECT_EQ(added["getdents64"], 2 * Extra) << folderBreakdown;
     const int statusCalls =
         added["newfstatat"] + added["fstat"] + added["stat"] + added["lstat"] + added["statx"];
-    EXPECT_LE(statusCalls, (2 + 1 + 3) * Extra) << folderBreakdown;
-    EXPECT_LE(folderTotal, (9 + 5) * Extra) << "calls for " << Extra << " more folders, each with "
+    EXPECT_LE(statusCalls, (4 + 2) * Extra) << folderBreakdown;
+    EXPECT_LE(folderTotal, (10 + 4) * Extra) << "calls for " << Extra << " more folders, each with "
                                             << "an AVI file:" << folderBreakdown;
 }
 

@@ -14,7 +14,7 @@ namespace fourmend {
 // The files a run is to deal with, in order. A file that a folder walk found comes with the
 // file the walk saw under its name, so that the run deals with that file only; a name the user
 // gave has none and is looked up by the run alone.
-struct TSelection {
+struct TFileSelection {
     std::vector<std::string> Paths;
     // Empty, or one entry per path.
     std::vector<std::optional<TFileIdentity>> Identities;
