@@ -183,7 +183,7 @@ void TWindowCommands::ConfirmSelection(TExpandedSelection found) {
 }
 
 void TWindowCommands::JoinSelection(TExpandedSelection found) {
-    TSelection& selection = Chosen.Selection;
+    TFileSelection& selection = Chosen.Selection;
     const std::size_t before = selection.Paths.size();
     // Identities are kept for every file or for none.
     if (!found.Selection.Identities.empty() || !selection.Identities.empty()) {
