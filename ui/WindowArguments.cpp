@@ -35,11 +35,12 @@ TWindowArguments ReadWindowArguments(int argc, const char* const* argv) {
 }
 
 std::string WindowHelpText() {
-    return std::string("Usage: fourmend [OPTION]... [FILE]...\n") + ProgramDescription +
+    return std::string("Usage: fourmend [OPTION]... [FILE|FOLDER]...\n") + ProgramDescription +
            "\n\n"
-           "Opens the window. Files given on the command line become the selection, as if they\n"
-           "had been dropped onto the window: their dates are noted and the run button is\n"
-           "enabled.\n"
+           "Opens the window. Files and folders given on the command line become the selection,\n"
+           "as if they had been dropped onto the window: a folder stands for the AVI files in it\n"
+           "and in its subfolders (names that end in .avi, in any letter case; links are not\n"
+           "followed), the dates of the files are noted and the run button is enabled.\n"
            "\n"
            "Options:\n"
            "  -h, --help     print this help and exit\n"
