@@ -43,7 +43,7 @@ expect "German usage error" "$said" \
     "fourmend-cli: /bogus ist weder eine Option noch eine Datei; eine Datei, deren Name mit / beginnt, gehört hinter --" \
     "„fourmend-cli --help“ liefert weitere Informationen."
 said=$(run de_DE.UTF-8 /?)
-expect "German help" "$said" "Aufruf: fourmend-cli [-m MODUS] [-k] [-r] [-v] DATEI..." \
+expect "German help" "$said" "Aufruf: fourmend-cli [-m MODUS] [-k] [-r] [-v] [-R] DATEI..." \
     "  --list-encoding KODIERUNG  liest eine LISTE ohne Bytereihenfolge-Markierung"
 
 said=$(run fr_FR.UTF-8 "${files[@]}")
