@@ -132,6 +132,7 @@ def main():
             lines.append(f'LangString {name} ${{LANG_{NSIS_LANGUAGES[language]}}} '
                          f'"{nsis_string(wording, text.nsis, name)}"')
     # With a byte order mark, so that NSIS reads it as UTF-8 whatever the build machine's code page.
+    Path(output).parent.mkdir(parents=True, exist_ok=True)
     Path(output).write_text("\ufeff" + "\n".join(lines) + "\n", encoding="utf-8")
 
 
