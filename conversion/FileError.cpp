@@ -5,25 +5,43 @@
 
 namespace fourmend {
 
-std::string ErrorMessage(int code) {
+namespace {
+
+std::string UnlistedMessage(int code, const TTextCatalogue& texts) {
+    return FormatText(texts.Text("I/O error %s"), {std::to_string(code)});
+}
+
+} // namespace
+
+std::string ErrorMessage(int code, const TTextCatalogue& texts) {
     switch (code) {
     case ecFileNotFound:
-        return "File not found";
+        return texts.Text("File not found");
     case ecInvalidFilename:
-        return "Invalid filename";
+        return texts.Text("Invalid filename");
     case ecTooManyOpenFiles:
-        return "Too many open files";
+        return texts.Text("Too many open files");
     case ecFileAccessDenied:
-        return "File access denied";
+        return texts.Text("File access denied");
     case ecReadBeyondEndOfFile:
-        return "Read beyond end of file";
+        return texts.Text("Read beyond end of file");
     case ecDiskFull:
-        return "Disk full";
+        return texts.Text("Disk full");
     case 106: // in the table, though no file call gives it
-        return "Invalid numeric input";
+        return texts.Text("Invalid numeric input");
     default:
-        return "I/O error " + std::to_string(code);
+        return UnlistedMessage(code, texts);
     }
+}
+
+std::string TranslatedErrorMessage(const TFileError& error, const TTextCatalogue& texts) {
+    if (error.Message == ErrorMessage(error.Code)) {
+        return ErrorMessage(error.Code, texts);
+    }
+    if (error.Message == TFileError::Unlisted(error.Code).Message) {
+        return UnlistedMessage(error.Code, texts);
+    }
+    return error.Message;
 }
 
 std::string WithSystemWords(const TFileError& error, const std::string& words) {

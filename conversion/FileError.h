@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCatalogue.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +22,8 @@ enum TErrorCode : int {
 };
 
 // The message of a code of the run-time error table; any code not in it reads "I/O error N".
-std::string ErrorMessage(int code);
+// In English unless `texts` say otherwise.
+std::string ErrorMessage(int code, const TTextCatalogue& texts = TEnglishTexts());
 
 // A failed file operation: its code and the words a user reads.
 struct TFileError {
@@ -44,6 +47,10 @@ public:
 
     TFileError Error;
 };
+
+// The error's message in the language of `texts`, where it is one of the table's or an "I/O
+// error N"; any other message (the system's own words) as it is.
+std::string TranslatedErrorMessage(const TFileError& error, const TTextCatalogue& texts);
 
 // The error's message, followed by `words` in parentheses when the message is the bare
 // "I/O error N" that no entry of the error table names and there are words to add.

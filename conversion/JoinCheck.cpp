@@ -24,14 +24,18 @@ TJoinCheck CheckJoin(const std::vector<const TMediaFormat*>& formats) {
     return check;
 }
 
-std::string JoinWarning(const TJoinCheck& check, const std::string& where) {
+std::string JoinWarning(const TJoinCheck& check, const std::string& where,
+                        const TTextCatalogue& texts) {
     const std::size_t count = check.Mismatches.size();
     if (count == 0) {
         return {};
     }
-    return std::to_string(count) + (count == 1 ? " file differs" : " files differ") +
-           " from the first in " + DifferencesText(check.Differences) + " and may not join: see " +
-           where;
+    // Translators: the number of files, what differs ("frame size or audio format"), then where
+    // the user finds which files differ ("below." or the Show Details... button).
+    return FormatText(
+        texts.Plural("%s file differs from the first in %s and may not join: see %s",
+                     "%s files differ from the first in %s and may not join: see %s", count),
+        {std::to_string(count), DifferencesText(check.Differences, N_("or"), texts), where});
 }
 
 } // namespace fourmend

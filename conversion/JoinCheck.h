@@ -35,6 +35,7 @@ TJoinCheck CheckJoin(const std::vector<const TMediaFormat*>& formats);
 
 // The paragraph that says some files may not join, ending in "see " and `where`; empty when
 // all files agree.
-std::string JoinWarning(const TJoinCheck& check, const std::string& where);
+std::string JoinWarning(const TJoinCheck& check, const std::string& where,
+                        const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

@@ -3,6 +3,8 @@
 
 #include "MediaFormat.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -34,21 +36,23 @@ bool SameFrameRate(const TMediaFormat& a, const TMediaFormat& b) {
     return std::uint64_t{a.Rate} * b.Scale == std::uint64_t{b.Rate} * a.Scale;
 }
 
-std::string FrameRateText(const TMediaFormat& format) {
+std::string FrameRateText(const TMediaFormat& format, const TTextCatalogue& texts) {
     if (!HasFrameRate(format)) {
-        return "unknown frame rate";
+        return texts.Text("unknown frame rate");
     }
     if (format.Rate % format.Scale == 0) {
-        return std::to_string(format.Rate / format.Scale) + " fps";
+        return FormatText(texts.Text("%s fps"), {std::to_string(format.Rate / format.Scale)});
     }
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.3f",
-                  static_cast<double>(format.Rate) / format.Scale);
-    std::string rate(text.data());
+    // to_chars, unlike printf, writes a full stop whatever locale a window's toolkit has set.
+    std::array<char, 64> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(),
+                      static_cast<double>(format.Rate) / format.Scale, std::chars_format::fixed, 3);
+    std::string rate(text.data(), written.ptr);
     while (rate.ends_with('0')) {
         rate.pop_back();
     }
-    return rate + " fps";
+    return FormatText(texts.Text("%s fps"), {rate});
 }
 
 std::string Hex4(std::uint16_t value) {
@@ -76,11 +80,13 @@ unsigned FormatDifferences(const TMediaFormat& first, const TMediaFormat& format
     return differences;
 }
 
-std::string DifferencesText(unsigned differences, const char* conjunction) {
+std::string DifferencesText(unsigned differences, const char* conjunction,
+                            const TTextCatalogue& texts) {
     std::vector<const char*> names;
     for (const auto& [bit, name] :
-         {std::pair{fdFrameSize, "frame size"}, std::pair{fdFrameRate, "frame rate"},
-          std::pair{fdCompression, "video compression"}, std::pair{fdAudio, "audio format"}}) {
+         {std::pair{fdFrameSize, N_("frame size")}, std::pair{fdFrameRate, N_("frame rate")},
+          std::pair{fdCompression, N_("video compression")},
+          std::pair{fdAudio, N_("audio format")}}) {
         if ((differences & bit) != 0) {
             names.push_back(name);
         }
@@ -88,23 +94,28 @@ std::string DifferencesText(unsigned differences, const char* conjunction) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
-            text += i + 1 == names.size() ? std::string(" ") + conjunction + " " : ", ";
+            text += i + 1 == names.size() ? " " + texts.Text(conjunction) + " " : ", ";
         }
-        text += names[i];
+        text += texts.Text(names[i]);
     }
     return text;
 }
 
-std::string DescribeFormat(const TMediaFormat& format) {
-    std::string text = std::to_string(format.Width) + "x" + std::to_string(format.Height) + ", " +
-                       FrameRateText(format) + ", video " + DescribeCode(format.Compression);
+std::string DescribeFormat(const TMediaFormat& format, const TTextCatalogue& texts) {
+    // Translators: frame size, frame rate ("25 fps"), then the video's compression code.
+    std::string text = FormatText(texts.Text("%sx%s, %s, video %s"),
+                                  {std::to_string(format.Width), std::to_string(format.Height),
+                                   FrameRateText(format, texts), DescribeCode(format.Compression)});
     if (!format.Audio) {
-        return text + ", no audio";
+        return text + texts.Text(", no audio");
     }
     const TAudioFormat& audio = *format.Audio;
-    return text + ", audio " + Hex4(audio.FormatTag) + " " + std::to_string(audio.Channels) +
-           " ch " + std::to_string(audio.SampleRate) + " Hz " +
-           std::to_string(audio.BitsPerSample) + " bit align " + std::to_string(audio.BlockAlign);
+    // Translators: the audio's format tag, channels, sample rate, bits per sample and block
+    // alignment.
+    return text + FormatText(texts.Text(", audio %s %s ch %s Hz %s bit align %s"),
+                             {Hex4(audio.FormatTag), std::to_string(audio.Channels),
+                              std::to_string(audio.SampleRate), std::to_string(audio.BitsPerSample),
+                              std::to_string(audio.BlockAlign)});
 }
 
 } // namespace fourmend

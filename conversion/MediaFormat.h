@@ -4,6 +4,7 @@
 #pragma once
 
 #include "HandlerCode.h"
+#include "TextCatalogue.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,10 +52,12 @@ unsigned FormatDifferences(const TMediaFormat& first, const TMediaFormat& format
 
 // "frame size", "frame size or audio format", "frame size, frame rate or video compression", with
 // `conjunction` ("or", "and") before the last.
-std::string DifferencesText(unsigned differences, const char* conjunction = "or");
+std::string DifferencesText(unsigned differences, const char* conjunction = N_("or"),
+                            const TTextCatalogue& texts = TEnglishTexts());
 
 // The format in a few words: "640x480, 25 fps, video DIV3, audio 0x0055 2 ch 44100 Hz 0 bit
 // align 1", or "..., no audio".
-std::string DescribeFormat(const TMediaFormat& format);
+std::string DescribeFormat(const TMediaFormat& format,
+                           const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

@@ -6,6 +6,7 @@
 #include "CodeReading.h"
 #include "FileOutcome.h"
 #include "PrintableText.h"
+#include "TextCatalogue.h"
 
 #include <functional>
 #include <string>
@@ -17,16 +18,25 @@ namespace fourmend {
 // command line adds the system's own words for a bare error number).
 using TErrorWording = std::function<std::string(const TFileError&)>;
 
-// One line, without line end, saying what a run did with a file.
-std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wording = {});
+// The error's words as the lines below give them: its message in the language of `texts`, with
+// what `wording` adds to it.
+std::string WordedError(const TFileError& error, const TErrorWording& wording,
+                        const TTextCatalogue& texts = TEnglishTexts());
+
+// One line, without line end, saying what a run did with a file. The lines below are in the
+// language of `texts`; file names and codes are as they are.
+std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wording = {},
+                            const TTextCatalogue& texts = TEnglishTexts());
 
 // One line, without line end, for each thing that could not be given back to the file: its
 // date, its read-only attribute.
 std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
-                                                 const TErrorWording& wording = {});
+                                                 const TErrorWording& wording = {},
+                                                 const TTextCatalogue& texts = TEnglishTexts());
 
 // One line, without line end, saying which code a file carries or why none could be read.
 std::string DescribeReading(const std::string& path, const TCodeReading& reading,
-                            const TErrorWording& wording = {});
+                            const TErrorWording& wording = {},
+                            const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

@@ -3,6 +3,8 @@
 
 #include "Report.h"
 
+#include <cstdint>
+
 // The report's odd wordings ("1 files were processed correctly.", "no valid div3-files", "were
 // of read-only", no space after the error start's first full stop, no line end after the
 // read-only line) are how the report has always read, and its tests hold every byte of it: they
@@ -12,57 +14,89 @@ namespace fourmend {
 
 namespace {
 
-std::string Count(std::int32_t value) {
-    return std::to_string(value);
+// A report line: the count put into the text in the user's language (English words these the
+// same for every count).
+std::string CountLine(const TTextCatalogue& texts, const TPluralText& text, std::int64_t count) {
+    return CountedText(texts, text, static_cast<std::uint64_t>(count));
 }
 
 // The lines that count what was done, from the files processed to the read-only ones.
-std::string CountLines(const TBatchTally& tally) {
-    std::string text = Count(tally.Processed) + " files were processed correctly.\r\n";
+std::string CountLines(const TBatchTally& tally, const TTextCatalogue& texts) {
+    std::string text =
+        CountLine(texts,
+                  NP_("%s files were processed correctly.", "%s files were processed correctly."),
+                  tally.Processed) +
+        "\r\n";
     if (tally.AlreadyRight > 0) {
-        text += Count(tally.AlreadyRight) + " files already had the right format.\r\n";
+        text += CountLine(texts,
+                          NP_("%s files already had the right format.",
+                              "%s files already had the right format."),
+                          tally.AlreadyRight) +
+                "\r\n";
     }
     if (tally.NotOpened > 0) {
-        text += Count(tally.NotOpened) + " files could not be opened.\r\n";
+        text +=
+            CountLine(texts, NP_("%s files could not be opened.", "%s files could not be opened."),
+                      tally.NotOpened) +
+            "\r\n";
     }
     if (tally.NotValid > 0) {
-        text += Count(tally.NotValid) + " files were no valid div3-files.\r\n";
+        text += CountLine(
+                    texts,
+                    NP_("%s files were no valid div3-files.", "%s files were no valid div3-files."),
+                    tally.NotValid) +
+                "\r\n";
     }
     if (tally.ReadOnlySkipped > 0) {
-        text += Count(tally.ReadOnlySkipped) + " files were of read-only and " +
-                "have not been processed.";
+        text += CountLine(texts,
+                          NP_("%s files were of read-only and have not been processed.",
+                              "%s files were of read-only and have not been processed."),
+                          tally.ReadOnlySkipped);
     }
     return text;
 }
 
 } // namespace
 
-std::string BuildReport(const TBatchTally& tally, bool stoppedByError) {
-    std::string text = stoppedByError ? ErrorStart : "";
+std::string BuildReport(const TBatchTally& tally, bool stoppedByError,
+                        const TTextCatalogue& texts) {
+    std::string text = stoppedByError ? texts.Text(ErrorStart) + "\r\n" : "";
     if (text.empty() && tally.CapturedBefore + tally.NewCompressedBefore > 0) {
-        text += "Before processing there were " + Count(tally.CapturedBefore) + " 'captured' " +
-                "files and " + Count(tally.NewCompressedBefore) + " 'new compressed' files.\r\n";
+        // Translators: the first number counts the 'captured' files, the second the 'new
+        // compressed' ones.
+        text += FormatText(texts.Text("Before processing there were %s 'captured' files and %s "
+                                      "'new compressed' files."),
+                           {std::to_string(tally.CapturedBefore),
+                            std::to_string(tally.NewCompressedBefore)}) +
+                "\r\n";
     }
-    return text + CountLines(tally);
+    return text + CountLines(tally, texts);
 }
 
-std::string BuildCancelledReport(const TBatchTally& tally, std::size_t filesLeft) {
-    return "The run was cancelled; " + std::to_string(filesLeft) +
-           " files were left as they were.\r\n" + CountLines(tally);
+std::string BuildCancelledReport(const TBatchTally& tally, std::size_t filesLeft,
+                                 const TTextCatalogue& texts) {
+    return CountedText(texts,
+                       NP_("The run was cancelled; %s files were left as they were.",
+                           "The run was cancelled; %s files were left as they were."),
+                       filesLeft) +
+           "\r\n" + CountLines(tally, texts);
 }
 
-std::string WithRestoreFailures(std::string report, const TRestoreFailures& failures) {
-    const auto addLine = [&report](std::int32_t count, const char* what) {
+std::string WithRestoreFailures(std::string report, const TRestoreFailures& failures,
+                                const TTextCatalogue& texts) {
+    const auto addLine = [&report, &texts](std::int32_t count, const TPluralText& what) {
         if (count <= 0) {
             return;
         }
         if (!report.empty() && !report.ends_with("\r\n")) {
             report += "\r\n";
         }
-        report += std::to_string(count) + what + "\r\n";
+        report += CountLine(texts, what, count) + "\r\n";
     };
-    addLine(failures.Dates, " files could not keep their date.");
-    addLine(failures.Attributes, " files could not be made read-only again.");
+    addLine(failures.Dates,
+            NP_("%s files could not keep their date.", "%s files could not keep their date."));
+    addLine(failures.Attributes, NP_("%s files could not be made read-only again.",
+                                     "%s files could not be made read-only again."));
     return report;
 }
 

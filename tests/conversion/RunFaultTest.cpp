@@ -145,7 +145,7 @@ TEST(RunBatchStops, EachFailingStepStopsTheRunAndCleansUp) {
             EXPECT_EQ(error.Error, c.Fault);
         }
         EXPECT_EQ(tally, c.Tally);
-        EXPECT_EQ(BuildReport(tally, true).rfind(ErrorStart, 0), 0u);
+        EXPECT_EQ(BuildReport(tally, true).rfind(std::string(ErrorStart) + "\r\n", 0), 0u);
         EXPECT_TRUE(faulty.OpenHandles.empty());
         EXPECT_EQ(files.OpenHandleCount(), 0u);
         EXPECT_EQ(files.WordOf("b.avi"), ReadOnly);

@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "GettextCatalogue.h"
+
+#include <clocale>
+#include <libintl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fourmend {
+
+namespace {
+
+constexpr const char* Domain = "fourmend";
+
+bool IsFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+TGettextCatalogue::TGettextCatalogue(const std::string& localeFolder) {
+    ::bindtextdomain(Domain, localeFolder.c_str());
+    // The catalogues are UTF-8 and so is what the programs write (names are bytes as they are).
+    ::bind_textdomain_codeset(Domain, "UTF-8");
+}
+
+std::string TGettextCatalogue::Text(const char* english) const {
+    return ::dgettext(Domain, english);
+}
+
+std::string TGettextCatalogue::Plural(const char* english, const char* englishPlural,
+                                      std::uint64_t count) const {
+    // Counts beyond what gettext takes choose by their value modulo a million, as the forms of
+    // every language repeat by then.
+    const auto n =
+        static_cast<unsigned long>(count > 4000000000u ? count % 1000000 + 1000000 : count);
+    return ::dngettext(Domain, english, englishPlural, n);
+}
+
+void UseUserLanguage() {
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+}
+
+std::string CatalogueFolder() {
+    char path[PATH_MAX + 1] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, PATH_MAX);
+    std::string folder = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+    std::string nearest;
+    for (int up = 0; up < 3; ++up) {
+        const std::size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos) {
+            break;
+        }
+        folder.erase(slash);
+        if (up == 1) {
+            nearest = folder + "/share/locale";
+        }
+        if (up > 0 && IsFile(folder + "/share/locale/de/LC_MESSAGES/fourmend.mo")) {
+            return folder + "/share/locale";
+        }
+    }
+    return nearest.empty() ? "/usr/share/locale" : nearest;
+}
+
+} // namespace fourmend

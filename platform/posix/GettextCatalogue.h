@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "TextCatalogue.h"
+
+#include <string>
+
+namespace fourmend {
+
+// The texts in the user's language through the C library's gettext, from the catalogues
+// "fourmend.mo" below `localeFolder` (LANG/LC_MESSAGES/). The language is the one LANGUAGE,
+// LC_ALL, LC_MESSAGES and LANG choose, as for every program of the desktop.
+class TGettextCatalogue final : public TTextCatalogue {
+public:
+    explicit TGettextCatalogue(const std::string& localeFolder);
+
+    std::string Text(const char* english) const override;
+    std::string Plural(const char* english, const char* englishPlural,
+                       std::uint64_t count) const override;
+};
+
+// Takes the user's language and character set from the environment (LC_MESSAGES and LC_CTYPE
+// only: numbers and everything else keep the C library's defaults, so that what a program
+// prints, file names and numbers, stays the same in every language).
+void UseUserLanguage();
+
+// Where the catalogues of the running program lie: share/locale beside the folder of the
+// program's folder (bin/ when installed), or, for a program of a build folder, which lies one or
+// two folders deeper, the build folder's share/locale: the nearest that holds the German
+// catalogue, which every build has, else the one beside the program's folder.
+std::string CatalogueFolder();
+
+} // namespace fourmend
