@@ -34,21 +34,25 @@ TWindowArguments ReadWindowArguments(int argc, const char* const* argv) {
     return arguments;
 }
 
-std::string WindowHelpText() {
-    return std::string("Usage: fourmend [OPTION]... [FILE]...\n") + ProgramDescription +
-           "\n\n"
-           "Opens the window. Files given on the command line become the selection, as if they\n"
-           "had been dropped onto the window: their dates are noted and the run button is\n"
-           "enabled.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n"
-           "  --             every argument after it is a file, even one that begins with -\n";
+std::string WindowHelpText(const TTextCatalogue& texts) {
+    // The paragraph keeps its line ends in the text, so that each language wraps its own words.
+    return texts.Text("Usage: fourmend [OPTION]... [FILE]...") + "\n" +
+           texts.Text(ProgramDescription) + "\n\n" +
+           texts.Text("Opens the window. Files given on the command line become the selection, as "
+                      "if they\n"
+                      "had been dropped onto the window: their dates are noted and the run button "
+                      "is\n"
+                      "enabled.") +
+           "\n\n" + texts.Text("Options:") + "\n" +
+           texts.Text("  -h, --help     print this help and exit") + "\n" +
+           texts.Text("      --version  print the version and exit") + "\n" +
+           texts.Text("  --             every argument after it is a file, even one that begins "
+                      "with -") +
+           "\n";
 }
 
-std::string WindowVersionText() {
-    return std::string("fourmend ") + ProgramVersion + "\n" + ProgramDescription + "\n";
+std::string WindowVersionText(const TTextCatalogue& texts) {
+    return std::string("fourmend ") + ProgramVersion + "\n" + texts.Text(ProgramDescription) + "\n";
 }
 
 } // namespace fourmend

@@ -4,6 +4,7 @@
 #include "WindowCommands.h"
 
 #include "BatchRun.h"
+#include "FileError.h"
 #include "FileNames.h"
 #include "JoinCheck.h"
 #include "OutcomeText.h"
@@ -18,7 +19,7 @@ namespace fourmend {
 namespace {
 
 // The caption of the report box's button that shows the details, on both windows.
-constexpr const char* DetailsButtonCaption = "Show Details...";
+constexpr const char* DetailsButtonCaption = N_("Show Details...");
 
 // Stops a run for a signal, as the command line's runs stop, or for the user's Cancel, and notes
 // which of the two it was. A signal wins, since the program is to end then.
@@ -63,20 +64,23 @@ TJoinCheck CheckJoinOf(const std::vector<TFileOutcome>& outcomes) {
 
 // What the details add to a file's line when files differ: its format, and in what it differs
 // from the first.
-std::string FormatNote(const TFileOutcome& outcome, unsigned differences) {
+std::string FormatNote(const TFileOutcome& outcome, unsigned differences,
+                       const TTextCatalogue& texts) {
     if (!outcome.Format) {
         return {};
     }
-    std::string note = "; " + DescribeFormat(*outcome.Format);
+    std::string note = "; " + DescribeFormat(*outcome.Format, texts);
     if (differences != 0) {
-        note += "; differs in " + DifferencesText(differences, "and");
+        note += "; " + FormatText(texts.Text("differs in %s"),
+                                  {DifferencesText(differences, N_("and"), texts)});
     }
     return note;
 }
 
 } // namespace
 
-std::string DetailsText(const TRunResult& result, const TErrorWording& wording) {
+std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
+                        const TTextCatalogue& texts) {
     const std::vector<TFileOutcome>& outcomes = result.Outcomes;
     // Files chosen in one folder are told apart by their names, and the user knows the folder;
     // a drop can mix folders, where only the full path tells two "part 1.avi" apart.
@@ -106,9 +110,9 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording) 
         if (i > 0) {
             text += "\r\n";
         }
-        text += DescribeOutcome(named, wording);
+        text += DescribeOutcome(named, wording, texts);
         if (!differences.empty()) {
-            text += FormatNote(outcomes[i], differences[i]);
+            text += FormatNote(outcomes[i], differences[i], texts);
         }
     }
     return text;
@@ -135,17 +139,21 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
         } else {
             result.InterruptedBy = interrupted.Signal;
         }
+    } catch (const EInOutError& error) {
+        result.ErrorBoxText = WithFullStop(TranslatedErrorMessage(error.Error, Texts));
     } catch (const std::exception& error) {
         result.ErrorBoxText = WithFullStop(error.what());
     }
     const std::string report =
-        result.Cancelled ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size())
-                         : BuildReport(tally, result.ErrorBoxText.has_value() ||
-                                                  result.InterruptedBy.has_value());
-    result.Report =
-        WithJoinWarning(WithRestoreFailures(report, context.RestoreFailures),
-                        JoinWarning(CheckJoinOf(result.Outcomes), DetailsButtonCaption));
-    result.Details = DetailsText(result, Wording);
+        result.Cancelled
+            ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size(), Texts)
+            : BuildReport(tally,
+                          result.ErrorBoxText.has_value() || result.InterruptedBy.has_value(),
+                          Texts);
+    result.Report = WithJoinWarning(
+        WithRestoreFailures(report, context.RestoreFailures, Texts),
+        JoinWarning(CheckJoinOf(result.Outcomes), Texts.Text(DetailsButtonCaption), Texts));
+    result.Details = DetailsText(result, Wording, Texts);
     return result;
 }
 

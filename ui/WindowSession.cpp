@@ -35,23 +35,24 @@ private:
 
 } // namespace
 
-std::string FileCountText(const TRunProgress& progress) {
-    return "File " + std::to_string(progress.Number) + " of " + std::to_string(progress.Count);
+std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts) {
+    return FormatText(texts.Text("File %s of %s"),
+                      {std::to_string(progress.Number), std::to_string(progress.Count)});
 }
 
-std::string WindowTitle(std::size_t waitingFiles) {
+std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts) {
     if (waitingFiles == 0) {
         return ProgramName;
     }
     // What waits comes first, as a document's name does before its program's: a title bar as
     // narrow as this window's shows only its beginning.
-    return "Next: " + std::to_string(waitingFiles) +
-           (waitingFiles == 1 ? " file - " : " files - ") + ProgramName;
+    return FormatText(texts.Plural("Next: %s file - %s", "Next: %s files - %s", waitingFiles),
+                      {std::to_string(waitingFiles), ProgramName});
 }
 
 TWindowSession::TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
                                TInterruptionWatch watchInterruptions)
-    : Toolkit(toolkit), Form(form), Commands(services),
+    : Toolkit(toolkit), Form(form), Commands(services, toolkit.Texts()),
       WatchInterruptions(std::move(watchInterruptions)) {}
 
 TRunOptions TWindowSession::OptionsFromWindow() const {
@@ -102,7 +103,7 @@ bool TWindowSession::AddToSelection(std::vector<std::string> paths) {
     if (Busy || BoxOpen) {
         Waiting.insert(Waiting.end(), std::make_move_iterator(paths.begin()),
                        std::make_move_iterator(paths.end()));
-        Toolkit.ShowTitle(WindowTitle(Waiting.size()));
+        Toolkit.ShowTitle(WindowTitle(Waiting.size(), Toolkit.Texts()));
         return true;
     }
     // A set that has been run is done with; files that come now are the next set.
@@ -119,7 +120,7 @@ void TWindowSession::TakeWaitingFiles() {
     }
     std::vector<std::string> paths = std::move(Waiting);
     Waiting.clear();
-    Toolkit.ShowTitle(WindowTitle(0));
+    Toolkit.ShowTitle(WindowTitle(0, Toolkit.Texts()));
     AddToSelection(std::move(paths));
 }
 
@@ -263,7 +264,7 @@ void TWindowSession::SessionEnding() {
 }
 
 void TWindowSession::BitBtn1Click() {
-    ShowBox([this] { Toolkit.ShowMessage(AboutText()); });
+    ShowBox([this] { Toolkit.ShowMessage(AboutText(Toolkit.Texts())); });
     TakeWaitingFiles();
 }
 

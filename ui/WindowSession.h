@@ -7,6 +7,7 @@
 #include "FileServices.h"
 #include "Interruption.h"
 #include "RunOptions.h"
+#include "TextCatalogue.h"
 #include "WindowCommands.h"
 
 #include <chrono>
@@ -22,11 +23,11 @@ namespace fourmend {
 // out, for as long as the object it returns lives.
 using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
 
-// The progress box's count line: "File N of M".
-std::string FileCountText(const TRunProgress& progress);
+// The progress box's count line: "File N of M", in the language of `texts`.
+std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts);
 // The window's title, which says how many files handed over during a run wait to be the next
-// selection: "Next: 3 files - Fourmend".
-std::string WindowTitle(std::size_t waitingFiles);
+// selection: "Next: 3 files - Fourmend", in the language of `texts`.
+std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts);
 
 // The controls whose state a run reads.
 enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
@@ -36,6 +37,9 @@ enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
 class TWindowToolkit {
 public:
     virtual ~TWindowToolkit() = default;
+
+    // The texts of the user's language, in which the session words what it shows.
+    virtual const TTextCatalogue& Texts() const = 0;
 
     // Has `call` run on the window's thread, between its events; from any thread.
     virtual void Post(std::function<void()> call) = 0;

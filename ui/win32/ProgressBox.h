@@ -5,6 +5,7 @@
 
 #include "BackgroundRun.h"
 #include "TaskbarProgress.h"
+#include "TextCatalogue.h"
 
 #include <windows.h>
 
@@ -19,8 +20,9 @@ namespace fourmend {
 // is there.
 class TProgressBox {
 public:
-    TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
-                 std::function<void()> onCancel);
+    // Its texts are those of `texts`, which must outlive it.
+    TProgressBox(HWND owner, HINSTANCE instance, const TTextCatalogue& texts,
+                 TTaskbarProgress& taskbar, std::function<void()> onCancel);
     TProgressBox(const TProgressBox&) = delete;
     TProgressBox& operator=(const TProgressBox&) = delete;
     ~TProgressBox();
@@ -33,6 +35,7 @@ private:
     void Cancel();
 
     HWND Owner;
+    const TTextCatalogue& Texts;
     std::function<void()> OnCancel;
     TTaskbarProgress& Taskbar;
     HWND Box = nullptr;

@@ -82,7 +82,7 @@ TWindowClass::TWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = name;
     if (RegisterClassExW(&windowClass) == 0) {
-        throw std::runtime_error("The window class could not be registered");
+        throw std::runtime_error(N_("The window class could not be registered"));
     }
 }
 
@@ -90,14 +90,14 @@ TWindowClass::~TWindowClass() {
     UnregisterClassW(ClassName, Instance);
 }
 
-TForm1::TForm1(HINSTANCE instance, TFileServices& services)
+TForm1::TForm1(HINSTANCE instance, TFileServices& services, const TTextCatalogue& texts)
     : Instance(instance), Class(instance, FormClassName, WindowProc),
-      Toolkit(instance, [this](MSG& message) { return PreTranslateMessage(message); }),
+      Toolkit(instance, texts, [this](MSG& message) { return PreTranslateMessage(message); }),
       Session(Toolkit, *this, services) {
     CreateWindowExW(FormExStyle, Class.Name(), WideShowingInvalid(ProgramName).c_str(), FormStyle,
                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (Window == nullptr) {
-        throw std::runtime_error("The main window could not be created");
+        throw std::runtime_error(texts.Text("The main window could not be created"));
     }
     try {
         FormCreate();
@@ -114,9 +114,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
+    const TTextCatalogue& texts = Toolkit.Texts();
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
         const HWND control = CreateWindowExW(
-            0, WC_BUTTONW, WideShowingInvalid(FormControls[i].Caption).c_str(),
+            0, WC_BUTTONW, WideShowingInvalid(texts.Text(FormControls[i].Caption)).c_str(),
             WS_CHILD | WS_VISIBLE | ControlStyle(i), 0, 0, 0, 0, Window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), Instance, nullptr);
         if (FormControls[i].Checked) {
@@ -133,7 +134,7 @@ void TForm1::FormCreate() {
     SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
         // The tooltip keeps a copy of the text.
-        std::wstring hint = WideShowingInvalid(FormControls[i].Hint);
+        std::wstring hint = WideShowingInvalid(texts.Text(FormControls[i].Hint));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND;
@@ -396,7 +397,7 @@ bool TForm1::IsChecked(TOptionControl control) const {
 }
 
 std::optional<std::vector<std::string>> TForm1::ExecuteOpenDialog() {
-    return fourmend::ExecuteOpenDialog(Window);
+    return fourmend::ExecuteOpenDialog(Window, Toolkit.Texts());
 }
 
 } // namespace fourmend
