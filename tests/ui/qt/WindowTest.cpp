@@ -784,6 +784,10 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path()));
     // Only the fonts that a minimal system has, where "sans-serif" is a fixed-pitch face.
     qputenv("FONTCONFIG_FILE", FOURMEND_MINIMAL_FONTS);
+    // Qt's own texts in English, whatever the caller's language: the tests that want another
+    // language choose it themselves.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     QApplication application(argc, argv);
     fourmend::SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,134 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ApplicationSetup.h"
+#include "FormTable.h"
+#include "MoCatalogue.h"
+#include "PosixFileServices.h"
+#include "Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace fourmend {
+namespace {
+
+// The languages the build compiled catalogues for.
+std::vector<std::string> Languages() {
+    std::vector<std::string> languages;
+    std::istringstream list(FOURMEND_LANGUAGES);
+    for (std::string language; std::getline(list, language, ',');) {
+        languages.push_back(language);
+    }
+    return languages;
+}
+
+std::string CatalogueBytes(const std::string& language) {
+    std::ifstream file(std::string(FOURMEND_LOCALE_FOLDER) + "/" + language +
+                           "/LC_MESSAGES/fourmend.mo",
+                       std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The letter after '&' in a caption, or none.
+QChar AcceleratorOf(const QString& caption) {
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at < 0 || at + 1 >= caption.size() ? QChar() : caption[at + 1].toLower();
+}
+
+class TranslatedWindowTest : public ::testing::TestWithParam<std::string> {
+protected:
+    TranslatedWindowTest() : Texts(CatalogueBytes(GetParam())) {}
+
+    TMoCatalogue Texts;
+};
+
+// Each caption and hint is the language's own, each caption whole within its control of the
+// fixed window at the font size the window fitted (8 pixels at the least), and the keyboard
+// accelerators of the captions all differ.
+TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow) {
+    ASSERT_TRUE(Texts.Readable());
+    TPosixFileServices services;
+    TForm1 form(services, Texts);
+    form.show();
+    EXPECT_EQ(form.size(), QSize(FormClientWidth, FormClientHeight));
+    EXPECT_GE(form.font().pixelSize(), 8);
+    std::set<QChar> accelerators;
+    QString longest;
+    int longestPixels = 0;
+    for (const TFormControl& c : FormControls) {
+        SCOPED_TRACE(c.Name);
+        auto* control = form.findChild<QAbstractButton*>(QString::fromLatin1(c.Name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), QRect(c.Left, c.Top, c.Width, c.Height));
+        EXPECT_NE(control->toolTip(), QString::fromUtf8(c.Hint)) << "the hint is English";
+        EXPECT_EQ(control->toolTip(), QString::fromStdString(Texts.Text(c.Hint)));
+        if (c.PictureOnly) {
+            EXPECT_EQ(control->accessibleName(), QString::fromStdString(Texts.Text(c.Caption)));
+            continue;
+        }
+        const QString caption = control->text();
+        EXPECT_NE(caption, QString::fromUtf8(c.Caption)) << "the caption is English";
+        EXPECT_EQ(caption, QString::fromStdString(Texts.Text(c.Caption)));
+        EXPECT_LE(control->sizeHint().width(), control->width())
+            << caption.toStdString() << " is cut off at " << form.font().pixelSize() << " px";
+        if (const int pixels =
+                control->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&')));
+            pixels > longestPixels) {
+            longest = caption;
+            longestPixels = pixels;
+        }
+        const QChar accelerator = AcceleratorOf(caption);
+        EXPECT_FALSE(accelerator.isNull()) << caption.toStdString() << " has no accelerator";
+        EXPECT_TRUE(accelerators.insert(accelerator).second)
+            << caption.toStdString() << " takes an accelerator another caption has";
+    }
+    RecordProperty("font_pixels", form.font().pixelSize());
+    RecordProperty("longest_caption", longest.toStdString());
+    RecordProperty("longest_caption_pixels", longestPixels);
+}
+
+// The report names the button that shows the details, which in the Qt window is the message
+// box's own: its words must be those Qt's translation gives the button, or the report would
+// point at a button that is not there. Qt's own buttons and the dialogs' texts are translated too.
+TEST_P(TranslatedWindowTest, NamesTheDetailsButtonAsQtsOwnTranslationCaptionsIt) {
+    const std::unique_ptr<QTranslator> qtTexts =
+        QtTextsIn(QLocale(QString::fromStdString(GetParam())));
+    ASSERT_NE(qtTexts, nullptr) << "Qt's translations are missing (qt6-translations-l10n)";
+    QCoreApplication::installTranslator(qtTexts.get());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Fourmend"), QStringLiteral("report"),
+                    QMessageBox::Ok);
+    box.setDetailedText(QStringLiteral("details"));
+    box.show();
+    QStringList captions;
+    for (const QAbstractButton* button : box.findChildren<QAbstractButton*>()) {
+        captions << button->text();
+    }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    QString openCaption =
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->text();
+    QCoreApplication::removeTranslator(qtTexts.get());
+
+    EXPECT_TRUE(captions.contains(QString::fromStdString(Texts.Text("Show Details..."))))
+        << captions.join(QStringLiteral(", ")).toStdString();
+    EXPECT_NE(openCaption.remove(QLatin1Char('&')), QStringLiteral("Open"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest, ::testing::ValuesIn(Languages()),
+                         [](const ::testing::TestParamInfo<std::string>& language) {
+                             return language.param;
+                         });
+
+} // namespace
+} // namespace fourmend
