@@ -10,6 +10,7 @@
 #include "HelpText.h"
 #include "JoinCheck.h"
 #include "OutcomeText.h"
+#include "ParseErrorText.h"
 #include "ProgressLine.h"
 #include "Report.h"
 
@@ -74,26 +75,27 @@ struct TCommandParser {
 // How the names of the file list are read: as --list-encoding names, or as the list is written.
 // Throws CLI::ValidationError for an encoding that is none, or that a NUL-separated list cannot be
 // in.
-TListText ListTextOf(const TCommandParser& parser, const TConsole& console) {
+TListText ListTextOf(const TCommandParser& parser, const TConsole& console,
+                     const TTextCatalogue& texts) {
     const TCodePages codePages = console.CodePages.value_or(TCodePages());
     if (parser.ListEncoding == nullptr || parser.ListEncoding->count() == 0) {
         return ListTextAsWritten(codePages);
     }
-    const TListEncodingChoice choice = ListEncodingNamed(parser.ListEncodingName, codePages);
+    const TListEncodingChoice choice = ListEncodingNamed(parser.ListEncodingName, codePages, texts);
     if (!choice.Text) {
         throw CLI::ValidationError("--list-encoding", choice.Fault);
     }
     if (parser.NulSeparated && choice.Text->Kind == TListText::ltUtf16LittleEndian) {
-        throw CLI::ValidationError("--list-encoding",
-                                   "a list of names that end with NUL is not in UTF-16");
+        throw CLI::ValidationError(
+            "--list-encoding", texts.Text("a list of names that end with NUL is not in UTF-16"));
     }
     return *choice.Text;
 }
 
 // The report with plain line ends, ending in one.
-std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
+std::string ReportForTerminal(const TBatchTally& tally, bool stopped, const TTextCatalogue& texts) {
     std::string text;
-    for (const char c : BuildReport(tally, stopped)) {
+    for (const char c : BuildReport(tally, stopped, texts)) {
         if (c != '\r') {
             text += c;
         }
@@ -105,8 +107,11 @@ std::string ReportForTerminal(const TBatchTally& tally, bool stopped) {
 }
 
 // The run's stop for a signal: the message and the exit code.
-int Interrupted(int signal, std::ostream& err) {
-    err << CommandName << ": " << WithFullStop(EInterrupted(signal).what()) << '\n';
+int Interrupted(int signal, std::ostream& err, const TTextCatalogue& texts) {
+    err << CommandName << ": "
+        << WithFullStop(
+               FormatText(texts.Text("Interrupted by signal %s"), {std::to_string(signal)}))
+        << '\n';
     return xcInterrupted + signal;
 }
 
@@ -137,66 +142,76 @@ struct TFormatsSeen {
 
 // The line --list ends with once two files or more had a format: that all share it, or which
 // files differ from the first, and in what.
-std::string JoinSummaryLine(const TFormatsSeen& seen, const TJoinCheck& check) {
+std::string JoinSummaryLine(const TFormatsSeen& seen, const TJoinCheck& check,
+                            const TTextCatalogue& texts) {
     if (check.Mismatches.empty()) {
-        return "All files share frame size, frame rate, video compression and audio format.";
+        return texts.Text(
+            "All files share frame size, frame rate, video compression and audio format.");
     }
-    std::string line =
-        "Files that differ from the first, " + PrintableText(seen.Names[*check.First]) + ": ";
+    std::string differing;
     for (std::size_t i = 0; i < check.Mismatches.size(); ++i) {
         const TJoinMismatch& mismatch = check.Mismatches[i];
-        line += (i > 0 ? "; " : "") + PrintableText(seen.Names[mismatch.Index]) + " in " +
-                DifferencesText(mismatch.Differences, "and");
+        // Translators: a file's name, then what of its format differs ("frame size and frame
+        // rate").
+        differing += (i > 0 ? "; " : "") +
+                     FormatText(texts.Text("%s in %s"),
+                                {PrintableText(seen.Names[mismatch.Index]),
+                                 DifferencesText(mismatch.Differences, N_("and"), texts)});
     }
-    return line + ".";
+    // Translators: the first file's name, then each file that differs and in what.
+    return FormatText(texts.Text("Files that differ from the first, %s: %s."),
+                      {PrintableText(seen.Names[*check.First]), differing});
 }
 
 // After a run's report: nothing when the files agree; else the warning, then the first file
 // with its format and each file that differs with its format and what differs.
-std::string JoinWarningLines(const TFormatsSeen& seen) {
+std::string JoinWarningLines(const TFormatsSeen& seen, const TTextCatalogue& texts) {
     const TJoinCheck check = seen.Check();
     if (check.Mismatches.empty()) {
         return {};
     }
-    const auto formatLine = [&seen](std::size_t index) {
-        return PrintableText(seen.Names[index]) + ": " + DescribeFormat(*seen.Formats[index]);
+    const auto formatLine = [&seen, &texts](std::size_t index) {
+        return PrintableText(seen.Names[index]) + ": " +
+               DescribeFormat(*seen.Formats[index], texts);
     };
-    std::string text =
-        "\n" + JoinWarning(check, "below.") + "\n" + formatLine(*check.First) + " (the first)\n";
+    // Translators: ends the sentence "N files differ from the first in ... and may not join:
+    // see ...".
+    std::string text = "\n" + JoinWarning(check, texts.Text("below."), texts) + "\n" +
+                       formatLine(*check.First) + texts.Text(" (the first)") + "\n";
     for (const TJoinMismatch& mismatch : check.Mismatches) {
-        text += formatLine(mismatch.Index) + " (" + DifferencesText(mismatch.Differences, "and") +
-                ")\n";
+        text += formatLine(mismatch.Index) + " (" +
+                DifferencesText(mismatch.Differences, N_("and"), texts) + ")\n";
     }
     return text;
 }
 
 // Prints the code of each file; a signal stops it between two files, as it stops a run.
 int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
-         TProgressLine& progress, const TConsole& console) {
+         TProgressLine& progress, const TConsole& console, const TTextCatalogue& texts) {
     const TInterruption* interruption = console.Interruption;
     bool allRead = true;
     TFormatsSeen seen;
     for (std::size_t i = 0; i < request.Files.size(); ++i) {
         if (const auto signal = RequestedSignal(interruption)) {
             progress.Wipe();
-            return Interrupted(*signal, err);
+            return Interrupted(*signal, err, texts);
         }
         const std::string& path = request.Files[i];
         progress.Show(i, request.Files.size(), path);
         const TCodeReading reading = ReadHandlerCode(services, path);
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
         progress.Wipe();
-        out << DescribeReading(path, reading, console.ErrorWording);
+        out << DescribeReading(path, reading, console.ErrorWording, texts);
         if (reading.Format) {
-            out << ", " << DescribeFormat(*reading.Format);
+            out << ", " << DescribeFormat(*reading.Format, texts);
         } else if (reading.Kind == TCodeReadingKind::crCode) {
-            out << ", format not readable";
+            out << texts.Text(", format not readable");
         }
         out << '\n';
         seen.Add(path, reading.Format);
     }
     if (const TJoinCheck check = seen.Check(); check.Compared >= 2) {
-        out << JoinSummaryLine(seen, check) << '\n';
+        out << JoinSummaryLine(seen, check, texts) << '\n';
     }
     return allRead ? xcAllRight : xcNotAllDone;
 }
@@ -222,7 +237,7 @@ bool IsFailure(const TFileOutcome& outcome) {
 }
 
 int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
-            TProgressLine& progress, const TConsole& console) {
+            TProgressLine& progress, const TConsole& console, const TTextCatalogue& texts) {
     TFileDates dates;
     if (request.Options.KeepFileDate) {
         dates.CaptureDates(services, request.Files);
@@ -238,14 +253,15 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
         seen.Add(request.Files[outcome.Index], outcome.Format);
         if (IsFailure(outcome)) {
             progress.Wipe();
-            err << CommandName << ": " << DescribeOutcome(outcome, console.ErrorWording) << '\n';
+            err << CommandName << ": " << DescribeOutcome(outcome, console.ErrorWording, texts)
+                << '\n';
         } else if (request.Verbose) {
             progress.Wipe();
-            out << DescribeOutcome(outcome, console.ErrorWording) << '\n';
+            out << DescribeOutcome(outcome, console.ErrorWording, texts) << '\n';
         }
         if (outcome.DateError || outcome.AttributeError) {
             progress.Wipe();
-            for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording)) {
+            for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording, texts)) {
                 err << CommandName << ": " << line << '\n';
             }
         }
@@ -254,19 +270,17 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
         RunBatch(request.Files, context);
     } catch (const EInOutError& error) {
         progress.Wipe();
-        out << ReportForTerminal(tally, true) << JoinWarningLines(seen) << std::flush;
+        out << ReportForTerminal(tally, true, texts) << JoinWarningLines(seen, texts) << std::flush;
         err << CommandName << ": "
-            << WithFullStop(console.ErrorWording ? console.ErrorWording(error.Error)
-                                                 : error.Error.Message)
-            << '\n';
+            << WithFullStop(WordedError(error.Error, console.ErrorWording, texts)) << '\n';
         return xcStopped;
     } catch (const EInterrupted& interrupted) {
         progress.Wipe();
-        out << ReportForTerminal(tally, true) << JoinWarningLines(seen) << std::flush;
-        return Interrupted(interrupted.Signal, err);
+        out << ReportForTerminal(tally, true, texts) << JoinWarningLines(seen, texts) << std::flush;
+        return Interrupted(interrupted.Signal, err, texts);
     }
     progress.Wipe();
-    out << ReportForTerminal(tally, false) << JoinWarningLines(seen);
+    out << ReportForTerminal(tally, false, texts) << JoinWarningLines(seen, texts);
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
     const bool allRestored = context.RestoreFailures == TRestoreFailures{};
     return allDone && allRestored ? xcAllRight : xcNotAllDone;
@@ -275,12 +289,12 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
 // A command whose output could not be written has failed, whatever it did besides, unless a
 // signal stopped it: a terminal that closes sends SIGHUP and then takes no more output.
 int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err,
-                  const TInterruption* interruption) {
+                  const TInterruption* interruption, const TTextCatalogue& texts) {
     out.flush();
     if (out) {
         return exitCode;
     }
-    err << CommandName << ": could not write to standard output\n";
+    err << CommandName << ": " << texts.Text("could not write to standard output") << '\n';
     if (exitCode >= xcInterrupted) {
         return exitCode;
     }
@@ -290,9 +304,9 @@ int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err,
 
 } // namespace
 
-int UsageError(const std::string& message, std::ostream& err) {
+int UsageError(const std::string& message, std::ostream& err, const TTextCatalogue& texts) {
     err << CommandName << ": " << PrintableText(message) << "\n"
-        << "Run '" << CommandName << " --help' for more information.\n";
+        << FormatText(texts.Text("Run '%s --help' for more information."), {CommandName}) << '\n';
     return xcUsage;
 }
 
@@ -311,6 +325,8 @@ bool OptionTakesNextArgument(std::string_view argument) {
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    TFileServices& services, const TConsole& console) {
+    const TEnglishTexts english;
+    const TTextCatalogue& texts = console.Texts != nullptr ? *console.Texts : english;
     TProgressLine progress(err, console.ErrTerminalColumns, out);
     TCommandParser parser;
     CLI::App& app = parser.App;
@@ -327,17 +343,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         });
         app.parse(static_cast<int>(options.size()), options.data());
         if (request.Files.empty() && filesFrom->count() == 0) {
-            throw CLI::RequiredError("FILE or --files-from");
+            throw CLI::RequiredError(texts.Text("FILE or --files-from"));
         }
-        listText = ListTextOf(parser, console);
+        listText = ListTextOf(parser, console, texts);
     } catch (const CLI::CallForHelp&) {
-        out << HelpText(CommandHelp());
-        return CheckedOutput(xcAllRight, out, err, nullptr);
+        out << HelpText(CommandHelp(texts), texts);
+        return CheckedOutput(xcAllRight, out, err, nullptr, texts);
     } catch (const CLI::CallForVersion&) {
-        out << VersionText();
-        return CheckedOutput(xcAllRight, out, err, nullptr);
+        out << VersionText(texts);
+        return CheckedOutput(xcAllRight, out, err, nullptr, texts);
     } catch (const CLI::ParseError& error) {
-        return UsageError(error.what(), err);
+        return UsageError(ParseErrorText(error.what(), texts), err, texts);
     }
     std::vector<TSkippedName> skipped;
     const char separator = nulSeparated ? '\0' : '\n';
@@ -345,13 +361,13 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         std::optional<std::string> failed;
         try {
             failed = ReadFileList(listPath, separator, console.In, request.Files, console.OpenList,
-                                  listText, &skipped);
+                                  listText, &skipped, texts);
         } catch (const std::bad_alloc&) {
-            failed = "not enough memory for the names of the file list";
+            failed = texts.Text("not enough memory for the names of the file list");
         }
         // A signal while a slow list was read stops the command before any file is touched.
         if (const auto signal = RequestedSignal(console.Interruption)) {
-            return Interrupted(*signal, err);
+            return Interrupted(*signal, err, texts);
         }
         if (failed) {
             err << CommandName << ": " << *failed << '\n';
@@ -359,17 +375,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         }
         // A name that could not be read is no file's name: it is named, and the others go on.
         for (const auto& name : skipped) {
-            err << CommandName << ": " << SkippedNameLine(name, separator, listPath) << '\n';
+            err << CommandName << ": " << SkippedNameLine(name, separator, listPath, texts) << '\n';
         }
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
-    int exitCode = request.List ? List(request, out, err, services, progress, console)
-                                : Convert(request, out, err, services, progress, console);
+    int exitCode = request.List ? List(request, out, err, services, progress, console, texts)
+                                : Convert(request, out, err, services, progress, console, texts);
     if (exitCode == xcAllRight && !skipped.empty()) {
         exitCode = xcNotAllDone;
     }
-    return CheckedOutput(exitCode, out, err, console.Interruption);
+    return CheckedOutput(exitCode, out, err, console.Interruption, texts);
 }
 
 } // namespace fourmend

@@ -8,6 +8,7 @@
 #include "Interruption.h"
 #include "ListEncoding.h"
 #include "OutcomeText.h"
+#include "TextCatalogue.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -31,8 +32,9 @@ enum TExitCode : int {
 // reads its list (none: it is empty), the width of standard error when that is a terminal, where
 // a long run shows its progress, what tells a run to stop between two files (none: nothing), how
 // file errors read in its lines (none: their messages alone), how a list named by
-// `--files-from` is opened (none: as a file stream), and the code pages file lists may be written
-// in (none: a list's names are the bytes they are, as the file system has them).
+// `--files-from` is opened (none: as a file stream), the code pages file lists may be written
+// in (none: a list's names are the bytes they are, as the file system has them), and the
+// language of what it prints (none: English).
 struct TConsole {
     std::istream* In = nullptr;
     std::optional<std::size_t> ErrTerminalColumns;
@@ -40,6 +42,7 @@ struct TConsole {
     TErrorWording ErrorWording;
     TListOpener OpenList;
     std::optional<TCodePages> CodePages;
+    const TTextCatalogue* Texts = nullptr;
 };
 
 // Whether `argument` is an option whose value is the argument after it ("-m", "-km",
@@ -50,8 +53,9 @@ bool OptionTakesNextArgument(std::string_view argument);
 bool IsCommandOption(std::string_view name);
 
 // Says on `err` that the command line was wrong, and why (escaped, for it may echo an argument),
-// and where help is; returns the exit code for it.
-int UsageError(const std::string& message, std::ostream& err);
+// and where help is, in the language of `texts`; returns the exit code for it.
+int UsageError(const std::string& message, std::ostream& err,
+               const TTextCatalogue& texts = TEnglishTexts());
 
 // The whole command: parses the arguments, runs or lists, and prints to `out` and `err`.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

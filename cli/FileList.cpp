@@ -25,6 +25,11 @@ constexpr std::size_t ChunkSize = 64 * 1024;
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LittleEndianByteOrderMark = "\xFF\xFE";
 
+// The system's words for an error number, in the user's language where the system has them.
+std::string SystemWords(int code) {
+    return std::generic_category().message(code);
+}
+
 // Reads the next chunk of `list` into `chunk`; the bytes read, 0 at the end.
 std::size_t ReadChunk(std::istream& list, std::array<char, ChunkSize>& chunk) {
     list.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
@@ -52,15 +57,16 @@ bool NamesAreDecoded(const TListText& text) {
 // line.
 void DecodeNames(std::vector<std::string>& files, std::size_t first,
                  const std::vector<std::size_t>& lines, const TListText& text, bool utf8,
-                 std::vector<TSkippedName>* skipped) {
+                 std::vector<TSkippedName>* skipped, const TTextCatalogue& texts) {
     const bool allUtf8 =
         std::all_of(files.begin() + static_cast<std::ptrdiff_t>(first), files.end(),
                     [](const std::string& name) { return IsValidUtf8(name); });
     if (allUtf8 && (utf8 || text.Kind == TListText::ltAsWritten)) {
         return;
     }
-    const std::string reason = utf8 ? std::string("not valid UTF-8")
-                                    : "not text in code page " + std::to_string(text.CodePage);
+    const std::string reason =
+        utf8 ? texts.Text("not valid UTF-8")
+             : FormatText(texts.Text("not text in code page %s"), {std::to_string(text.CodePage)});
     std::size_t kept = first;
     for (std::size_t i = first; i < files.size(); ++i) {
         std::optional<std::string> name;
@@ -84,11 +90,12 @@ void DecodeNames(std::vector<std::string>& files, std::size_t first,
 
 std::optional<std::string> ReadFileList(std::istream& list, char separator,
                                         std::vector<std::string>& files, const TListText& text,
-                                        std::vector<TSkippedName>* skipped) {
+                                        std::vector<TSkippedName>* skipped,
+                                        const TTextCatalogue& texts) {
     std::array<char, ChunkSize> chunk;
     const std::size_t firstListed = files.size();
     std::vector<std::size_t> lines;
-    TListNames names(separator, files, NamesAreDecoded(text) ? &lines : nullptr);
+    TListNames names(separator, files, NamesAreDecoded(text) ? &lines : nullptr, texts);
     std::optional<TUtf16Decoder> utf16;
     std::string_view mark;
     std::string decoded;
@@ -115,7 +122,8 @@ std::optional<std::string> ReadFileList(std::istream& list, char separator,
             const bool valid = utf16->Take(begin, end, decoded);
             fault = names.Take(decoded.data(), decoded.data() + decoded.size());
             if (!fault && !valid) {
-                fault = "is not valid UTF-16 in line " + std::to_string(names.Number());
+                fault = FormatText(texts.Text("is not valid UTF-16 in line %s"),
+                                   {std::to_string(names.Number())});
             }
         } else {
             fault = names.Take(begin, end);
@@ -125,8 +133,8 @@ std::optional<std::string> ReadFileList(std::istream& list, char separator,
         }
     }
     if (utf16 && !utf16->Complete()) {
-        return "is not valid UTF-16 in line " + std::to_string(names.Number()) +
-               ": it ends within a character";
+        return FormatText(texts.Text("is not valid UTF-16 in line %s: it ends within a character"),
+                          {std::to_string(names.Number())});
     }
     if (auto fault = names.Finish()) {
         return fault;
@@ -136,26 +144,42 @@ std::optional<std::string> ReadFileList(std::istream& list, char separator,
     if (!utf16 && NamesAreDecoded(text)) {
         const bool utf8 = mark == Utf8ByteOrderMark || (text.Kind != TListText::ltCodePage &&
                                                         text.Kind != TListText::ltAsWritten);
-        DecodeNames(files, firstListed, lines, text, utf8, skipped);
+        DecodeNames(files, firstListed, lines, text, utf8, skipped, texts);
     }
     return std::nullopt;
 }
 
-std::string SkippedNameLine(const TSkippedName& skipped, char separator, const std::string& path) {
-    return PrintableText(skipped.Bytes) + " (" + (separator == '\n' ? "line " : "name ") +
-           std::to_string(skipped.Number) + " of the file list " +
-           (path == "-" ? std::string("from standard input") : PrintableText(path)) +
-           "): skipped, " + skipped.Reason;
+std::string SkippedNameLine(const TSkippedName& skipped, char separator, const std::string& path,
+                            const TTextCatalogue& texts) {
+    const std::string number = std::to_string(skipped.Number);
+    // Translators: the name as it was read, its line's (or name's) number, then why it was
+    // skipped.
+    if (path == "-") {
+        return FormatText(separator == '\n'
+                              ? texts.Text("%s (line %s of the file list from standard input): "
+                                           "skipped, %s")
+                              : texts.Text("%s (name %s of the file list from standard input): "
+                                           "skipped, %s"),
+                          {PrintableText(skipped.Bytes), number, skipped.Reason});
+    }
+    // Translators: the name as it was read, its line's (or name's) number, the list's name, then
+    // why it was skipped.
+    return FormatText(separator == '\n'
+                          ? texts.Text("%s (line %s of the file list %s): skipped, %s")
+                          : texts.Text("%s (name %s of the file list %s): skipped, %s"),
+                      {PrintableText(skipped.Bytes), number, PrintableText(path), skipped.Reason});
 }
 
 std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         std::istream* standardInput,
                                         std::vector<std::string>& files, const TListOpener& open,
-                                        const TListText& text, std::vector<TSkippedName>* skipped) {
-    const std::string list = path == "-" ? "from standard input" : PrintableText(path);
-    const auto failed = [&list](const char* what) {
-        return std::string("cannot ") + what + " the file list " + list + ": " +
-               std::generic_category().message(errno);
+                                        const TListText& text, std::vector<TSkippedName>* skipped,
+                                        const TTextCatalogue& texts) {
+    // Translators: what failed, then the system's words for why.
+    const auto failed = [&](const char* fromList, const char* fromInput) {
+        return path == "-"
+                   ? FormatText(texts.Text(fromInput), {SystemWords(errno)})
+                   : FormatText(texts.Text(fromList), {PrintableText(path), SystemWords(errno)});
     };
     std::unique_ptr<std::istream> file;
     std::istream* input = standardInput;
@@ -172,7 +196,8 @@ std::optional<std::string> ReadFileList(const std::string& path, char separator,
             }
         }
         if (!file) {
-            return failed("open");
+            return failed(N_("cannot open the file list %s: %s"),
+                          N_("cannot open the file list from standard input: %s"));
         }
         input = file.get();
     }
@@ -181,12 +206,17 @@ std::optional<std::string> ReadFileList(const std::string& path, char separator,
     }
     // A failed read ends the list as its end would; only errno tells the two apart.
     errno = 0;
-    const auto fault = ReadFileList(*input, separator, files, text, skipped);
+    const auto fault = ReadFileList(*input, separator, files, text, skipped, texts);
     if (input->bad() || errno != 0) {
-        return failed("read");
+        return failed(N_("cannot read the file list %s: %s"),
+                      N_("cannot read the file list from standard input: %s"));
     }
     if (fault) {
-        return "the file list " + list + " " + *fault;
+        // Translators: the list's name, then what is wrong with it ("is not valid UTF-16 in line
+        // 3").
+        return path == "-"
+                   ? FormatText(texts.Text("the file list from standard input %s"), {*fault})
+                   : FormatText(texts.Text("the file list %s %s"), {PrintableText(path), *fault});
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ListEncoding.h"
+#include "TextCatalogue.h"
 
 #include <cstddef>
 #include <functional>
@@ -36,14 +37,17 @@ struct TSkippedName {
 // Windows PowerShell writes it), and a NUL byte is an error, as such a list was meant for -0.
 // Empty names are skipped. `text` says how a list without a byte-order mark is read (as it is
 // written, as UTF-16 without a mark too); a name that cannot be read as `text` says is no name
-// for the file system: it is left out of `files` and noted in `skipped`.
+// for the file system: it is left out of `files` and noted in `skipped`. What it says is in the
+// language of `texts`.
 std::optional<std::string> ReadFileList(std::istream& list, char separator,
                                         std::vector<std::string>& files, const TListText& text = {},
-                                        std::vector<TSkippedName>* skipped = nullptr);
+                                        std::vector<TSkippedName>* skipped = nullptr,
+                                        const TTextCatalogue& texts = TEnglishTexts());
 
 // The line that says a name of the list was skipped, and why: "caf\x82.avi (line 3 of the file
 // list list.txt): skipped, not text in code page 932".
-std::string SkippedNameLine(const TSkippedName& skipped, char separator, const std::string& path);
+std::string SkippedNameLine(const TSkippedName& skipped, char separator, const std::string& path,
+                            const TTextCatalogue& texts = TEnglishTexts());
 
 // Opens the file list at a path for reading, or gives none, with errno saying why.
 using TListOpener = std::function<std::unique_ptr<std::istream>(const std::string& path)>;
@@ -55,6 +59,7 @@ std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         std::istream* standardInput,
                                         std::vector<std::string>& files,
                                         const TListOpener& open = {}, const TListText& text = {},
-                                        std::vector<TSkippedName>* skipped = nullptr);
+                                        std::vector<TSkippedName>* skipped = nullptr,
+                                        const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

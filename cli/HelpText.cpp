@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 namespace fourmend {
 
@@ -14,12 +15,25 @@ namespace {
 
 constexpr std::size_t Width = 79;
 
+// The characters of UTF-8 text, which a terminal shows one a column: the bytes that start one.
+std::size_t Characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
 // `text` cut into lines of at most `width` characters at spaces.
 std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
     std::vector<std::string> lines(1);
     std::istringstream words(text);
     for (std::string word; words >> word;) {
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+        // A mark that French puts after a space (":", ";", "?", "!") stays with its word.
+        const bool mark =
+            word.size() == 1 && std::string_view(":;?!").find(word[0]) != std::string_view::npos;
+        if (!mark && !lines.back().empty() &&
+            Characters(lines.back()) + 1 + Characters(word) > width) {
             lines.emplace_back();
         }
         if (!lines.back().empty()) {
@@ -35,14 +49,14 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
 std::string Table(const std::vector<THelpOption>& entries) {
     std::size_t namesWidth = 0;
     for (const auto& entry : entries) {
-        namesWidth = std::max(namesWidth, entry.Names.size());
+        namesWidth = std::max(namesWidth, Characters(entry.Names));
     }
     const std::size_t column = 2 + namesWidth + 2;
     std::string table;
     for (const auto& entry : entries) {
         std::string line = "  " + entry.Names;
         for (const auto& part : Wrapped(entry.Meaning, Width - column)) {
-            line.resize(column, ' ');
+            line.append(column - Characters(line), ' ');
             table += line + part + '\n';
             line.clear();
         }
@@ -53,112 +67,140 @@ std::string Table(const std::vector<THelpOption>& entries) {
 // Where the systems differ: what `-0` lists come from, how a run is stopped, and on Windows how
 // a list of files is made and what switches and wildcards do.
 #ifdef _WIN32
-constexpr const char* NullMeaning = "the names in LIST end with NUL";
-const THelpOption InterruptedExitCode = {
-    "130, 149, 143", "the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or closing the "
-                     "console (143) and stopped after finishing the file at hand"};
-std::vector<THelpOption> SystemOptions() {
-    return {{"--list-encoding ENC",
-             "read a LIST that has no byte-order mark in ENC: a code page's number (850), cp and "
-             "its number (cp1252), oem, ansi, utf-8 or utf-16le; without it, a list that is "
-             "neither UTF-16 nor valid UTF-8 is read in the console's code page"}};
+constexpr const char* NullMeaning = N_("the names in LIST end with NUL");
+THelpOption InterruptedExitCode(const TTextCatalogue& texts) {
+    return {"130, 149, 143",
+            texts.Text("the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or closing the "
+                       "console (143) and stopped after finishing the file at hand")};
 }
-std::vector<std::string> SystemNotes() {
-    return {"A list of all AVI files below the current folder, from PowerShell:",
+std::vector<THelpOption> SystemOptions(const TTextCatalogue& texts) {
+    // Translators: the option and its value's name, which the meanings refer to.
+    return {{texts.Text("--list-encoding ENC"),
+             texts.Text("read a LIST that has no byte-order mark in ENC: a code page's number "
+                        "(850), cp and its number (cp1252), oem, ansi, utf-8 or utf-16le; without "
+                        "it, a list that is neither UTF-16 nor valid UTF-8 is read in the "
+                        "console's code page")}};
+}
+std::vector<std::string> SystemNotes(const TTextCatalogue& texts) {
+    return {texts.Text("A list of all AVI files below the current folder, from PowerShell:"),
             "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
             "    fourmend-cli --files-from -",
-            "or from cmd.exe, where chcp 65001 first keeps the names that the console's code "
-            "page has no characters for (cmd writes them as ?):",
+            texts.Text("or from cmd.exe, where chcp 65001 first keeps the names that the "
+                       "console's code page has no characters for (cmd writes them as ?):"),
             "  chcp 65001",
             "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
-            "A name of a list that is not text in the list's encoding is named on standard error "
-            "and skipped, and the exit code is 3.",
-            "Each option may also be given as / and its short or long name, in any letter case: "
-            "/m or /MODE, /k, /r, /v, /0, /list, /files-from, /list-encoding, /help, /version, "
-            "and /? for the help; a value may follow a colon (/m:new-compressed). Any other /word "
-            "that names no file is refused; a file whose name begins with / goes after --. "
-            "* and ? in a file name stand for the names they match."};
+            texts.Text("A name of a list that is not text in the list's encoding is named on "
+                       "standard error and skipped, and the exit code is 3."),
+            texts.Text("Each option may also be given as / and its short or long name, in any "
+                       "letter case: /m or /MODE, /k, /r, /v, /0, /list, /files-from, "
+                       "/list-encoding, /help, /version, and /? for the help; a value may follow "
+                       "a colon (/m:new-compressed). Any other /word that names no file is "
+                       "refused; a file whose name begins with / goes after --. * and ? in a "
+                       "file name stand for the names they match.")};
 }
 #else
-constexpr const char* NullMeaning = "the names in LIST end with NUL, as find's -print0 writes them";
-const THelpOption InterruptedExitCode = {
-    "128+N", "the run was interrupted by signal N (130: SIGINT, 143: SIGTERM, 129: SIGHUP) and "
-             "stopped after finishing the file at hand"};
-std::vector<THelpOption> SystemOptions() {
+constexpr const char* NullMeaning =
+    N_("the names in LIST end with NUL, as find's -print0 writes them");
+THelpOption InterruptedExitCode(const TTextCatalogue& texts) {
+    return {"128+N", texts.Text("the run was interrupted by signal N (130: SIGINT, 143: SIGTERM, "
+                                "129: SIGHUP) and stopped after finishing the file at hand")};
+}
+std::vector<THelpOption> SystemOptions(const TTextCatalogue&) {
     return {};
 }
-std::vector<std::string> SystemNotes() {
+std::vector<std::string> SystemNotes(const TTextCatalogue&) {
     return {};
 }
 #endif
 
 // The options, those of this system only after -0, which they belong with.
-std::vector<THelpOption> Options() {
+std::vector<THelpOption> Options(const TTextCatalogue& texts) {
     std::vector<THelpOption> options = {
-        {"-m, --mode MODE", "the code to write: captured writes DIV3 (the default), "
-                            "new-compressed writes div3"},
-        {"-k, --keep-date", "give each rewritten file back the date it had before the run"},
-        {"-r, --read-only", "process read-only files too; they are read-only again afterwards"},
-        {"-v, --verbose", "print one line per file saying what was done; files that failed are "
-                          "named on standard error, with or without -v"},
-        {"--list", "write nothing; print the code each file carries, and where when its "
-                   "header has it elsewhere than at offset 112, then its frame size, frame rate, "
-                   "video compression and audio format, and last whether all files share them "
-                   "(not with --mode, --keep-date or --read-only)"},
-        {"--files-from LIST", "read more files from LIST, one name a line (- reads standard "
-                              "input); CR LF line ends, a UTF-8 byte-order mark and UTF-16 "
-                              "little-endian, with its byte-order mark or plainly without, are "
-                              "understood"},
-        {"-0, --null", NullMeaning},
+        // Translators: the option and its value's name, which the meanings refer to.
+        {texts.Text("-m, --mode MODE"),
+         texts.Text("the code to write: captured writes DIV3 (the default), new-compressed "
+                    "writes div3")},
+        {"-k, --keep-date",
+         texts.Text("give each rewritten file back the date it had before the run")},
+        {"-r, --read-only",
+         texts.Text("process read-only files too; they are read-only again afterwards")},
+        {"-v, --verbose", texts.Text("print one line per file saying what was done; files that "
+                                     "failed are named on standard error, with or without -v")},
+        {"--list",
+         texts.Text("write nothing; print the code each file carries, and where when its header "
+                    "has it elsewhere than at offset 112, then its frame size, frame rate, video "
+                    "compression and audio format, and last whether all files share them (not "
+                    "with --mode, --keep-date or --read-only)")},
+        // Translators: the option and its value's name, which the meanings refer to.
+        {texts.Text("--files-from LIST"),
+         texts.Text("read more files from LIST, one name a line (- reads standard input); CR LF "
+                    "line ends, a UTF-8 byte-order mark and UTF-16 little-endian, with its "
+                    "byte-order mark or plainly without, are understood")},
+        {"-0, --null", texts.Text(NullMeaning)},
     };
-    for (auto& option : SystemOptions()) {
+    for (auto& option : SystemOptions(texts)) {
         options.push_back(std::move(option));
     }
-    options.insert(options.end(),
-                   {
-                       {"-h, --help", "print this help and exit"},
-                       {"--version", "print the version and exit"},
-                       {"--", "every argument after it is a file, even one that begins with -"},
-                   });
+    options.insert(
+        options.end(),
+        {
+            {"-h, --help", texts.Text("print this help and exit")},
+            {"--version", texts.Text("print the version and exit")},
+            {"--", texts.Text("every argument after it is a file, even one that begins with -")},
+        });
     return options;
 }
 
 } // namespace
 
-THelpParts CommandHelp() {
+THelpParts CommandHelp(const TTextCatalogue& texts) {
     return {
-        .Usage = {"fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...", "fourmend-cli --list FILE...",
-                  "fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]..."},
-        .Purpose = "Rewrites the video handler code of DivX-Low AVI files in place, where the "
-                   "header gives it to the first video stream (at byte offset 112 in the usual "
-                   "layout), so that every file carries the same code: DIV3 (captured) or div3 "
-                   "(new compressed). Only the header is read, and no other byte is written.",
-        .Options = Options(),
+        // Translators: the words in capitals name what is given there; MODE, FILE, OPTION and
+        // LIST as in the option table.
+        .Usage = {texts.Text("fourmend-cli [-m MODE] [-k] [-r] [-v] FILE..."),
+                  texts.Text("fourmend-cli --list FILE..."),
+                  texts.Text("fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]...")},
+        .Purpose = texts.Text(
+            "Rewrites the video handler code of DivX-Low AVI files in place, where the header "
+            "gives it to the first video stream (at byte offset 112 in the usual layout), so that "
+            "every file carries the same code: DIV3 (captured) or div3 (new compressed). Only "
+            "the header is read, and no other byte is written."),
+        .Options = Options(texts),
         .ExitCodes =
             {
-                {"0", "the run ended normally and every file carries the target code (with "
-                      "--list: every file's code was read)"},
-                {"1", "the run was stopped by an error, or the output could not be written"},
-                {"2", "the command line was wrong, or its file list could not be read"},
-                {"3", "the run ended normally, but some files were not processed (could not be "
-                      "opened, carried neither code, or were read-only and skipped), or a file "
-                      "could not keep its date or be made read-only again"},
-                InterruptedExitCode,
+                {"0", texts.Text("the run ended normally and every file carries the target code "
+                                 "(with --list: every file's code was read)")},
+                {"1", texts.Text("the run was stopped by an error, or the output could not be "
+                                 "written")},
+                {"2", texts.Text("the command line was wrong, or its file list could not be "
+                                 "read")},
+                {"3", texts.Text("the run ended normally, but some files were not processed "
+                                 "(could not be opened, carried neither code, or were read-only "
+                                 "and skipped), or a file could not keep its date or be made "
+                                 "read-only again")},
+                InterruptedExitCode(texts),
             },
-        .Notes = SystemNotes(),
+        .Notes = SystemNotes(texts),
     };
 }
 
-std::string HelpText(const THelpParts& parts) {
+std::string HelpText(const THelpParts& parts, const TTextCatalogue& texts) {
+    // Translators: "Usage:" and "or:" start the usage lines (as help2man knows them in each
+    // language); the lines after "or:" start where the first one does.
+    const std::string usage = texts.Text("Usage:");
+    const std::string orWord = texts.Text("or:");
+    const std::size_t orGap = std::max<std::size_t>(
+        1, Characters(usage) + 1 - std::min(Characters(usage) + 1, 2 + Characters(orWord)));
     std::string text;
     for (std::size_t i = 0; i < parts.Usage.size(); ++i) {
-        text += (i == 0 ? "Usage: " : "  or:  ") + parts.Usage[i] + '\n';
+        text += (i == 0 ? usage + " " : "  " + orWord + std::string(orGap, ' ')) + parts.Usage[i] +
+                '\n';
     }
     for (const auto& line : Wrapped(parts.Purpose, Width)) {
         text += line + '\n';
     }
-    text += "\nOptions:\n" + Table(parts.Options);
-    text += "\nExit codes:\n" + Table(parts.ExitCodes);
+    text += "\n" + texts.Text("Options:") + "\n" + Table(parts.Options);
+    text += "\n" + texts.Text("Exit codes:") + "\n" + Table(parts.ExitCodes);
     if (!parts.Notes.empty()) {
         text += '\n';
     }
@@ -174,14 +216,14 @@ std::string HelpText(const THelpParts& parts) {
     return text;
 }
 
-std::string VersionText() {
-    return std::string("fourmend-cli ") + ProgramVersion +
-           "\n"
-           "Copyright 2026 The Fourmend authors\n"
-           "License GPL-3.0-or-later: GNU GPL version 3 or later "
-           "<https://gnu.org/licenses/gpl.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+std::string VersionText(const TTextCatalogue& texts) {
+    // The first line is what scripts and help2man read: it stays as it is in every language.
+    return std::string("fourmend-cli ") + ProgramVersion + "\n" +
+           texts.Text("Copyright 2026 The Fourmend authors") + "\n" +
+           texts.Text("License GPL-3.0-or-later: GNU GPL version 3 or later "
+                      "<https://gnu.org/licenses/gpl.html>.") +
+           "\n" + texts.Text("This is free software: you are free to change and redistribute it.") +
+           "\n" + texts.Text("There is NO WARRANTY, to the extent permitted by law.") + "\n";
 }
 
 } // namespace fourmend

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCatalogue.h"
+
 #include <string>
 #include <vector>
 
@@ -27,14 +29,15 @@ struct THelpParts {
 };
 
 // The help of fourmend-cli, in its parts, in the words of the system it was built for.
-THelpParts CommandHelp();
+// In the language of `texts`.
+THelpParts CommandHelp(const TTextCatalogue& texts = TEnglishTexts());
 
 // The help as printed by --help: usage lines, purpose, then the options and the exit codes as
 // tables whose meanings are wrapped to 79 columns, one column under the other, in the layout
 // help2man turns into a manual page.
-std::string HelpText(const THelpParts& parts);
+std::string HelpText(const THelpParts& parts, const TTextCatalogue& texts = TEnglishTexts());
 
 // What --version prints: the program and its version, then its copyright and licence.
-std::string VersionText();
+std::string VersionText(const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

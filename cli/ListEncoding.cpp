@@ -48,7 +48,8 @@ TListText InCodePage(unsigned codePage, const TCodePages& codePages) {
 
 } // namespace
 
-TListEncodingChoice ListEncodingNamed(std::string_view name, const TCodePages& codePages) {
+TListEncodingChoice ListEncodingNamed(std::string_view name, const TCodePages& codePages,
+                                      const TTextCatalogue& texts) {
     const std::string lower = LowerCase(name);
     if (lower == "utf-8" || lower == "utf8") {
         return {.Text = InCodePage(Utf8CodePage, codePages)};
@@ -65,16 +66,18 @@ TListEncodingChoice ListEncodingNamed(std::string_view name, const TCodePages& c
     const std::string_view digits = std::string_view(lower).substr(lower.starts_with("cp") ? 2 : 0);
     const std::optional<unsigned> number = CodePageNumber(digits);
     if (!number) {
-        return {.Fault = "unknown list encoding '" + std::string(name) + "'" +
-                         ": give a code page's number (850), cp and its number (cp1252), oem, "
-                         "ansi, utf-8 or utf-16le"};
+        return {.Fault = FormatText(texts.Text("unknown list encoding '%s': give a code page's "
+                                               "number (850), cp and its number (cp1252), oem, "
+                                               "ansi, utf-8 or utf-16le"),
+                                    {name})};
     }
     if (*number == Utf8CodePage || *number == Utf16LittleEndianCodePage) {
         return {.Text = InCodePage(*number, codePages)};
     }
     if (*number == 0 || !codePages.IsKnown || !codePages.IsKnown(*number)) {
-        return {.Fault = "code page " + std::to_string(*number) +
-                         " is not one this system can read a list in"};
+        return {.Fault = FormatText(texts.Text("code page %s is not one this system can read a "
+                                               "list in"),
+                                    {std::to_string(*number)})};
     }
     return {.Text = InCodePage(*number, codePages)};
 }

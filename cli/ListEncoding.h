@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCatalogue.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,7 +60,8 @@ struct TListEncodingChoice {
     std::optional<TListText> Text;
     std::string Fault;
 };
-TListEncodingChoice ListEncodingNamed(std::string_view name, const TCodePages& codePages);
+TListEncodingChoice ListEncodingNamed(std::string_view name, const TCodePages& codePages,
+                                      const TTextCatalogue& texts = TEnglishTexts());
 
 // How the names of a list are read when no encoding is named: as its bytes show, a list that is
 // neither UTF-16 nor UTF-8 in the console's code page.

@@ -10,16 +10,18 @@
 namespace fourmend {
 
 TListNames::TListNames(char separator, std::vector<std::string>& files,
-                       std::vector<std::size_t>* lines)
-    : Separator(separator), Files(files), Lines(lines) {}
-
-std::string TListNames::Where() const {
-    return (Separator == '\n' ? " in line " : " in name ") + std::to_string(Count);
-}
+                       std::vector<std::size_t>* lines, const TTextCatalogue& texts)
+    : Separator(separator), Files(files), Lines(lines), Texts(texts) {}
 
 std::string TListNames::TooLong() const {
-    return "holds a name longer than any path" + Where() + " (more than " +
-           std::to_string(LongestListedName) + " bytes)";
+    // Translators: follows "the file list NAME"; then the line's (or name's) number, then the
+    // longest name a list may hold, in bytes.
+    return FormatText(Separator == '\n'
+                          ? Texts.Text("holds a name longer than any path in line %s (more than "
+                                       "%s bytes)")
+                          : Texts.Text("holds a name longer than any path in name %s (more than "
+                                       "%s bytes)"),
+                      {std::to_string(Count), std::to_string(LongestListedName)});
 }
 
 std::optional<std::string> TListNames::Complete(const char* begin, const char* end) {
@@ -28,8 +30,9 @@ std::optional<std::string> TListNames::Complete(const char* begin, const char* e
             --end;
         }
         if (std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)) != nullptr) {
-            return "holds a NUL byte" + Where() +
-                   ": a list of names that end with NUL needs -0 (--null)";
+            return FormatText(Texts.Text("holds a NUL byte in line %s: a list of names that end "
+                                         "with NUL needs -0 (--null)"),
+                              {std::to_string(Count)});
         }
     }
     if (static_cast<std::size_t>(end - begin) > LongestListedName) {

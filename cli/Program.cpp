@@ -5,6 +5,7 @@
 
 #include "BrokenPipe.h"
 #include "CommandLine.h"
+#include "GettextCatalogue.h"
 #include "InterruptibleInput.h"
 #include "SignalInterruption.h"
 #include "SystemErrorWords.h"
@@ -18,6 +19,8 @@ namespace fourmend {
 int RunProgram(int argc, const char* const* argv, TFileServices& services) {
     std::ios::sync_with_stdio(false);
     TakeBrokenPipesAsWriteErrors();
+    UseUserLanguage();
+    const TGettextCatalogue texts(CatalogueFolder());
     const TSignalInterruption interruption;
     // A list on standard input, or on a named pipe, may come slowly; a signal must not wait for
     // its end, nor for a pipe's writer to come at all.
@@ -27,9 +30,11 @@ int RunProgram(int argc, const char* const* argv, TFileServices& services) {
                            .ErrTerminalColumns = StandardErrorColumns(),
                            .Interruption = &interruption,
                            .ErrorWording = FileErrorInSystemWords,
-                           .OpenList = [&interruption](const std::string& path) {
-                               return OpenInterruptibleInput(path, interruption);
-                           }};
+                           .OpenList =
+                               [&interruption](const std::string& path) {
+                                   return OpenInterruptibleInput(path, interruption);
+                               },
+                           .Texts = &texts};
     return RunCommandLine(argc, argv, std::cout, std::cerr, services, console);
 }
 

@@ -59,7 +59,8 @@ std::optional<std::string> OptionOfSwitch(const TSwitch& parsed,
 } // namespace
 
 TWindowsArguments WindowsArguments(const std::vector<std::wstring>& arguments,
-                                   const TWindowsArgumentRules& rules) {
+                                   const TWindowsArgumentRules& rules,
+                                   const TTextCatalogue& texts) {
     TWindowsArguments result;
     std::vector<std::string>& converted = result.Arguments;
     bool onlyFiles = false;
@@ -94,9 +95,10 @@ TWindowsArguments WindowsArguments(const std::vector<std::wstring>& arguments,
                 continue;
             }
             if (!rules.Exists(argument)) {
-                result.UsageError = Utf8FromWide(argument) +
-                                    " is no option and names no file; a file whose name "
-                                    "begins with / goes after --";
+                result.UsageError =
+                    FormatText(texts.Text("%s is no option and names no file; a file whose name "
+                                          "begins with / goes after --"),
+                               {Utf8FromWide(argument)});
                 return result;
             }
         }

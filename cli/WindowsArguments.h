@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCatalogue.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,7 +39,9 @@ struct TWindowsArguments {
 // matches nothing stays as it is, to be reported as not found). Option values and every argument
 // after "--" are taken as they are, so a file whose name begins with "/" is reached after "--";
 // the names in a file list never pass through here.
+// The usage error is in the language of `texts`.
 TWindowsArguments WindowsArguments(const std::vector<std::wstring>& arguments,
-                                   const TWindowsArgumentRules& rules);
+                                   const TWindowsArgumentRules& rules,
+                                   const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

@@ -8,6 +8,7 @@
 #include "NameExists.h"
 #include "RunningProgramMark.h"
 #include "SystemErrorWords.h"
+#include "UserLanguageCatalogue.h"
 #include "WildcardMatches.h"
 #include "WindowsArguments.h"
 #include "WindowsFileServices.h"
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,15 +30,18 @@ int wmain(int argc, wchar_t* argv[]) {
     fourmend::TConsoleStreamBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
+    // The user's display language, where the program carries a catalogue for it.
+    const std::unique_ptr<fourmend::TTextCatalogue> texts = fourmend::UserLanguageCatalogue();
 
     const fourmend::TWindowsArguments arguments =
         fourmend::WindowsArguments(std::vector<std::wstring>(argv, argv + argc),
                                    {.Expand = fourmend::WildcardMatches,
                                     .IsOption = fourmend::IsCommandOption,
                                     .TakesNextArgument = fourmend::OptionTakesNextArgument,
-                                    .Exists = fourmend::NameExists});
+                                    .Exists = fourmend::NameExists},
+                                   *texts);
     if (!arguments.UsageError.empty()) {
-        const int exitCode = fourmend::UsageError(arguments.UsageError, err);
+        const int exitCode = fourmend::UsageError(arguments.UsageError, err, *texts);
         err.flush();
         return exitCode;
     }
@@ -58,7 +63,8 @@ int wmain(int argc, wchar_t* argv[]) {
                                           .Oem = fourmend::OemCodePage(),
                                           .Ansi = fourmend::AnsiCodePage(),
                                           .IsKnown = fourmend::IsKnownCodePage,
-                                          .Decode = fourmend::Utf8FromCodePage}};
+                                          .Decode = fourmend::Utf8FromCodePage},
+        .Texts = texts.get()};
     fourmend::TWindowsFileServices fileServices;
     const int exitCode = fourmend::RunCommandLine(static_cast<int>(pointers.size()),
                                                   pointers.data(), out, err, fileServices, console);

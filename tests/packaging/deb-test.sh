@@ -34,6 +34,11 @@ done
 expect -rw-r--r-- share/icons/hicolor/scalable/apps/fourmend.svg
 expect -rw-r--r-- share/man/man1/fourmend.1.gz
 expect -rw-r--r-- share/man/man1/fourmend-cli.1.gz
+for language in de fr; do
+    expect -rw-r--r-- "share/locale/$language/LC_MESSAGES/fourmend.mo"
+    expect -rw-r--r-- "share/man/$language/man1/fourmend.1.gz"
+    expect -rw-r--r-- "share/man/$language/man1/fourmend-cli.1.gz"
+done
 expect -rw-r--r-- share/bash-completion/completions/fourmend-cli
 expect -rw-r--r-- share/doc/fourmend/copyright
 expect -rw-r--r-- share/doc/fourmend/changelog.gz
@@ -55,5 +60,9 @@ for program in fourmend fourmend-cli; do
     searched=$(readelf -d "$binary" | grep -E '\((RUNPATH|RPATH)\)')
     [ -z "$searched" ] || fail "$program searches for libraries in its own folders: $searched"
 done
+
+# The installed command finds its catalogues where it lies, under ../share/locale.
+german=$(LANGUAGE=de LC_ALL=C.UTF-8 "$unpacked/usr/bin/fourmend-cli" --help | head -n 1)
+[[ $german == "Aufruf: fourmend-cli "* ]] || fail "the packaged fourmend-cli does not speak German: $german"
 
 exit $((failures > 0))
