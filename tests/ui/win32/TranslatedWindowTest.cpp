@@ -1,9 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "AboutText.h"
+#include "AviFolder.h"
 #include "FormTable.h"
 #include "Handles.h"
 #include "MoCatalogue.h"
+#include "Report.h"
+#include "RunningWindow.h"
+#include "ShownBoxes.h"
 #include "Unit1.h"
 #include "WideText.h"
 #include "WindowQueries.h"
@@ -12,6 +17,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -129,6 +135,43 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
     RecordProperty("font_pixels", static_cast<int>(pixels));
     RecordProperty("longest_caption", Utf8FromWide(longest));
     RecordProperty("longest_caption_pixels", static_cast<int>(longestPixels));
+}
+
+// fourmend.exe started in the language the test runs in (FOURMEND_TEST_LANGUAGE names its
+// catalogue; none, English), as Wine takes it from the locale: its captions, its About box and
+// the report of a run with the report box's buttons are in that language, or in English as they
+// have always been written.
+TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLanguage) {
+    const char* language = std::getenv("FOURMEND_TEST_LANGUAGE");
+    const TEnglishTexts english;
+    const TMoCatalogue translated(language == nullptr ? std::string() : CatalogueBytes(language));
+    const TTextCatalogue& texts =
+        translated.Readable() ? static_cast<const TTextCatalogue&>(translated) : english;
+    ASSERT_EQ(language != nullptr && *language != '\0', translated.Readable());
+    TAviFolder files;
+    const TRunningWindow program({files.Add("a.avi", "div3")});
+    const std::vector<HWND> children = ChildrenOf(program.Main());
+    ASSERT_EQ(children.size(), FormControls.size());
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        EXPECT_EQ(TextOf(children[i]), WideShowingInvalid(texts.Text(FormControls[i].Caption)));
+    }
+
+    Click(children[fcBitBtn1]);
+    const HWND about = program.WaitForBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(ReadAndCloseMessage(about).Text, WideShowingInvalid(AboutText(texts)));
+    ASSERT_TRUE(program.WaitUntilIdle());
+
+    Click(children[fcButton2]);
+    const HWND box = program.WaitForBox();
+    ASSERT_NE(box, nullptr);
+    const TShownReport report = ReadAndCloseReport(box);
+    EXPECT_EQ(report.Report, WideShowingInvalid(BuildReport(
+                                 {.NewCompressedBefore = 1, .Processed = 1}, false, texts)));
+    EXPECT_EQ(report.ShowCaption, WideShowingInvalid(texts.Text("Show Details...")));
+    EXPECT_EQ(report.HideCaption, WideShowingInvalid(texts.Text("Hide Details...")));
+    EXPECT_EQ(report.Details, L"a.avi: div3 -> DIV3");
+    EXPECT_TRUE(program.WaitUntilIdle());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest, ::testing::ValuesIn(Languages()),
