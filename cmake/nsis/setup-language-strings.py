@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Fourmend authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the Windows setup's language strings (an NSIS include file) from the setup's English
-texts (SetupTexts.pot) and the translation catalogues (po/LANG.po): one LangString per text and
-language, English for a text a catalogue leaves untranslated or marks fuzzy.
+"""Writes the Windows setup's languages (an NSIS include file) from the setup's English texts
+(SetupTexts.pot) and the translation catalogues (po/LANG.po): the Modern UI's pages in English and
+in the language of each catalogue, and one LangString per text and language, English for a text
+a catalogue leaves untranslated or marks fuzzy.
 
     setup-language-strings.py SetupTexts.pot OUTPUT.nsh [po/de.po po/fr.po ...]
 
-Catalogues of a language the setup has no NSIS language for are left out."""
+A catalogue of a language that NSIS has no pages for is left out."""
 
 import re
 import sys
 from pathlib import Path
 
-# The languages of po/ that NSIS's Modern UI has pages for, by their NSIS names.
-NSIS_LANGUAGES = {"de": "GERMAN", "fr": "FRENCH"}
+# The NSIS language (its Modern UI language file's name) of a catalogue's language, for the
+# languages a catalogue is likeliest to come for; a new one is a line here.
+NSIS_LANGUAGES = {
+    "cs": "Czech", "da": "Danish", "de": "German", "es": "Spanish", "fi": "Finnish",
+    "fr": "French", "hu": "Hungarian", "it": "Italian", "ja": "Japanese", "nb": "Norwegian",
+    "nl": "Dutch", "pl": "Polish", "pt": "Portuguese", "pt_BR": "PortugueseBR", "ru": "Russian",
+    "sv": "Swedish", "tr": "Turkish", "uk": "Ukrainian", "zh_CN": "SimpChinese",
+    "zh_TW": "TradChinese",
+}
 CONTEXT_PREFIX = "setup "
 
 
@@ -116,11 +124,14 @@ def main():
         sys.exit(__doc__)
     template, output, catalogues = sys.argv[1], sys.argv[2], sys.argv[3:]
     texts = [e for e in read_po(template) if e.context and e.context.startswith(CONTEXT_PREFIX)]
-    lines = ["; Made by setup-language-strings.py from SetupTexts.pot and the catalogues of po/."]
+    lines = ["; Made by setup-language-strings.py from SetupTexts.pot and the catalogues of po/.",
+             "; The first language is the one for a Windows display language that has none here.",
+             '!insertmacro MUI_LANGUAGE "English"']
     translations = {}
-    for catalogue in catalogues:
+    for catalogue in sorted(catalogues):
         language = Path(catalogue).stem
         if language in NSIS_LANGUAGES:
+            lines.append(f'!insertmacro MUI_LANGUAGE "{NSIS_LANGUAGES[language]}"')
             translations[language] = {(e.context, e.msgid): e.msgstr for e in read_po(catalogue)
                                       if e.msgstr and not e.fuzzy}
     for text in texts:
@@ -129,7 +140,7 @@ def main():
                      f'"{nsis_string(text.msgid, text.nsis, name)}"')
         for language, translated in sorted(translations.items()):
             wording = translated.get((text.context, text.msgid), text.msgid)
-            lines.append(f'LangString {name} ${{LANG_{NSIS_LANGUAGES[language]}}} '
+            lines.append(f'LangString {name} ${{LANG_{NSIS_LANGUAGES[language].upper()}}} '
                          f'"{nsis_string(wording, text.nsis, name)}"')
     # With a byte order mark, so that NSIS reads it as UTF-8 whatever the build machine's code page.
     Path(output).parent.mkdir(parents=True, exist_ok=True)
