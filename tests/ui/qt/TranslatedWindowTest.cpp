@@ -5,7 +5,9 @@
 #include "FormTable.h"
 #include "MoCatalogue.h"
 #include "PosixFileServices.h"
+#include "Process.h"
 #include "Unit1.h"
+#include "WindowArguments.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -123,6 +125,50 @@ TEST_P(TranslatedWindowTest, NamesTheDetailsButtonAsQtsOwnTranslationCaptionsIt)
     EXPECT_TRUE(captions.contains(QString::fromStdString(Texts.Text("Show Details..."))))
         << captions.join(QStringLiteral(", ")).toStdString();
     EXPECT_NE(openCaption.remove(QLatin1Char('&')), QStringLiteral("Open"));
+}
+
+// `fourmend --help` in the language the environment asks for, through the catalogues the
+// program finds beside it, and in English, byte for byte as ever, where there is none: in the C
+// locale (where LANGUAGE does not count), in an English locale and with no locale set at all.
+TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
+    const TEnglishTexts english;
+    const std::string englishHelp =
+        WindowHelpText(english) +
+        "\nThe window also takes the options of Qt, such as -platform and -style.\n";
+    ASSERT_TRUE(englishHelp.starts_with("Usage: fourmend [OPTION]... [FILE]...\n"));
+    struct TCase {
+        std::vector<std::string> Environment;
+        std::string Language; // empty: English
+    };
+    const std::string locales = std::string("LOCPATH=") + FOURMEND_PRIVATE_LOCALES;
+    std::vector<TCase> cases = {
+        {{}, ""},
+        {{"LANG=C", "LANGUAGE=de"}, ""},
+        {{locales, "LANG=en_US.UTF-8"}, ""},
+    };
+    for (const std::string& language : Languages()) {
+        cases.push_back({{"LANGUAGE=" + language, "LC_ALL=C.UTF-8"}, language});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Environment.empty() ? "no locale" : c.Environment.back());
+        std::vector<std::string> command = {"env", "-u",          "LANGUAGE", "-u",  "LC_ALL",
+                                            "-u",  "LC_MESSAGES", "-u",       "LANG"};
+        command.insert(command.end(), c.Environment.begin(), c.Environment.end());
+        command.insert(command.end(), {FOURMEND_WINDOW_PATH, "--help"});
+        const testing::TProcessResult result = testing::RunProcess(command);
+        EXPECT_EQ(result.ExitCode, 0);
+        if (c.Language.empty()) {
+            EXPECT_EQ(result.Out, englishHelp);
+            continue;
+        }
+        const TMoCatalogue texts(CatalogueBytes(c.Language));
+        EXPECT_EQ(result.Out,
+                  WindowHelpText(texts) + "\n" +
+                      texts.Text("The window also takes the options of Qt, such as -platform and "
+                                 "-style.") +
+                      "\n");
+        EXPECT_NE(result.Out, englishHelp);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest, ::testing::ValuesIn(Languages()),
