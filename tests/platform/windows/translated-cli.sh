@@ -38,8 +38,13 @@ expect German "$said" \
     "Vor der Verarbeitung gab es „aufgenommene“ Dateien: 1, „neu komprimierte“ Dateien: 1." \
     "1 Datei wurde korrekt verarbeitet." \
     "1 Datei hatte bereits das richtige Format."
-said=$(run de_DE.UTF-8 --bogus)
-expect "German usage error" "$said" "„fourmend-cli --help“ liefert weitere Informationen."
+said=$(run de_DE.UTF-8 /bogus)
+expect "German usage error" "$said" \
+    "fourmend-cli: /bogus ist weder eine Option noch eine Datei; eine Datei, deren Name mit / beginnt, gehört hinter --" \
+    "„fourmend-cli --help“ liefert weitere Informationen."
+said=$(run de_DE.UTF-8 /?)
+expect "German help" "$said" "Aufruf: fourmend-cli [-m MODUS] [-k] [-r] [-v] DATEI..." \
+    "  --list-encoding KODIERUNG  liest eine LISTE ohne Bytereihenfolge-Markierung"
 
 said=$(run fr_FR.UTF-8 "${files[@]}")
 expect French "$said" "1 fichier a été traité correctement." \
