@@ -255,11 +255,11 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         return DefWindowProcW(window, message, wParam, lParam);
     }
     // As the platform's message handling does, an error that ends a command goes to the error
-    // box, and the window goes on.
+    // box, and the window goes on. The window's own errors are English texts of the catalogue.
     try {
         return form->HandleMessage(message, wParam, lParam);
     } catch (const std::exception& error) {
-        fourmend::ShowErrorBox(window, WithFullStop(error.what()));
+        fourmend::ShowErrorBox(window, WithFullStop(form->Toolkit.Texts().Text(error.what())));
         return 0;
     }
 }
