@@ -8,6 +8,7 @@
 #include "Process.h"
 #include "Unit1.h"
 #include "WindowArguments.h"
+#include "WindowSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,6 +126,29 @@ TEST_P(TranslatedWindowTest, NamesTheDetailsButtonAsQtsOwnTranslationCaptionsIt)
     EXPECT_TRUE(captions.contains(QString::fromStdString(Texts.Text("Show Details..."))))
         << captions.join(QStringLiteral(", ")).toStdString();
     EXPECT_NE(openCaption.remove(QLatin1Char('&')), QStringLiteral("Open"));
+}
+
+// The title's count of waiting files and the progress box's count take their language's plural
+// forms: French counts one file in the singular as German does, and more in the plural.
+TEST(WindowCounts, TakeTheLanguagesPluralForms) {
+    struct TCase {
+        std::string Language;
+        std::size_t Waiting;
+        std::string Title;
+    };
+    const TCase cases[] = {
+        {"de", 1, "Danach: 1 Datei - Fourmend"},
+        {"de", 3, "Danach: 3 Dateien - Fourmend"},
+        {"fr", 1, "Ensuite : 1 fichier - Fourmend"},
+        {"fr", 2, "Ensuite : 2 fichiers - Fourmend"},
+    };
+    for (const TCase& c : cases) {
+        const TMoCatalogue texts(CatalogueBytes(c.Language));
+        EXPECT_EQ(WindowTitle(c.Waiting, texts), c.Title);
+        EXPECT_EQ(WindowTitle(0, texts), "Fourmend");
+    }
+    const TMoCatalogue german(CatalogueBytes("de"));
+    EXPECT_EQ(FileCountText({.Number = 2, .Count = 5, .Path = "a.avi"}, german), "Datei 2 von 5");
 }
 
 // `fourmend --help` in the language the environment asks for, through the catalogues the
