@@ -184,14 +184,14 @@ TGdiObject<HFONT> TForm1::FittingFont() {
 }
 
 bool TForm1::CaptionsFit() const {
-    // A caption fits with a few pixels to spare: Wine draws a radio button's or check box's text
-    // up to 4 pixels (at 96 DPI) further right than its ideal size allows for, and would cut off a
-    // caption that just fits.
-    const int spare = Scale(4);
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
         const HWND control = Control(ControlId(i));
         RECT place{};
         GetWindowRect(control, &place);
+        // A radio button's or check box's caption fits with a few pixels to spare: Wine draws its
+        // text up to 4 pixels (at 96 DPI) further right than its ideal size allows for, and would
+        // cut off a caption that just fits.
+        const int spare = FormControls[i].Kind == TControlKind::PushButton ? 0 : Scale(4);
         SIZE ideal{};
         if (!FormControls[i].PictureOnly && Button_GetIdealSize(control, &ideal) &&
             ideal.cx + spare > place.right - place.left) {
