@@ -199,8 +199,8 @@ std::string HelpText(const THelpParts& parts, const TTextCatalogue& texts) {
     for (const auto& line : Wrapped(parts.Purpose, Width)) {
         text += line + '\n';
     }
-    text += "\n" + texts.Text("Options:") + "\n" + Table(parts.Options);
-    text += "\n" + texts.Text("Exit codes:") + "\n" + Table(parts.ExitCodes);
+    text.append("\n").append(texts.Text("Options:")).append("\n").append(Table(parts.Options));
+    text.append("\n").append(texts.Text("Exit codes:")).append("\n").append(Table(parts.ExitCodes));
     if (!parts.Notes.empty()) {
         text += '\n';
     }

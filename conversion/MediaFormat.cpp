@@ -93,8 +93,10 @@ std::string DifferencesText(unsigned differences, const char* conjunction,
     }
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == names.size() ? " " + texts.Text(conjunction) + " " : ", ";
+        if (i > 0 && i + 1 == names.size()) {
+            text.append(" ").append(texts.Text(conjunction)).append(" ");
+        } else if (i > 0) {
+            text += ", ";
         }
         text += texts.Text(names[i]);
     }

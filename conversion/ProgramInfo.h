@@ -4,12 +4,14 @@
 #pragma once
 
 #include "ProgramVersion.h"
+#include "TextCatalogue.h"
 
 namespace fourmend {
 
 inline constexpr const char* ProgramName = "Fourmend";
+// Translated where it is shown (the desktop entry says the same).
 inline constexpr const char* ProgramDescription =
-    "Makes video format of DivXMPG4 (DivX-Low/DIV3) files ('directly captured' and 'new "
-    "compressed') compatible so that they can be joined ('appended') by VirtualDub.";
+    N_("Makes video format of DivXMPG4 (DivX-Low/DIV3) files ('directly captured' and 'new "
+       "compressed') compatible so that they can be joined ('appended') by VirtualDub.");
 
 } // namespace fourmend

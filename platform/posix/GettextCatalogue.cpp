@@ -6,6 +6,7 @@
 #include <clocale>
 #include <libintl.h>
 #include <limits.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,10 +35,10 @@ std::string TGettextCatalogue::Text(const char* english) const {
 
 std::string TGettextCatalogue::Plural(const char* english, const char* englishPlural,
                                       std::uint64_t count) const {
-    // Counts beyond what gettext takes choose by their value modulo a million, as the forms of
-    // every language repeat by then.
-    const auto n =
-        static_cast<unsigned long>(count > 4000000000u ? count % 1000000 + 1000000 : count);
+    // A count beyond what gettext takes (on a system whose long has 32 bits) chooses by its value
+    // modulo a million, the forms of every language repeating by then.
+    constexpr std::uint64_t Largest = std::numeric_limits<unsigned long>::max();
+    const auto n = static_cast<unsigned long>(count <= Largest ? count : count % 1000000 + 1000000);
     return ::dngettext(Domain, english, englishPlural, n);
 }
 

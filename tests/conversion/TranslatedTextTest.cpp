@@ -13,21 +13,29 @@ namespace fourmend {
 namespace {
 
 TEST(FormatText, FillsPlaceholdersInOrderOrByNumber) {
-    const std::vector<std::tuple<const char*, std::initializer_list<std::string_view>, const char*>>
-        cases = {
-            {"%s files in %s", {"3", "a"}, "3 files in a"},
-            {"%2$s: %1$s", {"x", "y"}, "y: x"},
-            {"%1$s and %1$s", {"a"}, "a and a"},
-            {"100%% of %s", {"2"}, "100% of 2"},
-            // What is no placeholder, or has no value, stays as it is written.
-            {"%s and %s", {"one"}, "one and %s"},
-            {"%3$s", {"a"}, "%3$s"},
-            {"%d, %0$s, 50%", {"a"}, "%d, %0$s, 50%"},
-            // A value is put in as it is, placeholders in it included.
-            {"%s", {"%s%%"}, "%s%%"},
-        };
-    for (const auto& [pattern, values, expected] : cases) {
-        EXPECT_EQ(FormatText(pattern, values), expected) << pattern;
+    struct TCase {
+        const char* Pattern;
+        std::vector<std::string> Values;
+        const char* Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"%s files in %s", {"3", "a"}, "3 files in a"},
+        {"%2$s: %1$s", {"x", "y"}, "y: x"},
+        {"%1$s and %1$s", {"a"}, "a and a"},
+        {"100%% of %s", {"2"}, "100% of 2"},
+        // What is no placeholder, or has no value, stays as it is written.
+        {"%s and %s", {"one"}, "one and %s"},
+        {"%3$s", {"a"}, "%3$s"},
+        {"%d, %0$s, 50%", {"a"}, "%d, %0$s, 50%"},
+        // A value is put in as it is, placeholders in it included.
+        {"%s", {"%s%%"}, "%s%%"},
+    };
+    for (const auto& entry : cases) {
+        const std::string formatted =
+            entry.Values.size() == 1
+                ? FormatText(entry.Pattern, {entry.Values[0]})
+                : FormatText(entry.Pattern, {entry.Values[0], entry.Values[1]});
+        EXPECT_EQ(formatted, entry.Expected) << entry.Pattern;
     }
 }
 
