@@ -7,6 +7,7 @@
 #include "CodeReading.h"
 #include "FileArguments.h"
 #include "FileList.h"
+#include "FolderWalk.h"
 #include "HelpText.h"
 #include "JoinCheck.h"
 #include "OutcomeText.h"
@@ -18,6 +19,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <variant>
 
 namespace fourmend {
 
@@ -29,8 +31,15 @@ struct TRequest {
     TRunOptions Options;
     bool Verbose = false;
     bool List = false;
+    bool Recursive = false;
+    // The names given, on the command line and in the list.
     std::vector<std::string> Files;
+    // What they stand for: the names themselves, or with -R each folder's AVI files.
+    TFileSelection Selection;
 };
+
+// What the line of a folder named without -R adds.
+constexpr const char* UseRecursive = N_(" (use -R for the AVI files in it)");
 
 // The command's options, bound to where their values go: the one definition that parsing and
 // OptionTakesNextArgument ask.
@@ -47,6 +56,7 @@ struct TCommandParser {
         auto* keepDate = App.add_flag("-k,--keep-date", Request.Options.KeepFileDate);
         auto* readOnly = App.add_flag("-r,--read-only", Request.Options.ProcessReadOnly);
         App.add_flag("-v,--verbose", Request.Verbose);
+        App.add_flag("-R,--recursive", Request.Recursive);
         App.add_flag("--list", Request.List)
             ->excludes(mode)
             ->excludes(keepDate)
@@ -191,17 +201,22 @@ int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileSer
     const TInterruption* interruption = console.Interruption;
     bool allRead = true;
     TFormatsSeen seen;
-    for (std::size_t i = 0; i < request.Files.size(); ++i) {
+    const std::vector<std::string>& paths = request.Selection.Paths;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (const auto signal = RequestedSignal(interruption)) {
             progress.Wipe();
             return Interrupted(*signal, err, texts);
         }
-        const std::string& path = request.Files[i];
-        progress.Show(i, request.Files.size(), path);
-        const TCodeReading reading = ReadHandlerCode(services, path);
+        const std::string& path = paths[i];
+        progress.Show(i, paths.size(), path);
+        const TCodeReading reading =
+            ReadHandlerCode(services, path, request.Selection.IdentityAt(i));
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
         progress.Wipe();
         out << DescribeReading(path, reading, console.ErrorWording, texts);
+        if (reading.Folder) {
+            out << texts.Text(UseRecursive);
+        }
         if (reading.Format) {
             out << ", " << DescribeFormat(*reading.Format, texts);
         } else if (reading.Kind == TCodeReadingKind::crCode) {
@@ -238,36 +253,39 @@ bool IsFailure(const TFileOutcome& outcome) {
 
 int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
             TProgressLine& progress, const TConsole& console, const TTextCatalogue& texts) {
+    const std::vector<std::string>& paths = request.Selection.Paths;
     TFileDates dates;
     if (request.Options.KeepFileDate) {
-        dates.CaptureDates(services, request.Files);
+        dates.CaptureDates(services, paths);
     }
     TBatchTally tally;
     TBatchContext context{services, request.Options, dates, tally};
     context.Interruption = console.Interruption;
     context.OnFileStarting = [&](std::size_t index) {
-        progress.Show(index, request.Files.size(), request.Files[index]);
+        progress.Show(index, paths.size(), paths[index]);
     };
     TFormatsSeen seen;
     context.OnOutcome = [&](const TFileOutcome& outcome) {
-        seen.Add(request.Files[outcome.Index], outcome.Format);
+        seen.Add(paths[outcome.Index], outcome.Format);
+        const std::string line = DescribeOutcome(outcome, console.ErrorWording, texts) +
+                                 (outcome.Folder ? texts.Text(UseRecursive) : std::string());
         if (IsFailure(outcome)) {
             progress.Wipe();
-            err << CommandName << ": " << DescribeOutcome(outcome, console.ErrorWording, texts)
-                << '\n';
+            err << CommandName << ": " << line << '\n';
         } else if (request.Verbose) {
             progress.Wipe();
-            out << DescribeOutcome(outcome, console.ErrorWording, texts) << '\n';
+            out << line << '\n';
         }
         if (outcome.DateError || outcome.AttributeError) {
             progress.Wipe();
-            for (const auto& line : DescribeRestoreFailures(outcome, console.ErrorWording, texts)) {
-                err << CommandName << ": " << line << '\n';
+            for (const auto& failure :
+                 DescribeRestoreFailures(outcome, console.ErrorWording, texts)) {
+                err << CommandName << ": " << failure << '\n';
             }
         }
     };
     try {
-        RunBatch(request.Files, context);
+        RunBatch(request.Selection, context);
     } catch (const EInOutError& error) {
         progress.Wipe();
         out << ReportForTerminal(tally, true, texts) << JoinWarningLines(seen, texts) << std::flush;
@@ -284,6 +302,51 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     const bool allDone = tally.NotOpened + tally.NotValid + tally.ReadOnlySkipped == 0;
     const bool allRestored = context.RestoreFailures == TRestoreFailures{};
     return allDone && allRestored ? xcAllRight : xcNotAllDone;
+}
+
+// Makes the selection of the names given: with -R, each folder stands for its AVI files. What
+// the walk could not look in is named on standard error; a link it did not follow is named
+// where the files' lines go. Says whether all folders could be looked in, or the exit code when
+// a signal stopped the walk, before any file was touched.
+std::variant<bool, int> SelectFiles(TRequest& request, std::ostream& out, std::ostream& err,
+                                    TFileServices& services, TProgressLine& progress,
+                                    const TConsole& console, const TTextCatalogue& texts) {
+    if (!request.Recursive) {
+        request.Selection.Paths = std::move(request.Files);
+        return true;
+    }
+    TExpandedSelection expanded;
+    try {
+        expanded = ExpandFolders(request.Files,
+                                 TFolderWalkContext{.Services = services,
+                                                    .Interruption = console.Interruption,
+                                                    .OnFilesFound = [&](std::size_t found) {
+                                                        progress.ShowText(CountedText(
+                                                            texts,
+                                                            NP_("Looking in folders... %s files "
+                                                                "found",
+                                                                "Looking in folders... %s files "
+                                                                "found"),
+                                                            found));
+                                                    }});
+    } catch (const EInterrupted& interrupted) {
+        progress.Wipe();
+        return Interrupted(interrupted.Signal, err, texts);
+    }
+    progress.Wipe();
+    bool allLookedIn = true;
+    for (const TWalkProblem& problem : expanded.Problems) {
+        const std::string line = DescribeWalkProblem(problem, console.ErrorWording, texts);
+        if (problem.Kind != TWalkProblemKind::wpLinkSkipped) {
+            allLookedIn = false;
+            err << CommandName << ": " << line << '\n';
+        } else if (request.Verbose || request.List) {
+            out << line << '\n';
+        }
+    }
+    request.Selection = std::move(expanded.Selection);
+    request.Files.clear();
+    return allLookedIn;
 }
 
 // A command whose output could not be written has failed, whatever it did besides, unless a
@@ -380,9 +443,13 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     }
     request.Options.Mode =
         modeName == "captured" ? TConversionMode::cmCaptured : TConversionMode::cmNewCompressed;
+    const auto selected = SelectFiles(request, out, err, services, progress, console, texts);
+    if (const int* stopped = std::get_if<int>(&selected)) {
+        return CheckedOutput(*stopped, out, err, console.Interruption, texts);
+    }
     int exitCode = request.List ? List(request, out, err, services, progress, console, texts)
                                 : Convert(request, out, err, services, progress, console, texts);
-    if (exitCode == xcAllRight && !skipped.empty()) {
+    if (exitCode == xcAllRight && (!skipped.empty() || !std::get<bool>(selected))) {
         exitCode = xcNotAllDone;
     }
     return CheckedOutput(exitCode, out, err, console.Interruption, texts);

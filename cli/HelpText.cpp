@@ -68,6 +68,11 @@ std::string Table(const std::vector<THelpOption>& entries) {
 // a list of files is made and what switches and wildcards do.
 #ifdef _WIN32
 constexpr const char* NullMeaning = N_("the names in LIST end with NUL");
+constexpr const char* RecursiveMeaning =
+    N_("each folder named, here or in LIST, stands for the files below it whose names end in "
+       ".avi, in any case, at any depth, hidden and system files included: each folder's files "
+       "in Explorer's name order (letters of either case alike), then its subfolders; junctions "
+       "and symbolic links inside are not followed. Without it a folder is skipped");
 THelpOption InterruptedExitCode(const TTextCatalogue& texts) {
     return {"130, 149, 143",
             texts.Text("the run was interrupted by Ctrl+C (130), Ctrl+Break (149) or closing the "
@@ -82,7 +87,9 @@ std::vector<THelpOption> SystemOptions(const TTextCatalogue& texts) {
                         "console's code page")}};
 }
 std::vector<std::string> SystemNotes(const TTextCatalogue& texts) {
-    return {texts.Text("A list of all AVI files below the current folder, from PowerShell:"),
+    return {texts.Text("All AVI files below the current folder:"),
+            "  fourmend-cli -R .",
+            texts.Text("or a list of them, from PowerShell:"),
             "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
             "    fourmend-cli --files-from -",
             texts.Text("or from cmd.exe, where chcp 65001 first keeps the names that the "
@@ -92,15 +99,21 @@ std::vector<std::string> SystemNotes(const TTextCatalogue& texts) {
             texts.Text("A name of a list that is not text in the list's encoding is named on "
                        "standard error and skipped, and the exit code is 3."),
             texts.Text("Each option may also be given as / and its short or long name, in any "
-                       "letter case: /m or /MODE, /k, /r, /v, /0, /list, /files-from, "
-                       "/list-encoding, /help, /version, and /? for the help; a value may follow "
-                       "a colon (/m:new-compressed). Any other /word that names no file is "
-                       "refused; a file whose name begins with / goes after --. * and ? in a "
-                       "file name stand for the names they match.")};
+                       "letter case: /m or /MODE, /k, /r, /v, /0, /recursive, /list, /files-from, "
+                       "/list-encoding, /help, /version, and /? for the help; /R is /r, for "
+                       "switches know no letter case, so -R or /recursive walks folders; a value "
+                       "may follow a colon (/m:new-compressed). Any other /word that names no "
+                       "file is refused; a file whose name begins with / goes after --. * and ? "
+                       "in a file name stand for the names they match.")};
 }
 #else
 constexpr const char* NullMeaning =
     N_("the names in LIST end with NUL, as find's -print0 writes them");
+constexpr const char* RecursiveMeaning =
+    N_("each folder named, here or in LIST, stands for the regular files below it whose names "
+       "end in .avi, in any case, at any depth: each folder's files in byte order of their names, "
+       "then its subfolders; symbolic links inside are not followed. Without it a folder is "
+       "skipped");
 THelpOption InterruptedExitCode(const TTextCatalogue& texts) {
     return {"128+N", texts.Text("the run was interrupted by signal N (130: SIGINT, 143: SIGTERM, "
                                 "129: SIGHUP) and stopped after finishing the file at hand")};
@@ -126,6 +139,7 @@ std::vector<THelpOption> Options(const TTextCatalogue& texts) {
          texts.Text("process read-only files too; they are read-only again afterwards")},
         {"-v, --verbose", texts.Text("print one line per file saying what was done; files that "
                                      "failed are named on standard error, with or without -v")},
+        {"-R, --recursive", texts.Text(RecursiveMeaning)},
         {"--list",
          texts.Text("write nothing; print the code each file carries, and where when its header "
                     "has it elsewhere than at offset 112, then its frame size, frame rate, video "
@@ -157,8 +171,8 @@ THelpParts CommandHelp(const TTextCatalogue& texts) {
     return {
         // Translators: the words in capitals name what is given there; MODE, FILE, OPTION and
         // LIST as in the option table.
-        .Usage = {texts.Text("fourmend-cli [-m MODE] [-k] [-r] [-v] FILE..."),
-                  texts.Text("fourmend-cli --list FILE..."),
+        .Usage = {texts.Text("fourmend-cli [-m MODE] [-k] [-r] [-v] [-R] FILE..."),
+                  texts.Text("fourmend-cli --list [-R] FILE..."),
                   texts.Text("fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]...")},
         .Purpose = texts.Text(
             "Rewrites the video handler code of DivX-Low AVI files in place, where the header "
@@ -176,8 +190,8 @@ THelpParts CommandHelp(const TTextCatalogue& texts) {
                                  "read")},
                 {"3", texts.Text("the run ended normally, but some files were not processed "
                                  "(could not be opened, carried neither code, or were read-only "
-                                 "and skipped), or a file could not keep its date or be made "
-                                 "read-only again")},
+                                 "and skipped), a folder could not be looked in, or a file could "
+                                 "not keep its date or be made read-only again")},
                 InterruptedExitCode(texts),
             },
         .Notes = SystemNotes(texts),

@@ -44,26 +44,22 @@ TProgressLine::~TProgressLine() {
     Wipe();
 }
 
-void TProgressLine::Show(std::size_t done, std::size_t total, const std::string& current) {
+std::optional<std::size_t> TProgressLine::WidthToDraw() {
     if (!Columns) {
-        return;
+        return std::nullopt;
     }
     const auto now = Clock();
     // The interval holds for a line wiped for other output too, so that a run that prints a line
     // per file does not redraw it per file.
     if (now - Started < QuietStart || (Drawn && now - *Drawn < RedrawInterval)) {
-        return;
+        return std::nullopt;
     }
+    Drawn = now;
     // The last column stays free: writing into it makes some terminals wrap the line.
-    const std::size_t width = *Columns > 1 ? *Columns - 1 : 1;
-    std::string line = std::to_string(done) + "/" + std::to_string(total) + " ";
-    const std::string name = PrintableText(current);
-    if (line.size() + name.size() <= width) {
-        line += name;
-    } else if (line.size() + Elision.size() < width) {
-        line += std::string(Elision) + Tail(name, width - line.size() - Elision.size());
-    }
-    line = Tail(line, width);
+    return *Columns > 1 ? *Columns - 1 : 1;
+}
+
+void TProgressLine::Draw(std::string line) {
     const std::size_t length = line.size();
     if (length < Shown) {
         line.append(Shown - length, ' ');
@@ -71,7 +67,27 @@ void TProgressLine::Show(std::size_t done, std::size_t total, const std::string&
     Output.flush();
     Terminal << ('\r' + line) << std::flush;
     Shown = length;
-    Drawn = now;
+}
+
+void TProgressLine::Show(std::size_t done, std::size_t total, const std::string& current) {
+    const auto width = WidthToDraw();
+    if (!width) {
+        return;
+    }
+    std::string line = std::to_string(done) + "/" + std::to_string(total) + " ";
+    const std::string name = PrintableText(current);
+    if (line.size() + name.size() <= *width) {
+        line += name;
+    } else if (line.size() + Elision.size() < *width) {
+        line += std::string(Elision) + Tail(name, *width - line.size() - Elision.size());
+    }
+    Draw(Tail(line, *width));
+}
+
+void TProgressLine::ShowText(const std::string& text) {
+    if (const auto width = WidthToDraw()) {
+        Draw(Tail(text, *width));
+    }
 }
 
 void TProgressLine::Wipe() {

@@ -31,10 +31,16 @@ public:
 
     // `done` of `total` files are finished and `current` is being worked on.
     void Show(std::size_t done, std::size_t total, const std::string& current);
+    // Shows `text`, its end when it is too long, under the same rules of time.
+    void ShowText(const std::string& text);
     // Takes the line away, leaving the cursor at the start of the empty line.
     void Wipe();
 
 private:
+    // Whether the line may be drawn now; the width it may take when so.
+    std::optional<std::size_t> WidthToDraw();
+    void Draw(std::string line);
+
     std::ostream& Terminal;
     std::optional<std::size_t> Columns;
     std::ostream& Output;

@@ -200,20 +200,32 @@ void ProcessReadOnlyFile(const std::string& path, std::size_t index,
 // Deals with the file at `index` of the selection and says in `outcome` what was done with it,
 // a stop included.
 void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
-                 const TBatchContext& context, TFilesMet& filesMet, TFileOutcome& outcome) {
+                 const std::optional<TFileIdentity>& walkSaw, const TBatchContext& context,
+                 TFilesMet& filesMet, TFileOutcome& outcome) {
     const std::string& path = selection[index];
-    const auto attributes = context.Services.GetAttributes(path);
-    if (!attributes) {
-        NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, attributes.Error());
+    const auto queried = context.Services.GetAttributes(path);
+    if (!queried) {
+        NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, queried.Error());
         return;
+    }
+    TFileAttributes attributes = *queried;
+    // A name the walk found is dealt with only while it reaches the regular file the walk saw;
+    // the file opened below is then checked to be that file.
+    if (walkSaw) {
+        if (!attributes.RegularFile || (attributes.Identity && *attributes.Identity != *walkSaw)) {
+            NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
+            return;
+        }
+        attributes.Identity = walkSaw;
     }
     // A directory, pipe, socket or device is never worked on, so nothing about it changes.
-    if (!attributes->RegularFile) {
+    if (!attributes.RegularFile) {
         NoteNotOpened(outcome, TFileOutcomeKind::foNotRegularFile);
+        outcome.Folder = attributes.Folder;
         return;
     }
-    if (attributes->Identity) {
-        if (const auto earlier = filesMet.Meet(*attributes->Identity, index)) {
+    if (attributes.Identity) {
+        if (const auto earlier = filesMet.Meet(*attributes.Identity, index)) {
             if (earlier->DealtWith) {
                 outcome.Kind = TFileOutcomeKind::foDuplicate;
                 outcome.SameFileAs = selection[earlier->Index];
@@ -223,22 +235,25 @@ void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
             outcome.RetriesEarlierName = true;
         }
     }
-    if (!attributes->ReadOnly) {
-        ProcessWritableFile(path, index, *attributes, context, outcome);
+    if (!attributes.ReadOnly) {
+        ProcessWritableFile(path, index, attributes, context, outcome);
     } else if (context.Options.ProcessReadOnly) {
-        ProcessReadOnlyFile(path, index, *attributes, context, outcome);
+        ProcessReadOnlyFile(path, index, attributes, context, outcome);
     } else {
         outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
     }
     // A name that could not open the file leaves the next name of it free to try.
-    if (attributes->Identity && !NameFailed(outcome)) {
-        filesMet.DealtWith(*attributes->Identity, index);
+    if (attributes.Identity && !NameFailed(outcome)) {
+        filesMet.DealtWith(*attributes.Identity, index);
     }
 }
 
 } // namespace
 
-void RunBatch(const std::vector<std::string>& selection, TBatchContext& context) {
+namespace {
+
+void RunSelection(const std::vector<std::string>& selection, const TFileSelection* walked,
+                  TBatchContext& context) {
     const std::size_t count = selection.size();
     TFilesMet filesMet(count);
     for (std::size_t index = 0; index < count; ++index) {
@@ -247,7 +262,8 @@ void RunBatch(const std::vector<std::string>& selection, TBatchContext& context)
             context.OnFileStarting(index);
         }
         TFileOutcome outcome{.Index = index, .Path = selection[index]};
-        ProcessFile(selection, index, context, filesMet, outcome);
+        const auto walkSaw = walked ? walked->IdentityAt(index) : std::nullopt;
+        ProcessFile(selection, index, walkSaw, context, filesMet, outcome);
         CountOutcome(context.Options.Mode, outcome, context.Tally, context.RestoreFailures);
         if (context.OnOutcome) {
             context.OnOutcome(outcome);
@@ -257,6 +273,16 @@ void RunBatch(const std::vector<std::string>& selection, TBatchContext& context)
         }
     }
     StopIfInterrupted(context);
+}
+
+} // namespace
+
+void RunBatch(const std::vector<std::string>& selection, TBatchContext& context) {
+    RunSelection(selection, nullptr, context);
+}
+
+void RunBatch(const TFileSelection& selection, TBatchContext& context) {
+    RunSelection(selection.Paths, &selection, context);
 }
 
 } // namespace fourmend

@@ -6,13 +6,13 @@
 #include "BatchTally.h"
 #include "FileDates.h"
 #include "FileOutcome.h"
+#include "FileSelection.h"
 #include "FileServices.h"
 #include "Interruption.h"
 #include "RunOptions.h"
 
 #include <cstddef>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,15 +35,6 @@ struct TBatchContext {
     TRestoreFailures RestoreFailures = {};
 };
 
-// The stop of a run that was asked to stop from outside, between two files.
-class EInterrupted : public std::runtime_error {
-public:
-    explicit EInterrupted(int signal)
-        : std::runtime_error("Interrupted by signal " + std::to_string(signal)), Signal(signal) {}
-
-    int Signal;
-};
-
 // Processes the files of the selection in order, each file once: a name that reaches a file dealt
 // with earlier in the run (the same name again, a hard or symbolic link) is reported as a
 // duplicate and left alone. A file that an earlier name could not open is left to the next name
@@ -53,5 +44,9 @@ public:
 // holds what was counted up to that point, and the file worked on last has been closed, carries the
 // code it had or the new one, and has its date and read-only attribute back.
 void RunBatch(const std::vector<std::string>& selection, TBatchContext& context);
+
+// As above, for a selection that a folder walk made: a file the walk found is dealt with only
+// while its name still reaches the file the walk saw; otherwise it is left alone as changed.
+void RunBatch(const TFileSelection& selection, TBatchContext& context);
 
 } // namespace fourmend

@@ -8,14 +8,19 @@
 
 namespace fourmend {
 
-TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path) {
+TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path,
+                             const std::optional<TFileIdentity>& walkSaw) {
     using enum TCodeReadingKind;
     const auto attributes = services.GetAttributes(path);
     if (!attributes) {
         return {.Kind = crNotOpened, .Error = attributes.Error()};
     }
+    if (walkSaw &&
+        (!attributes->RegularFile || (attributes->Identity && attributes->Identity != walkSaw))) {
+        return {.Kind = crChanged};
+    }
     if (!attributes->RegularFile) {
-        return {.Kind = crNotRegularFile};
+        return {.Kind = crNotRegularFile, .Folder = attributes->Folder};
     }
     const auto handle = services.Open(path, TOpenAccess::oaRead);
     if (!handle) {
@@ -27,7 +32,7 @@ TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path) {
         return {.Kind = crFailed, .Error = info.Error()};
     }
     // The name may have been swapped since it was looked at; only a regular file is read.
-    if (!info->Attributes.RegularFile) {
+    if (!info->Attributes.RegularFile || (walkSaw && info->Attributes.Identity != walkSaw)) {
         return {.Kind = crChanged};
     }
     const std::uint64_t size = info->Size;

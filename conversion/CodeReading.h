@@ -34,9 +34,14 @@ struct TCodeReading {
     // With a code: the video's and audio's format, when the header says it.
     std::optional<TMediaFormat> Format;
     std::optional<TFileError> Error;
+    // With crNotRegularFile: the name is a folder's.
+    bool Folder = false;
 };
 
 // Reads the handler code of one file, opened for reading only: nothing is written or changed.
-TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path);
+// With `walkSaw`, the file a folder walk found under the name, a name that reaches another file
+// by now is not read (crChanged).
+TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path,
+                             const std::optional<TFileIdentity>& walkSaw = std::nullopt);
 
 } // namespace fourmend

@@ -57,6 +57,8 @@ struct TFileOutcome {
     // The file was met before only under names that could not open it, each counted among the
     // files not opened; it is counted once, under this outcome, instead.
     bool RetriesEarlierName = false;
+    // With foNotRegularFile: the name is a folder's.
+    bool Folder = false;
 };
 
 using TFileOutcomeCallback = std::function<void(const TFileOutcome&)>;

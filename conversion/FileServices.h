@@ -7,10 +7,13 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 namespace fourmend {
 
@@ -47,6 +50,8 @@ struct TFileAttributes {
     std::uint32_t Word = 0;
     bool ReadOnly = false;
     bool RegularFile = true;
+    // A folder (a directory), which is no regular file either.
+    bool Folder = false;
     // Set where the attribute query tells it without further calls.
     std::optional<TFileIdentity> Identity;
 
@@ -83,6 +88,48 @@ struct TFileDate {
 
     friend bool operator==(const TFileDate&, const TFileDate&) = default;
 };
+
+// An open folder, as the file services identify it.
+struct TFolderHandle {
+    std::int64_t Value = -1;
+};
+
+// A folder just opened, and which folder the open reached.
+struct TOpenedFolder {
+    TFolderHandle Handle;
+    TFileIdentity Identity;
+};
+
+enum class TFolderEntryKind {
+    fkRegularFile,
+    fkFolder,
+    // A symbolic link, or on Windows a junction or other name link: never followed.
+    fkLink,
+    // A device, pipe or socket.
+    fkOther,
+    // Error says why the entry's kind could not be learnt.
+    fkUnreadable,
+};
+
+// One entry of a folder as its listing gave it: its name within the folder (no separator), its
+// kind, and for a regular file or a folder which file it is, as the listing saw it.
+struct TFolderEntry {
+    std::string Name;
+    TFolderEntryKind Kind = TFolderEntryKind::fkOther;
+    TFileIdentity Identity;
+    std::optional<TFileError> Error;
+};
+
+// The entries one read of a folder gave; the next read fills it anew. End is set once the
+// folder has no more entries to give.
+struct TFolderBatch {
+    std::vector<TFolderEntry> Entries;
+    bool End = false;
+};
+
+// Whether the caller wants to know of an entry that is no folder, by its name: what a folder
+// listing may leave out without learning more of it.
+using TEntryNameFilter = std::function<bool(std::string_view name)>;
 
 enum class TOpenAccess {
     oaRead,
@@ -130,6 +177,25 @@ public:
     virtual TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) = 0;
     // Releases the handle whether or not the close reports an error.
     virtual TFileStatus Close(TFileHandle file) = 0;
+
+    // Folders. A folder the user names is opened by its name, which may lead through links as
+    // any name the user gives; a folder met inside another is opened relative to that one's
+    // handle and never through a link, so that a folder renamed or swapped for a link meanwhile
+    // cannot lead the walk elsewhere. Both say which folder they reached.
+    virtual TFileResult<TOpenedFolder> OpenFolder(const std::string& path) = 0;
+    virtual TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
+                                                       const std::string& name) = 0;
+    // The folder's next entries, "." and ".." left out, in the order the system has them. Every
+    // folder among them is given; any other entry whose name `wanted` declines may be left out,
+    // and is then not looked at further. An entry that is gone by the time it is looked at is
+    // left out too.
+    virtual TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                                   TFolderBatch& batch) = 0;
+    // Releases the handle whether or not the close reports an error.
+    virtual TFileStatus CloseFolder(TFolderHandle folder) = 0;
+    // The order in which names are shown on this platform: below zero when `a` comes first, zero
+    // when the two sort alike, above zero otherwise.
+    virtual int CompareNames(std::string_view a, std::string_view b) const = 0;
 };
 
 } // namespace fourmend

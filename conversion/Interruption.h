@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace fourmend {
 
@@ -19,6 +21,15 @@ public:
     // afterwards is handled as if there had been no watch, so that none is noted and then lost
     // with the watch.
     virtual std::optional<int> StopWatching() { return Requested(); }
+};
+
+// The stop of a run, or of a folder walk, that was asked to stop from outside, between two files.
+class EInterrupted : public std::runtime_error {
+public:
+    explicit EInterrupted(int signal)
+        : std::runtime_error("Interrupted by signal " + std::to_string(signal)), Signal(signal) {}
+
+    int Signal;
 };
 
 } // namespace fourmend

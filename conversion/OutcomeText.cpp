@@ -162,4 +162,23 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
     return PrintableText(path) + ": " + what;
 }
 
+std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording,
+                                const TTextCatalogue& texts) {
+    using enum TWalkProblemKind;
+    std::string what;
+    switch (problem.Kind) {
+    case wpFolderNotOpened:
+    case wpEntryNotRead:
+        what = WithError(texts, N_("cannot open: %s"), *problem.Error, wording);
+        break;
+    case wpLinkSkipped:
+        what = texts.Text("link, not followed, skipped");
+        break;
+    case wpFolderChanged:
+        what = texts.Text("folder changed while being looked in, skipped");
+        break;
+    }
+    return PrintableText(problem.Path) + ": " + what;
+}
+
 } // namespace fourmend

@@ -5,6 +5,7 @@
 
 #include "CodeReading.h"
 #include "FileOutcome.h"
+#include "FolderWalk.h"
 #include "PrintableText.h"
 #include "TextCatalogue.h"
 
@@ -38,5 +39,9 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
 std::string DescribeReading(const std::string& path, const TCodeReading& reading,
                             const TErrorWording& wording = {},
                             const TTextCatalogue& texts = TEnglishTexts());
+
+// One line, without line end, saying what kept a folder walk from a part of a folder.
+std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording = {},
+                                const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

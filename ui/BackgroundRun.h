@@ -13,16 +13,20 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace fourmend {
 
 // The file a run works on: its number, counted from 1, of the selection's count, and its path.
+// While the folders of a selection are looked in, before any run, FilesFound says how many files
+// were found so far, and the rest is empty.
 struct TRunProgress {
     std::size_t Number = 0;
     std::size_t Count = 0;
     std::string Path;
+    std::optional<std::size_t> FilesFound;
 };
 
 // How the window hears of a run on its thread. Both are called on the run's thread and are to

@@ -36,12 +36,15 @@ TWindowArguments ReadWindowArguments(int argc, const char* const* argv) {
 
 std::string WindowHelpText(const TTextCatalogue& texts) {
     // The paragraph keeps its line ends in the text, so that each language wraps its own words.
-    return texts.Text("Usage: fourmend [OPTION]... [FILE]...") + "\n" +
+    return texts.Text("Usage: fourmend [OPTION]... [FILE|FOLDER]...") + "\n" +
            texts.Text(ProgramDescription) + "\n\n" +
-           texts.Text("Opens the window. Files given on the command line become the selection, as "
-                      "if they\n"
-                      "had been dropped onto the window: their dates are noted and the run button "
-                      "is\n"
+           texts.Text("Opens the window. Files and folders given on the command line become the "
+                      "selection,\n"
+                      "as if they had been dropped onto the window: a folder stands for the AVI "
+                      "files in it\n"
+                      "and in its subfolders (names that end in .avi, in any letter case; links "
+                      "are not\n"
+                      "followed), the dates of the files are noted and the run button is "
                       "enabled.") +
            "\n\n" + texts.Text("Options:") + "\n" +
            texts.Text("  -h, --help     print this help and exit") + "\n" +

@@ -10,7 +10,7 @@
 
 namespace fourmend {
 
-// What the window program's command line, `fourmend [--] [FILE]...`, asks for.
+// What the window program's command line, `fourmend [--] [FILE|FOLDER]...`, asks for.
 struct TWindowArguments {
     enum TRequest {
         wrOpen,    // open the window, with Files as the selection when there are any
@@ -19,7 +19,7 @@ struct TWindowArguments {
         wrWrong,   // Wrong is an option the program does not know
     };
     TRequest Request = wrOpen;
-    // The files to select, as the platform's bytes, in the order given.
+    // The files and folders to select, as the platform's bytes, in the order given.
     std::vector<std::string> Files;
     std::string Wrong;
 };

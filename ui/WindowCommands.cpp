@@ -21,19 +21,21 @@ namespace {
 // The caption of the report box's button that shows the details, on both windows.
 constexpr const char* DetailsButtonCaption = N_("Show Details...");
 
-// Stops a run for a signal, as the command line's runs stop, or for the user's Cancel, and notes
-// which of the two it was. A signal wins, since the program is to end then.
+// Stops a run or a search of folders for a signal, as the command line's runs stop, or for the
+// user's Cancel, and notes which of the two it was. A signal wins, since the program is to end
+// then.
 class TRunStopRequest final : public TInterruption {
 public:
-    explicit TRunStopRequest(const TRunWatch& watch) : Watch(watch) {}
+    TRunStopRequest(const TInterruption* interruption, std::stop_token cancel)
+        : Interruption(interruption), Cancel(std::move(cancel)) {}
 
     std::optional<int> Requested() const override {
-        if (Watch.Interruption) {
-            if (const auto signal = Watch.Interruption->Requested()) {
+        if (Interruption != nullptr) {
+            if (const auto signal = Interruption->Requested()) {
                 return signal;
             }
         }
-        if (Watch.Cancel.stop_requested()) {
+        if (Cancel.stop_requested()) {
             CancelAnswered = true;
             return CancelledRun;
         }
@@ -48,7 +50,8 @@ private:
     // tells the two stops apart.
     static constexpr int CancelledRun = 0;
 
-    const TRunWatch& Watch;
+    const TInterruption* Interruption;
+    std::stop_token Cancel;
     mutable bool CancelAnswered = false;
 };
 
@@ -77,6 +80,25 @@ std::string FormatNote(const TFileOutcome& outcome, unsigned differences,
     return note;
 }
 
+// The report's line when the search of the selection's folders could not look in every part of
+// them, in the language of `texts`. The report counts files only; the details say which folders.
+std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkProblem>& problems,
+                                   const TTextCatalogue& texts) {
+    const bool missed = std::any_of(problems.begin(), problems.end(), [](const auto& problem) {
+        return problem.Kind != TWalkProblemKind::wpLinkSkipped;
+    });
+    if (!missed) {
+        return report;
+    }
+    if (!report.empty() && !report.ends_with("\r\n")) {
+        report += "\r\n";
+    }
+    return report +
+           FormatText(texts.Text("Not every folder could be looked in: see %s"),
+                      {texts.Text(DetailsButtonCaption)}) +
+           "\r\n";
+}
+
 } // namespace
 
 std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
@@ -84,9 +106,15 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
     const std::vector<TFileOutcome>& outcomes = result.Outcomes;
     // Files chosen in one folder are told apart by their names, and the user knows the folder;
     // a drop can mix folders, where only the full path tells two "part 1.avi" apart.
-    const bool oneFolder = std::all_of(outcomes.begin(), outcomes.end(), [&](const auto& outcome) {
-        return FolderOf(outcome.Path) == FolderOf(outcomes.front().Path);
-    });
+    const std::vector<TWalkProblem>& problems = result.WalkProblems;
+    const std::string_view firstFolder =
+        !outcomes.empty() ? FolderOf(outcomes.front().Path)
+                          : (!problems.empty() ? FolderOf(problems.front().Path) : "");
+    const bool oneFolder =
+        std::all_of(outcomes.begin(), outcomes.end(),
+                    [&](const auto& outcome) { return FolderOf(outcome.Path) == firstFolder; }) &&
+        std::all_of(problems.begin(), problems.end(),
+                    [&](const auto& problem) { return FolderOf(problem.Path) == firstFolder; });
     // Formats are given only when files differ, so that the details of a set that will join read
     // as they always have.
     const TJoinCheck join = CheckJoinOf(outcomes);
@@ -98,7 +126,26 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
         }
     }
     std::string text;
+    const auto addLine = [&text](const std::string& line) {
+        if (!text.empty()) {
+            text += "\r\n";
+        }
+        text += line;
+    };
+    // The problems come in the order the search met them, each after the files found before it.
+    std::size_t nextProblem = 0;
+    const auto addProblemsBefore = [&](std::size_t files) {
+        for (; nextProblem < problems.size() && problems[nextProblem].FilesBefore <= files;
+             ++nextProblem) {
+            TWalkProblem named = problems[nextProblem];
+            if (oneFolder) {
+                named.Path = std::string(FileNameOf(problems[nextProblem].Path));
+            }
+            addLine(DescribeWalkProblem(named, wording, texts));
+        }
+    };
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        addProblemsBefore(i);
         TFileOutcome named = outcomes[i];
         if (oneFolder) {
             named.Path = FileNameOf(named.Path);
@@ -107,32 +154,73 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
                 named.SameFileAs = FileNameOf(*named.SameFileAs);
             }
         }
-        if (i > 0) {
-            text += "\r\n";
-        }
-        text += DescribeOutcome(named, wording, texts);
-        if (!differences.empty()) {
-            text += FormatNote(outcomes[i], differences[i], texts);
-        }
+        addLine(
+            DescribeOutcome(named, wording, texts) +
+            (differences.empty() ? std::string() : FormatNote(outcomes[i], differences[i], texts)));
     }
+    // Those met after the last file dealt with, also when the run stopped before the rest.
+    addProblemsBefore(static_cast<std::size_t>(-1));
     return text;
 }
 
-void TWindowCommands::ConfirmSelection(std::vector<std::string> paths) {
-    Files = std::move(paths);
-    FileDates.CaptureDates(Services, Files);
+void TWindowCommands::ConfirmSelection(const std::vector<std::string>& paths) {
+    ConfirmSelection(FindFiles(paths, {}).Found);
+}
+
+TFoundFiles TWindowCommands::FindFiles(const std::vector<std::string>& named,
+                                       const TSearchWatch& watch) const {
+    TFoundFiles found;
+    const TRunStopRequest stop(watch.Interruption, watch.Cancel);
+    try {
+        found.Found = ExpandFolders(
+            named,
+            {.Services = Services, .Interruption = &stop, .OnFilesFound = watch.OnFilesFound});
+    } catch (const EInterrupted& interrupted) {
+        found.Found = {};
+        if (stop.Cancelled()) {
+            found.Cancelled = true;
+        } else {
+            found.InterruptedBy = interrupted.Signal;
+        }
+    }
+    return found;
+}
+
+void TWindowCommands::ConfirmSelection(TExpandedSelection found) {
+    Chosen = std::move(found);
+    FileDates.CaptureDates(Services, Chosen.Selection.Paths);
+}
+
+void TWindowCommands::JoinSelection(TExpandedSelection found) {
+    TFileSelection& selection = Chosen.Selection;
+    const std::size_t before = selection.Paths.size();
+    // Identities are kept for every file or for none.
+    if (!found.Selection.Identities.empty() || !selection.Identities.empty()) {
+        selection.Identities.resize(before);
+        found.Selection.Identities.resize(found.Selection.Paths.size());
+    }
+    selection.Paths.insert(selection.Paths.end(),
+                           std::make_move_iterator(found.Selection.Paths.begin()),
+                           std::make_move_iterator(found.Selection.Paths.end()));
+    selection.Identities.insert(selection.Identities.end(), found.Selection.Identities.begin(),
+                                found.Selection.Identities.end());
+    for (TWalkProblem& problem : found.Problems) {
+        problem.FilesBefore += before;
+        Chosen.Problems.push_back(std::move(problem));
+    }
+    FileDates.CaptureDates(Services, selection.Paths);
 }
 
 TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& watch) const {
     TRunResult result;
     TBatchTally tally;
-    const TRunStopRequest stop(watch);
+    const TRunStopRequest stop(watch.Interruption, watch.Cancel);
     TBatchContext context{Services, options, FileDates, tally};
     context.Interruption = &stop;
     context.OnFileStarting = watch.OnFileStarting;
     context.OnOutcome = [&](const TFileOutcome& outcome) { result.Outcomes.push_back(outcome); };
     try {
-        RunBatch(Files, context);
+        RunBatch(Chosen.Selection, context);
     } catch (const EInterrupted& interrupted) {
         if (stop.Cancelled()) {
             result.Cancelled = true;
@@ -146,12 +234,14 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
     }
     const std::string report =
         result.Cancelled
-            ? BuildCancelledReport(tally, Files.size() - result.Outcomes.size(), Texts)
+            ? BuildCancelledReport(tally, Selection().size() - result.Outcomes.size(), Texts)
             : BuildReport(tally,
                           result.ErrorBoxText.has_value() || result.InterruptedBy.has_value(),
                           Texts);
+    result.WalkProblems = Chosen.Problems;
     result.Report = WithJoinWarning(
-        WithRestoreFailures(report, context.RestoreFailures, Texts),
+        WithFoldersNotLookedIn(WithRestoreFailures(report, context.RestoreFailures, Texts),
+                               Chosen.Problems, Texts),
         JoinWarning(CheckJoinOf(result.Outcomes), Texts.Text(DetailsButtonCaption), Texts));
     result.Details = DetailsText(result, Wording, Texts);
     return result;

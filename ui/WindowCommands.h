@@ -6,6 +6,7 @@
 #include "FileDates.h"
 #include "FileOutcome.h"
 #include "FileServices.h"
+#include "FolderWalk.h"
 #include "Interruption.h"
 #include "OutcomeText.h"
 #include "RunOptions.h"
@@ -37,6 +38,8 @@ struct TRunResult {
     // One entry per file dealt with, in the selection's order. Their names are views of the
     // selection's: they hold until the selection changes.
     std::vector<TFileOutcome> Outcomes;
+    // What the search of the selection's folders could not look in, or skipped as a link.
+    std::vector<TWalkProblem> WalkProblems;
     // DetailsText of the outcomes, composed where the run worked, so that the window's thread
     // does not spend a second on 100,000 lines.
     std::string Details;
@@ -49,7 +52,9 @@ struct TRunResult {
 // full path otherwise. A bare error number comes with the system's own words where `wording`
 // adds them, as in the command line's lines. When the files differ in what an editor compares to
 // join them, each line of a file whose header was read ends with its format, and the line of a
-// file that differs from the first with what differs. The lines are in the language of `texts`.
+// file that differs from the first with what differs. What the search of the selection's folders
+// could not look in, or skipped as a link, has a line among them where the search met it. The
+// lines are in the language of `texts`.
 std::string DetailsText(const TRunResult& result, const TErrorWording& wording = {},
                         const TTextCatalogue& texts = TEnglishTexts());
 
@@ -62,6 +67,25 @@ struct TRunWatch {
     std::stop_token Cancel;
     // Told the place in the selection of each file before the run deals with it.
     std::function<void(std::size_t)> OnFileStarting;
+};
+
+// How a window follows the search of a selection's folders and stops it.
+struct TSearchWatch {
+    // A request to end the program (a signal); none means nothing outside stops the search.
+    const TInterruption* Interruption = nullptr;
+    // The user's Cancel.
+    std::stop_token Cancel;
+    // Told how many files were found so far, after each batch of a folder's entries.
+    std::function<void(std::size_t)> OnFilesFound;
+};
+
+// What the items a window was given stand for, or why the search of their folders stopped.
+struct TFoundFiles {
+    TExpandedSelection Found;
+    // The user's Cancel stopped the search; Found is to be thrown away.
+    bool Cancelled = false;
+    // A request to end the program stopped the search; Found is to be thrown away.
+    std::optional<int> InterruptedBy;
 };
 
 // What every window does behind its buttons, free of any toolkit: it keeps the selection and its
@@ -77,24 +101,36 @@ public:
         : Services(services), Texts(texts), Wording(std::move(wording)) {}
 
     // Makes `paths` (the platform's bytes, in the order chosen) the selection and notes their
-    // dates, as a confirmed open-file dialog or a drop does.
-    void ConfirmSelection(std::vector<std::string> paths);
+    // dates, as a confirmed open-file dialog or a drop does; a folder among them stands for the
+    // AVI files below it.
+    void ConfirmSelection(const std::vector<std::string>& paths);
+    // What `named` stands for: each folder among them the AVI files below it, found in a walk
+    // that stops once `watch` asks it to. Reads nothing of the selection, so that it may work on
+    // a thread of its own while the window leaves the selection alone.
+    TFoundFiles FindFiles(const std::vector<std::string>& named, const TSearchWatch& watch) const;
+    // Makes `found` the selection and notes the dates of its files.
+    void ConfirmSelection(TExpandedSelection found);
+    // Adds `found` to the selection and notes the dates of the whole selection anew.
+    void JoinSelection(TExpandedSelection found);
     // Empties the selection, as opening the dialog does; the date store keeps its entries.
-    void ClearSelection() { Files.clear(); }
+    void ClearSelection() { Chosen = {}; }
 
     // Runs the batch over the selection and composes what the window shows afterwards. The run
     // stops between two files once `watch` asks it to. Reads the selection and the date store
     // only, so that it may work on a thread of its own while the window leaves both alone.
     TRunResult Run(const TRunOptions& options, const TRunWatch& watch = {}) const;
 
-    const std::vector<std::string>& Selection() const { return Files; }
+    const std::vector<std::string>& Selection() const { return Chosen.Selection.Paths; }
+    // What the search of the selection's folders could not look in, which the run reports.
+    const std::vector<TWalkProblem>& WalkProblems() const { return Chosen.Problems; }
     const TFileDates& Dates() const { return FileDates; }
 
 private:
     TFileServices& Services;
     const TTextCatalogue& Texts;
     TErrorWording Wording;
-    std::vector<std::string> Files;
+    // The files of the selection, each found in a folder with the file the walk saw.
+    TExpandedSelection Chosen;
     TFileDates FileDates;
 };
 

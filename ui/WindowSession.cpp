@@ -36,6 +36,11 @@ private:
 } // namespace
 
 std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts) {
+    if (const auto found = progress.FilesFound) {
+        return FormatText(texts.Plural("Looking in folders... %s file found",
+                                       "Looking in folders... %s files found", *found),
+                          {std::to_string(*found)});
+    }
     return FormatText(texts.Text("File %s of %s"),
                       {std::to_string(progress.Number), std::to_string(progress.Count)});
 }
@@ -87,7 +92,7 @@ void TWindowSession::ConfirmSelection(std::vector<std::string> paths) {
     if (Busy) {
         return;
     }
-    NoteSelection(std::move(paths));
+    NoteSelection(std::move(paths), false);
 }
 
 bool TWindowSession::AddToSelection(std::vector<std::string> paths) {
@@ -107,10 +112,7 @@ bool TWindowSession::AddToSelection(std::vector<std::string> paths) {
         return true;
     }
     // A set that has been run is done with; files that come now are the next set.
-    if (!SelectionRun) {
-        paths.insert(paths.begin(), Commands.Selection().begin(), Commands.Selection().end());
-    }
-    NoteSelection(std::move(paths));
+    NoteSelection(std::move(paths), !SelectionRun);
     return true;
 }
 
@@ -134,34 +136,90 @@ void TWindowSession::ShowBox(const std::function<void()>& show) {
     show();
 }
 
-void TWindowSession::NoteSelection(std::vector<std::string> paths) {
+void TWindowSession::NoteSelection(std::vector<std::string> paths, bool join) {
     SelectionRun = false;
+    TSelectionEnd end;
     {
         const TBusyCommand busy(Toolkit, Busy);
         Noting = true;
         for (;;) {
-            // Noting the dates of 100,000 files, or of files on a network share, takes seconds;
-            // the window's events go on meanwhile, and it leaves the selection alone until they
-            // are noted. Files handed over meanwhile wait, and are noted with the selection then.
-            bool noted = false;
-            std::jthread noting([this, &paths, &noted] {
-                Commands.ConfirmSelection(std::move(paths));
-                Toolkit.Post([&noted] { noted = true; });
-            });
-            WaitUntil(noted, [] {});
-            noting.join();
-            if (Joining.empty()) {
+            // Looking in folders and noting the dates of 100,000 files, or of files on a network
+            // share, takes seconds; the window's events go on meanwhile, and it leaves the
+            // selection alone until they are done. Files handed over meanwhile wait, and join
+            // the selection then.
+            end = SelectInBackground(std::move(paths), join);
+            if (end.Cancelled || end.InterruptedBy || Joining.empty()) {
                 break;
             }
-            paths = Commands.Selection();
-            paths.insert(paths.end(), std::make_move_iterator(Joining.begin()),
-                         std::make_move_iterator(Joining.end()));
+            paths = std::move(Joining);
             Joining.clear();
+            join = true;
         }
+        Joining.clear();
         Noting = false;
-        Form.EnableRunButton(true);
+        const bool made = !end.Cancelled && !end.InterruptedBy;
+        if (!made) {
+            Commands.ClearSelection();
+        }
+        Form.EnableRunButton(made);
+    }
+    if (end.InterruptedBy && !CloseAfterWork) {
+        // The program was told to end, typically because the desktop logs out.
+        Toolkit.Close();
+        return;
     }
     CloseIfAsked();
+}
+
+TSelectionEnd TWindowSession::SelectInBackground(std::vector<std::string> paths, bool join) {
+    // A request to end the program stops a search of folders, as it stops a run; once the
+    // search is over, one ends the program at once again.
+    std::unique_ptr<TInterruption> watch = WatchInterruptions ? WatchInterruptions() : nullptr;
+    bool searched = false;
+    bool finished = false;
+    TBackgroundSelection selecting(
+        Commands, std::move(paths), join, watch.get(),
+        {.FilesFound = [this] { Toolkit.Post([this] { ShowSearchProgress(); }); },
+         .Searched = [this, &searched] { Toolkit.Post([&searched] { searched = true; }); },
+         .Finished = [this, &finished] { Toolkit.Post([&finished] { finished = true; }); }});
+    ActiveSelection = &selecting;
+    SearchBoxDue = false;
+    SearchBoxShown = false;
+    const unsigned number = ++RunNumber;
+    Toolkit.BeginProgress([&selecting] { selecting.Cancel(); });
+    Toolkit.After(ShowProgressAfter, [this, number] {
+        if (ActiveSelection != nullptr && RunNumber == number) {
+            SearchBoxDue = true;
+            ShowSearchProgress();
+        }
+    });
+    // A request to quit that comes meanwhile gives the selection up.
+    WaitUntil(searched, [&selecting] { selecting.Cancel(); });
+    std::optional<int> signal = watch ? watch->StopWatching() : std::nullopt;
+    watch.reset();
+    WaitUntil(finished, [&selecting] { selecting.Cancel(); });
+    Toolkit.EndProgress();
+    ActiveSelection = nullptr;
+    TSelectionEnd end = selecting.TakeEnd();
+    // A request that came after the search last looked is answered as one during the search.
+    if (signal && !end.InterruptedBy) {
+        end.InterruptedBy = signal;
+    }
+    return end;
+}
+
+void TWindowSession::ShowSearchProgress() {
+    if (ActiveSelection == nullptr) {
+        return;
+    }
+    const TRunProgress progress{.FilesFound = ActiveSelection->FilesFound()};
+    if (SearchBoxShown) {
+        Toolkit.ShowProgress(progress);
+    } else if (SearchBoxDue && ActiveSelection->LookingInFolders()) {
+        // Only a search of folders shows the box; noting the dates of the files found does not.
+        SearchBoxShown = true;
+        Toolkit.ShowProgressBox(progress);
+    }
 }
 
 void TWindowSession::Button2Click() {
@@ -240,9 +298,12 @@ bool TWindowSession::CloseRequested() {
         return true;
     }
     // The file at hand, or the dates being noted, are finished first; the command's end closes
-    // the window then.
+    // the window then. A search of folders stops after the batch of entries at hand.
     if (ActiveRun != nullptr) {
         ActiveRun->Cancel();
+    }
+    if (ActiveSelection != nullptr) {
+        ActiveSelection->StopSearch();
     }
     CloseAfterWork = true;
     return false;
@@ -257,6 +318,10 @@ void TWindowSession::CloseIfAsked() {
 }
 
 void TWindowSession::SessionEnding() {
+    // Nothing is at stake while a selection is made.
+    if (ActiveSelection != nullptr) {
+        ActiveSelection->StopSearch();
+    }
     if (ActiveRun != nullptr) {
         ActiveRun->Cancel();
         ActiveRun->WaitForEnd();

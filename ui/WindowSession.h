@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BackgroundRun.h"
+#include "BackgroundSelection.h"
 #include "FileServices.h"
 #include "Interruption.h"
 #include "RunOptions.h"
@@ -23,7 +24,8 @@ namespace fourmend {
 // out, for as long as the object it returns lives.
 using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
 
-// The progress box's count line: "File N of M", in the language of `texts`.
+// The progress box's count line: "File N of M", or while folders are looked in "Looking in
+// folders... N files found", in the language of `texts`.
 std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts);
 // The window's title, which says how many files handed over during a run wait to be the next
 // selection: "Next: 3 files - Fourmend", in the language of `texts`.
@@ -98,8 +100,10 @@ public:
     void BitBtn1Click();
 
     // Makes `paths` (the platform's bytes, in this order) the selection and notes their dates, as
-    // a confirmed dialog does, and enables the run button. While dates are noted, `paths` join the
-    // selection being noted instead; while a run works, they are left out.
+    // a confirmed dialog does, and enables the run button; a folder among them stands for the AVI
+    // files below it. While the selection is made, `paths` join it instead; while a run works,
+    // they are left out. A search of folders that lasts shows the progress box; its Cancel, or
+    // closing the window or a request to end the program meanwhile, leaves nothing selected.
     void ConfirmSelection(std::vector<std::string> paths);
     // Takes `paths` that another start of the program hands over, as Explorer's verb started once
     // per file does, and notes their dates. They join the selection, or replace it once it has
@@ -130,8 +134,14 @@ public:
     static constexpr std::chrono::milliseconds ShowProgressAfter{500};
 
 private:
-    // Notes the dates of `paths` as the new selection, and of whatever joins it meanwhile.
-    void NoteSelection(std::vector<std::string> paths);
+    // Makes what `paths` stand for the new selection, or adds it to the selection (`join`), and
+    // whatever joins it meanwhile, and notes the dates.
+    void NoteSelection(std::vector<std::string> paths, bool join);
+    // Makes the selection on a thread of its own while the window's events go on, with the
+    // progress box once the search of folders takes long, and returns when it has ended.
+    TSelectionEnd SelectInBackground(std::vector<std::string> paths, bool join);
+    // Shows how many files the search has found, in the progress box once it is due.
+    void ShowSearchProgress();
     // Handles the window's events until `done`; a request to quit meanwhile calls `onQuit`, and
     // the wait goes on until `done`.
     void WaitUntil(const bool& done, const std::function<void()>& onQuit);
@@ -153,8 +163,14 @@ private:
     bool Busy = false;
     bool Noting = false;
     TBackgroundRun* ActiveRun = nullptr;
-    // Counts runs, so that the progress box's delay of one run never shows the box of another.
+    TBackgroundSelection* ActiveSelection = nullptr;
+    // Counts runs and selections, so that the progress box's delay of one never shows the box of
+    // another.
     unsigned RunNumber = 0;
+    // Whether the selection at hand has lasted long enough for the progress box, and whether the
+    // box shows.
+    bool SearchBoxDue = false;
+    bool SearchBoxShown = false;
     // Files handed over while dates are noted, which join the selection once those are noted.
     std::vector<std::string> Joining;
     // Files handed over while a run works or a box is open.

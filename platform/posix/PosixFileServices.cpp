@@ -4,7 +4,12 @@
 #include "PosixFileServices.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,8 +53,74 @@ TFileAttributes AttributesOf(const struct stat& status) {
         .Word = static_cast<std::uint32_t>(status.st_mode) & PermissionBits,
         .ReadOnly = (status.st_mode & S_IWUSR) == 0,
         .RegularFile = S_ISREG(status.st_mode),
+        .Folder = S_ISDIR(status.st_mode),
         .Identity = IdentityOf(status),
     };
+}
+
+// Entries a folder read gives at most: the stream reads ahead in buffers of its own, so this
+// bounds only how long a walk goes between its looks at an interruption.
+constexpr std::size_t FolderBatchSize = 512;
+
+// An open folder: its directory stream, and the device its entries lie on, which with an
+// entry's inode number from the listing tells which file the entry is.
+struct TPosixFolder {
+    DIR* Stream = nullptr;
+    std::uint64_t Device = 0;
+    // Whether the listing's inode numbers are the files' own, as the first file's status query
+    // shows. A union of file systems (overlayfs over several) or a FUSE file system may list
+    // other numbers; its files are then each asked their status.
+    std::optional<bool> NumbersTrusted;
+};
+
+TPosixFolder* FolderOf(TFolderHandle folder) {
+    return reinterpret_cast<TPosixFolder*>(static_cast<std::intptr_t>(folder.Value));
+}
+
+// A directory stream over `descriptor`, which it then owns, and which folder it is.
+TFileResult<TOpenedFolder> FolderOver(int descriptor) {
+    auto folder = std::make_unique<TPosixFolder>();
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const TFileError error = LastError();
+        ::close(descriptor);
+        return error;
+    }
+    DIR* stream = ::fdopendir(descriptor);
+    if (stream == nullptr) {
+        const TFileError error = LastError();
+        ::close(descriptor);
+        return error;
+    }
+    folder->Stream = stream;
+    folder->Device = status.st_dev;
+    return TOpenedFolder{
+        .Handle = {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(folder.release()))},
+        .Identity = IdentityOf(status)};
+}
+
+// Non-blocking and never inherited, as a file's open.
+constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+
+// Fills in the kind and identity of an entry by a status query that does not follow a link;
+// false when the entry is gone.
+bool LookAt(int folder, const char* name, TFolderEntry& entry) {
+    struct stat status {};
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        entry.Kind = TFolderEntryKind::fkUnreadable;
+        entry.Error = LastError();
+        return true;
+    }
+    using enum TFolderEntryKind;
+    entry.Kind = S_ISREG(status.st_mode)   ? fkRegularFile
+                 : S_ISDIR(status.st_mode) ? fkFolder
+                 : S_ISLNK(status.st_mode) ? fkLink
+                                           : fkOther;
+    entry.Identity = IdentityOf(status);
+    return true;
 }
 
 } // namespace
@@ -172,6 +243,87 @@ TFileStatus TPosixFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
 TFileStatus TPosixFileServices::Close(TFileHandle file) {
     // Linux releases the descriptor even when close reports an error, so it is never retried.
     return StatusOf(::close(Descriptor(file)));
+}
+
+TFileResult<TOpenedFolder> TPosixFileServices::OpenFolder(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), FolderOpenFlags);
+    if (descriptor < 0) {
+        return LastError();
+    }
+    return FolderOver(descriptor);
+}
+
+TFileResult<TOpenedFolder> TPosixFileServices::OpenChildFolder(TFolderHandle parent,
+                                                               const std::string& name) {
+    const int descriptor =
+        ::openat(::dirfd(FolderOf(parent)->Stream), name.c_str(), FolderOpenFlags | O_NOFOLLOW);
+    if (descriptor < 0) {
+        return LastError();
+    }
+    return FolderOver(descriptor);
+}
+
+TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                                           TFolderBatch& batch) {
+    TPosixFolder& open = *FolderOf(folder);
+    const int descriptor = ::dirfd(open.Stream);
+    batch.Entries.clear();
+    batch.End = false;
+    for (std::size_t read = 0; read < FolderBatchSize; ++read) {
+        errno = 0;
+        const dirent* found = ::readdir(open.Stream);
+        if (found == nullptr) {
+            if (errno != 0) {
+                return LastError();
+            }
+            batch.End = true;
+            return std::nullopt;
+        }
+        const char* name = found->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
+        }
+        const unsigned char type = found->d_type;
+        const bool mayBeFolder = type == DT_DIR || type == DT_UNKNOWN;
+        if (!mayBeFolder && !wanted(name)) {
+            continue;
+        }
+        using enum TFolderEntryKind;
+        TFolderEntry entry{.Name = name};
+        if (mayBeFolder) {
+            // A folder's own status is asked: one mounted there is another device, with a root
+            // of its own, which its entry in this folder does not tell.
+            if (!LookAt(descriptor, name, entry)) {
+                continue;
+            }
+            if (entry.Kind != fkFolder && !wanted(name)) {
+                continue;
+            }
+        } else if (type == DT_REG && open.NumbersTrusted != true) {
+            if (!LookAt(descriptor, name, entry)) {
+                continue;
+            }
+            if (!open.NumbersTrusted && entry.Kind == fkRegularFile) {
+                open.NumbersTrusted =
+                    entry.Identity == TFileIdentity{.Device = open.Device, .Index = found->d_ino};
+            }
+        } else {
+            entry.Kind = type == DT_REG ? fkRegularFile : type == DT_LNK ? fkLink : fkOther;
+            entry.Identity = {.Device = open.Device, .Index = found->d_ino};
+        }
+        batch.Entries.push_back(std::move(entry));
+    }
+    return std::nullopt;
+}
+
+TFileStatus TPosixFileServices::CloseFolder(TFolderHandle folder) {
+    const std::unique_ptr<TPosixFolder> open(FolderOf(folder));
+    return StatusOf(::closedir(open->Stream));
+}
+
+int TPosixFileServices::CompareNames(std::string_view a, std::string_view b) const {
+    const int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {

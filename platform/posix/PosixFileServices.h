@@ -53,6 +53,23 @@ public:
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
+
+    // Folders are read through a directory stream over a descriptor opened with O_DIRECTORY, so
+    // that the listing comes in the system's batches (one getdents per buffer); a subfolder is
+    // opened relative to its parent's descriptor with O_NOFOLLOW. A folder's entry costs one
+    // status query without following links, as does one whose file type the listing does not
+    // give, and a folder's first regular file, which shows whether the listing's inode numbers
+    // are the files' own; any other entry costs none: its kind is the listing's file type, and
+    // its identity the folder's device and the listing's inode number, unless those numbers are
+    // not the files' own, when each wanted file is asked its status.
+    TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
+    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
+                                               const std::string& name) override;
+    TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                           TFolderBatch& batch) override;
+    TFileStatus CloseFolder(TFolderHandle folder) override;
+    // Byte order, as ls sorts in the C locale.
+    int CompareNames(std::string_view a, std::string_view b) const override;
 };
 
 } // namespace fourmend

@@ -76,6 +76,7 @@ TFileAttributes AttributesOf(const BY_HANDLE_FILE_INFORMATION& information) {
         .Word = word,
         .ReadOnly = (word & FILE_ATTRIBUTE_READONLY) != 0,
         .RegularFile = (word & FILE_ATTRIBUTE_DIRECTORY) == 0,
+        .Folder = (word & FILE_ATTRIBUTE_DIRECTORY) != 0,
         .Identity = IdentityOf(information),
     };
 }

@@ -31,6 +31,12 @@ using TWriteSome =
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                        const TWriteSome& writeSome);
 
+// What a folder's entry is by its attribute word and, for a reparse point, its reparse tag: a
+// reparse point that stands for another name (a symbolic link, a junction, a mounted volume) is a
+// link, whatever it points to; other reparse points, as of files kept in a cloud, are the folders
+// or files they hold.
+TFolderEntryKind FolderEntryKind(std::uint32_t attributes, std::uint32_t reparseTag);
+
 // The file services of Windows, on the wide kernel32 calls: paths are UTF-8 and become UTF-16
 // only at the call, and paths too long for the ordinary form are given in the \\?\ form. A file
 // is read-only when FILE_ATTRIBUTE_READONLY is set; its attribute word is the whole Windows
@@ -53,6 +59,15 @@ public:
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
+
+    TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
+    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
+                                               const std::string& name) override;
+    TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                           TFolderBatch& batch) override;
+    TFileStatus CloseFolder(TFolderHandle folder) override;
+    // Letters of either case alike, as Explorer sorts; the comparison is the system's own.
+    int CompareNames(std::string_view a, std::string_view b) const override;
 };
 
 } // namespace fourmend

@@ -118,7 +118,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     TPosixFileServices services;
     const auto help = Command({"--help"}, services);
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_TRUE(help.Out.starts_with("Usage: fourmend-cli [-m MODE] [-k] [-r] [-v] FILE...\n"));
+    EXPECT_TRUE(
+        help.Out.starts_with("Usage: fourmend-cli [-m MODE] [-k] [-r] [-v] [-R] FILE...\n"));
     for (const char* part :
          {"\n  -m, --mode MODE    the code to write: captured writes DIV3 (the default),\n"
           "                     new-compressed writes div3\n",

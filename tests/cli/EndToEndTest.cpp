@@ -163,9 +163,11 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
     const std::string missing = Dir.File("missing.avi");
 
     // The files that could not be opened are named on standard error, with -v or without.
-    const std::string failures = "fourmend-cli: " + fifo + ": not a regular file, skipped\n" +
-                                 "fourmend-cli: " + Dir.Path() + ": not a regular file, skipped\n" +
-                                 "fourmend-cli: " + missing + ": cannot open: File not found\n";
+    const std::string failures =
+        "fourmend-cli: " + fifo + ": not a regular file, skipped\n" +
+        "fourmend-cli: " + Dir.Path() +
+        ": not a regular file, skipped (use -R for the AVI files in it)\n" +
+        "fourmend-cli: " + missing + ": cannot open: File not found\n";
     // Only the files whose header was read are compared: the read-only one is left out.
     const std::string differ =
         "\n2 files differ from the first in video compression or audio format and may not join: "
@@ -261,7 +263,8 @@ TEST_F(EndToEndTest, ListWritesNothing) {
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out, tiny + ": too short to hold a code (100 bytes)\n" +
                               Dir.File("missing.avi") + ": cannot open: File not found\n" +
-                              Dir.Path() + ": not a regular file\n");
+                              Dir.Path() +
+                              ": not a regular file (use -R for the AVI files in it)\n");
     for (const auto& file : {captured, fresh, xvid}) {
         EXPECT_EQ(ReadFile(file), Before.at(file));
         EXPECT_EQ(StatOf(file).st_mtim.tv_sec, LocalTime(2011, 9, 23, 22, 47, 13));

@@ -57,6 +57,21 @@ TEST_F(ProgressLineTest, AppearsAfterASecondChangesAtMostTenTimesASecondAndIsWip
     EXPECT_EQ(Drawn(), "\r3/4 d.avi");
 }
 
+// The folder walk's line comes under the same rules, and the run's first line covers it.
+TEST_F(ProgressLineTest, TheWalksLineGivesWayToTheRunsLine) {
+    Line.ShowText("Looking in folders... 5 files found");
+    EXPECT_EQ(Drawn(), "");
+    Now += 1s;
+    Line.ShowText("Looking in folders... 7 files found");
+    EXPECT_EQ(Drawn(), "\rLooking in folders... 7 files found");
+    Now += 50ms;
+    Line.Show(0, 7, "a.avi");
+    EXPECT_EQ(Drawn(), "");
+    Now += 50ms;
+    Line.Show(0, 7, "a.avi");
+    EXPECT_EQ(Drawn(), "\r0/7 a.avi" + std::string(26, ' '));
+}
+
 // A run that prints a line per file (-v, --list) wipes the line before each; over a second of
 // a thousand files it is still drawn and wiped only ten times.
 TEST_F(ProgressLineTest, ALinePerFileDoesNotRedrawItPerFile) {

@@ -4,6 +4,7 @@
 #include "Process.h"
 #include "TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -106,6 +107,70 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
         EXPECT_EQ(added["lseek"] + added["read"] + added["write"], 0) << breakdown;
         EXPECT_EQ(CodeAt(files.back()), "DIV3");
     }
+}
+
+// A folder of `folders` folders, each holding one AVI file too short to hold a code (which --list
+// opens but does not read) and `otherNames` files by other names.
+std::string MakeTree(const TTempDir& dir, const std::string& name, int folders, int otherNames) {
+    const std::string top = dir.File(name);
+    std::filesystem::create_directory(top);
+    for (int folder = 0; folder < folders; ++folder) {
+        const std::string path = top + "/" + std::to_string(folder);
+        std::filesystem::create_directory(path);
+        WriteFile(path + "/a.avi", {'R', 'I', 'F', 'F'});
+        for (int other = 0; other < otherNames; ++other) {
+            WriteFile(path + "/" + std::to_string(other) + ".txt", {});
+        }
+    }
+    return top;
+}
+
+// What the calls of the bigger command add to those of the smaller, with their breakdown.
+std::pair<int, std::string> Added(const TSyscallCounts& bigger, const TSyscallCounts& smaller,
+                                  TSyscallCounts& added) {
+    int total = 0;
+    std::string breakdown;
+    for (const auto& [name, count] : bigger) {
+        added[name] = count - (smaller.count(name) ? smaller.at(name) : 0);
+        total += added[name];
+        breakdown += " " + name + "=" + std::to_string(added[name]);
+    }
+    return {total, breakdown};
+}
+
+TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames) {
+    if (!HasProgram("strace")) {
+        GTEST_SKIP() << "strace is not installed; the test command installs it";
+    }
+    TTempDir dir;
+    constexpr int Extra = 20;
+    const TSyscallCounts base =
+        CountSyscalls({FOURMEND_CLI_PATH, "-R", "--list", MakeTree(dir, "base", 1, 5)});
+
+    // Files by other names are passed over by the listing's file type, without a call of their
+    // own; as many as fit one listing buffer cost nothing at all.
+    TSyscallCounts added;
+    const auto [otherTotal, otherBreakdown] =
+        Added(CountSyscalls({FOURMEND_CLI_PATH, "-R", "--list", MakeTree(dir, "names", 1, 200)}),
+              base, added);
+    EXPECT_EQ(otherTotal, 0) << "calls for 195 more files by other names:" << otherBreakdown;
+
+    // A folder: the status query of its entry in its parent, its open, the status queries of
+    // the open folder (its identity, and the directory stream's check), the stream's two fcntl
+    // calls, one listing call for its entries and one that finds no more, and its close. Its AVI
+    // file, the folder's first, costs the walk one status query, which shows that the listing's
+    // inode numbers are the files' own; --list then makes its status query, open, query of the
+    // open file and close.
+    added.clear();
+    const auto [folderTotal, folderBreakdown] = Added(
+        CountSyscalls({FOURMEND_CLI_PATH, "-R", "--list", MakeTree(dir, "folders", 1 + Extra, 5)}),
+        base, added);
+    EXPECT_EQ(added["getdents64"], 2 * Extra) << folderBreakdown;
+    const int statusCalls =
+        added["newfstatat"] + added["fstat"] + added["stat"] + added["lstat"] + added["statx"];
+    EXPECT_LE(statusCalls, (4 + 2) * Extra) << folderBreakdown;
+    EXPECT_LE(folderTotal, (10 + 4) * Extra) << "calls for " << Extra << " more folders, each with "
+                                            << "an AVI file:" << folderBreakdown;
 }
 
 } // namespace

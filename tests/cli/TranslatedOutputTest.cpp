@@ -44,7 +44,11 @@ protected:
                   Riff("AVI ",
                        {List("hdrl", {MainHeader(), ChunkSaying("LIST", 100000, Pattern(200))})}));
         WriteFile(Dir.File("list.txt"), {'a', '.', 'a', 'v', 'i', '\n', 0, '\n'});
-        std::filesystem::create_directories(Dir.File("folder"));
+        std::filesystem::create_directories(Dir.File("folder/inner"));
+        WriteFile(Dir.File("folder/inner/c.avi"), AviBytes("div3"));
+        if (!std::filesystem::is_symlink(Dir.File("folder/link.avi"))) {
+            std::filesystem::create_symlink(Dir.File("a.avi"), Dir.File("folder/link.avi"));
+        }
     }
 
     // fourmend-cli run in the folder with the environment's settings before its arguments.
@@ -86,6 +90,8 @@ protected:
             {"-v", "-m", "new-compressed", "a.avi", "b.avi", "x.avi", "short.avi", "text.avi",
              "audio-first.avi", "no-video.avi", "damaged.avi", "missing.avi", "folder", "a.avi"},
             {"-v", "-m", "new-compressed", "a.avi"},
+            {"--list", "-R", "folder"},
+            {"-v", "-R", "folder"},
         };
         MakeFiles();
         std::string said;
@@ -234,8 +240,9 @@ TEST_F(TranslatedOutputTest, TheTranslatedHelpKeepsItsLayout) {
         }
     }
     const auto german = Run({"LANGUAGE=de", "LC_ALL=C.UTF-8"}, {"--help"});
-    EXPECT_TRUE(german.Out.starts_with("Aufruf: fourmend-cli [-m MODUS] [-k] [-r] [-v] DATEI...\n"
-                                       "  oder: fourmend-cli --list DATEI...\n"))
+    EXPECT_TRUE(german.Out.starts_with("Aufruf: fourmend-cli [-m MODUS] [-k] [-r] [-v] [-R] "
+                                       "DATEI...\n"
+                                       "  oder: fourmend-cli --list [-R] DATEI...\n"))
         << german.Out;
     EXPECT_NE(german.Out.find("\nOptionen:\n  -m, --mode MODUS    der zu schreibende Code: "),
               std::string::npos)

@@ -29,6 +29,14 @@ const char* CallName(TCall call) {
         return "SetLastWriteTime";
     case TCall::Close:
         return "Close";
+    case TCall::OpenFolder:
+        return "OpenFolder";
+    case TCall::OpenChildFolder:
+        return "OpenChildFolder";
+    case TCall::ReadFolder:
+        return "ReadFolder";
+    case TCall::CloseFolder:
+        return "CloseFolder";
     }
     return "?";
 }
@@ -114,6 +122,40 @@ TFileStatus TForwardingFileServices::Close(TFileHandle file) {
     Before(TCall::Close);
     auto fault = FaultFor(TCall::Close);
     auto status = Real.Close(file);
+    return fault ? fault : status;
+}
+
+TFileResult<TOpenedFolder> TForwardingFileServices::OpenFolder(const std::string& path) {
+    Before(TCall::OpenFolder);
+    if (auto fault = FaultFor(TCall::OpenFolder)) {
+        return std::move(*fault);
+    }
+    return Real.OpenFolder(path);
+}
+
+TFileResult<TOpenedFolder> TForwardingFileServices::OpenChildFolder(TFolderHandle parent,
+                                                                    const std::string& name) {
+    Before(TCall::OpenChildFolder);
+    if (auto fault = FaultFor(TCall::OpenChildFolder)) {
+        return std::move(*fault);
+    }
+    return Real.OpenChildFolder(parent, name);
+}
+
+TFileStatus TForwardingFileServices::ReadFolder(TFolderHandle folder,
+                                                const TEntryNameFilter& wanted,
+                                                TFolderBatch& batch) {
+    Before(TCall::ReadFolder);
+    if (auto fault = FaultFor(TCall::ReadFolder)) {
+        return std::move(*fault);
+    }
+    return Real.ReadFolder(folder, wanted, batch);
+}
+
+TFileStatus TForwardingFileServices::CloseFolder(TFolderHandle folder) {
+    Before(TCall::CloseFolder);
+    auto fault = FaultFor(TCall::CloseFolder);
+    auto status = Real.CloseFolder(folder);
     return fault ? fault : status;
 }
 

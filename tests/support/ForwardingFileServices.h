@@ -19,6 +19,10 @@ enum class TCall {
     WriteAt,
     SetLastWriteTime,
     Close,
+    OpenFolder,
+    OpenChildFolder,
+    ReadFolder,
+    CloseFolder,
 };
 
 const char* CallName(TCall call);
@@ -43,6 +47,15 @@ public:
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
+    TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
+    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
+                                               const std::string& name) override;
+    TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                           TFolderBatch& batch) override;
+    TFileStatus CloseFolder(TFolderHandle folder) override;
+    int CompareNames(std::string_view a, std::string_view b) const override {
+        return Real.CompareNames(a, b);
+    }
 
 protected:
     // Called before each call is passed on, on the thread that makes it.

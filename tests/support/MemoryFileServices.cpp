@@ -13,6 +13,16 @@ namespace {
 // What an unknown handle gets, as from a closed descriptor.
 const TFileError BadHandle = TFileError::Unlisted(9);
 
+// The name as the tests write it: a folder walk on Windows joins names with backslashes.
+std::string Key(const std::string& path) {
+    std::string key = path;
+    std::replace(key.begin(), key.end(), '\\', '/');
+    while (key.size() > 1 && key.back() == '/') {
+        key.pop_back();
+    }
+    return key;
+}
+
 } // namespace
 
 void TMemoryFileServices::AddFile(const std::string& path, std::vector<std::uint8_t> bytes,
@@ -22,7 +32,25 @@ void TMemoryFileServices::AddFile(const std::string& path, std::vector<std::uint
 }
 
 void TMemoryFileServices::AddFolder(const std::string& path) {
-    Names[path] = std::make_shared<TFile>(TFile{.Number = ++FilesMade, .Regular = false});
+    Names[path] =
+        std::make_shared<TFile>(TFile{.Number = ++FilesMade, .Regular = false, .Folder = true});
+}
+
+void TMemoryFileServices::AddSymbolicLink(const std::string& link, const std::string& target) {
+    Names[link] = std::make_shared<TFile>(
+        TFile{.Number = ++FilesMade, .Regular = false, .LinkTarget = target});
+}
+
+std::shared_ptr<TMemoryFileServices::TFile>
+TMemoryFileServices::Resolved(const std::string& path) const {
+    const auto found = Names.find(Key(path));
+    if (found == Names.end()) {
+        return nullptr;
+    }
+    if (!found->second->LinkTarget.empty()) {
+        return Resolved(found->second->LinkTarget);
+    }
+    return found->second;
 }
 
 void TMemoryFileServices::AddLink(const std::string& link, const std::string& target) {
@@ -57,6 +85,7 @@ TFileAttributes TMemoryFileServices::AttributesOf(const TFile& file) const {
     return {.Word = file.Word,
             .ReadOnly = (file.Word & ReadOnlyBit) != 0,
             .RegularFile = file.Regular,
+            .Folder = file.Folder,
             .Identity = TFileIdentity{.Device = 1, .Index = file.Number}};
 }
 
@@ -66,33 +95,32 @@ TMemoryFileServices::TOpened* TMemoryFileServices::Find(TFileHandle handle) {
 }
 
 TFileResult<TFileAttributes> TMemoryFileServices::GetAttributes(const std::string& path) {
-    const auto found = Names.find(path);
-    if (found == Names.end()) {
+    const auto found = Resolved(path);
+    if (!found) {
         return TFileError::FromTable(ecFileNotFound);
     }
-    return AttributesOf(*found->second);
+    return AttributesOf(*found);
 }
 
 TFileResult<TFileDate> TMemoryFileServices::GetLastWriteTime(const std::string& path) {
-    const auto found = Names.find(path);
-    if (found == Names.end()) {
+    const auto found = Resolved(path);
+    if (!found) {
         return TFileError::FromTable(ecFileNotFound);
     }
-    return TFileDate{.LastWrite = found->second->LastWrite,
-                     .Identity = *AttributesOf(*found->second).Identity};
+    return TFileDate{.LastWrite = found->LastWrite, .Identity = *AttributesOf(*found).Identity};
 }
 
 TFileResult<TFileHandle> TMemoryFileServices::Open(const std::string& path, TOpenAccess access) {
-    const auto found = Names.find(path);
-    if (found == Names.end()) {
+    const auto found = Resolved(path);
+    if (!found) {
         return TFileError::FromTable(ecFileNotFound);
     }
-    const TFile& file = *found->second;
+    const TFile& file = *found;
     if (access == TOpenAccess::oaReadWrite && (!file.Regular || (file.Word & ReadOnlyBit) != 0)) {
         return TFileError::FromTable(ecFileAccessDenied);
     }
     const std::int64_t value = ++HandlesMade;
-    Handles.emplace(value, TOpened{found->second, access});
+    Handles.emplace(value, TOpened{found, access});
     return TFileHandle{value};
 }
 
@@ -175,6 +203,108 @@ TFileStatus TMemoryFileServices::Close(TFileHandle file) {
         return BadHandle;
     }
     return std::nullopt;
+}
+
+TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolderAt(const std::string& path,
+                                                             const std::shared_ptr<TFile>& folder) {
+    if (!folder) {
+        return TFileError::FromTable(ecFileNotFound);
+    }
+    if (!folder->Folder) {
+        return TFileError::Unlisted(20); // as ENOTDIR
+    }
+    if (Unreadable.count(Key(path)) > 0) {
+        return TFileError::FromTable(ecFileAccessDenied);
+    }
+    TOpenedFolderState state{.Path = Key(path)};
+    // The entries are under the folder's own name, which a link to it is not.
+    std::string listed = state.Path;
+    for (const auto& [name, file] : Names) {
+        if (file == folder) {
+            listed = name;
+        }
+    }
+    const std::string prefix = listed + "/";
+    for (auto at = Names.lower_bound(prefix);
+         at != Names.end() && at->first.compare(0, prefix.size(), prefix) == 0; ++at) {
+        const std::string name = at->first.substr(prefix.size());
+        if (name.find('/') != std::string::npos) {
+            continue;
+        }
+        const TFile& file = *at->second;
+        using enum TFolderEntryKind;
+        const TFolderEntryKind kind = !file.LinkTarget.empty() ? fkLink
+                                      : file.Folder            ? fkFolder
+                                      : file.Regular           ? fkRegularFile
+                                                               : fkOther;
+        state.Entries.push_back(
+            {.Name = name, .Kind = kind, .Identity = *AttributesOf(file).Identity});
+    }
+    std::reverse(state.Entries.begin(), state.Entries.end());
+    const std::int64_t value = ++HandlesMade;
+    Folders.emplace(value, std::move(state));
+    return TOpenedFolder{.Handle = {value}, .Identity = *AttributesOf(*folder).Identity};
+}
+
+TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolder(const std::string& path) {
+    return OpenFolderAt(path, Resolved(path));
+}
+
+TFileResult<TOpenedFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle parent,
+                                                                const std::string& name) {
+    const auto opened = Folders.find(parent.Value);
+    if (opened == Folders.end()) {
+        return BadHandle;
+    }
+    const std::string path = opened->second.Path + "/" + name;
+    if (BeforeOpenChild) {
+        BeforeOpenChild(path);
+    }
+    const auto found = Names.find(path);
+    if (found != Names.end() && !found->second->LinkTarget.empty()) {
+        return TFileError::Unlisted(40); // as ELOOP: a link is never followed here
+    }
+    return OpenFolderAt(path, found == Names.end() ? nullptr : found->second);
+}
+
+TFileStatus TMemoryFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                                            TFolderBatch& batch) {
+    const auto opened = Folders.find(folder.Value);
+    if (opened == Folders.end()) {
+        return BadHandle;
+    }
+    ++FolderReads;
+    TOpenedFolderState& state = opened->second;
+    batch.Entries.clear();
+    for (std::size_t read = 0; read < BatchSize && state.Next < state.Entries.size(); ++read) {
+        const TFolderEntry& entry = state.Entries[state.Next++];
+        if (entry.Kind == TFolderEntryKind::fkFolder || wanted(entry.Name)) {
+            batch.Entries.push_back(entry);
+        }
+    }
+    batch.End = state.Next == state.Entries.size();
+    return std::nullopt;
+}
+
+TFileStatus TMemoryFileServices::CloseFolder(TFolderHandle folder) {
+    if (Folders.erase(folder.Value) == 0) {
+        return BadHandle;
+    }
+    return std::nullopt;
+}
+
+int TMemoryFileServices::CompareNames(std::string_view a, std::string_view b) const {
+    const auto fold = [this](char c) {
+        return NamesIgnoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const auto x = static_cast<unsigned char>(fold(a[i]));
+        const auto y = static_cast<unsigned char>(fold(b[i]));
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 } // namespace fourmend::testing

@@ -6,8 +6,10 @@
 #include "FileServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@ namespace fourmend::testing {
 // (1); a read-only file cannot be opened for writing, and its attributes and date are changed
 // through a handle opened for attributes. Each write moves the file's date on to a moment of a
 // clock of its own, so that a date given back shows.
+//
+// Folders hold the names that begin with the folder's name and a slash. A folder's listing gives
+// its entries in the reverse of byte order, BatchSize at a time, so that whoever needs an order
+// has to make it; names sort by bytes, or with NamesIgnoreCase as ASCII letters of either case
+// alike. A symbolic link is a name of its own that name calls resolve and a folder listing shows
+// as a link.
 class TMemoryFileServices final : public TFileServices {
 public:
     static constexpr std::uint32_t ReadOnlyBit = 0x1;
@@ -31,6 +39,20 @@ public:
     void AddFolder(const std::string& path);
     // `link` reaches the same file as `target`.
     void AddLink(const std::string& link, const std::string& target);
+    // A symbolic link at `link` to the name `target`, which need not exist.
+    void AddSymbolicLink(const std::string& link, const std::string& target);
+    // The folder at `path` cannot be opened: access is denied.
+    void MakeUnreadable(const std::string& path) { Unreadable.insert(path); }
+
+    // How folders list and sort.
+    std::size_t BatchSize = 3;
+    bool NamesIgnoreCase = false;
+    // Called with the child's full name before a folder is opened relative to its parent: a
+    // test's way to act in the middle of a walk.
+    std::function<void(const std::string&)> BeforeOpenChild;
+    // What happened.
+    std::size_t FolderReads = 0;
+    std::size_t OpenFolderCount() const { return Folders.size(); }
     // `path` reaches nothing.
     void Remove(const std::string& path);
 
@@ -53,11 +75,21 @@ public:
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
+    TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
+    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
+                                               const std::string& name) override;
+    TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
+                           TFolderBatch& batch) override;
+    TFileStatus CloseFolder(TFolderHandle folder) override;
+    int CompareNames(std::string_view a, std::string_view b) const override;
 
 private:
     struct TFile {
         std::uint64_t Number = 0;
         bool Regular = true;
+        bool Folder = false;
+        // A symbolic link's target; empty for anything else.
+        std::string LinkTarget;
         std::uint32_t Word = ArchiveBit;
         std::vector<std::uint8_t> Bytes;
         TFileTime LastWrite;
@@ -67,12 +99,24 @@ private:
         TOpenAccess Access;
     };
 
+    struct TOpenedFolderState {
+        std::string Path;
+        std::vector<TFolderEntry> Entries;
+        std::size_t Next = 0;
+    };
+
     const TFile& Named(const std::string& path) const;
+    // What the name reaches, through a symbolic link; null when nothing.
+    std::shared_ptr<TFile> Resolved(const std::string& path) const;
+    TFileResult<TOpenedFolder> OpenFolderAt(const std::string& path,
+                                            const std::shared_ptr<TFile>& folder);
     TFileAttributes AttributesOf(const TFile& file) const;
     TOpened* Find(TFileHandle handle);
 
     std::map<std::string, std::shared_ptr<TFile>> Names;
     std::map<std::int64_t, TOpened> Handles;
+    std::map<std::int64_t, TOpenedFolderState> Folders;
+    std::set<std::string> Unreadable;
     std::uint64_t FilesMade = 0;
     std::int64_t HandlesMade = 0;
     std::int64_t Clock = 2'000'000'000;

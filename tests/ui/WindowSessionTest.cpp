@@ -196,7 +196,11 @@ protected:
         return std::find(Toolkit.Shown.begin(), Toolkit.Shown.end(), what) != Toolkit.Shown.end();
     }
 
-    std::string CodeAt(const std::string& path) const { return CodeIn(Real.BytesOf(path)); }
+    // The code of the file at `path`, which may be named as a walk on Windows names it.
+    std::string CodeAt(std::string path) const {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return CodeIn(Real.BytesOf(path));
+    }
 
     TMemoryFileServices Real;
     TSlowedFileServices Slowed{Real};
@@ -476,6 +480,163 @@ TEST_F(WindowSessionTest, ARequestToEndClosesTheWindowWithoutABox) {
         // A run that saw the request left the second file alone.
         EXPECT_EQ(CodeAt(paths[1]), notedLate ? "DIV3" : "div3");
     }
+}
+
+// A folder among the named items, as a walk names the files it finds in it.
+std::string InFolder(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+    return folder + "\\" + name;
+#else
+    return folder + "/" + name;
+#endif
+}
+
+// A folder of recordings as a user keeps them: pieces in mixed case beside other files, a
+// subfolder, and ten folders of three pieces each, which take a while to look in when every call
+// is slowed.
+class FolderSessionTest : public WindowSessionTest {
+protected:
+    FolderSessionTest() {
+        Real.AddFolder("rec");
+        Real.AddFile("rec/b.AVI", AviBytes("div3"));
+        Real.AddFile("rec/a.avi", AviBytes("div3"));
+        Real.AddFile("rec/notes.txt", AviBytes("div3"));
+        Real.AddFolder("rec/sub");
+        Real.AddFile("rec/sub/c.avi", AviBytes("div3"));
+        Real.AddFile("outside.avi", AviBytes("div3"));
+        Real.AddSymbolicLink("rec/link.avi", "outside.avi");
+        Real.AddSymbolicLink("rec/sub/loop", "rec");
+        Real.AddFolder("rec/locked");
+        Real.MakeUnreadable("rec/locked");
+        Real.AddFolder("many");
+        for (int i = 0; i < 10; ++i) {
+            const std::string folder = "many/" + std::to_string(i);
+            Real.AddFolder(folder);
+            for (int j = 0; j < 3; ++j) {
+                Real.AddFile(folder + "/" + std::to_string(j) + ".avi", AviBytes("div3"));
+            }
+        }
+    }
+
+    const std::vector<std::string> RecFiles = {InFolder("rec", "a.avi"), InFolder("rec", "b.AVI"),
+                                               InFolder(InFolder("rec", "sub"), "c.avi")};
+};
+
+// A folder dropped beside a file stands for its AVI files, each folder's before its subfolders',
+// with their dates noted; a quick search shows no box; the run rewrites the files found, and its
+// report and details say what the search could not look in or did not follow.
+TEST_F(FolderSessionTest, AFolderStandsForItsAviFiles) {
+    const auto files = Files(1);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection({"rec", files[0]});
+
+    std::vector<std::string> expected = RecFiles;
+    expected.push_back(files[0]);
+    EXPECT_EQ(session.Selection(), expected);
+    ASSERT_EQ(session.Dates().Entries().size(), expected.size());
+    for (const TStoredDate& date : session.Dates().Entries()) {
+        EXPECT_TRUE(date.Noted.has_value()) << "a date was not noted";
+    }
+    EXPECT_EQ(Toolkit.Shown, (std::vector<std::string>{"busy", "run button on", "idle"}));
+
+    session.Button2Click();
+    EXPECT_TRUE(WasShown("report: Before processing there were 0 'captured' files and 4 'new "
+                         "compressed' files.\r\n4 files were processed correctly.\r\n"
+                         "Not every folder could be looked in: see Show Details...\r\n"));
+    EXPECT_EQ(Toolkit.Details, InFolder("rec", "link.avi") + ": link, not followed, skipped\r\n" +
+                                   RecFiles[0] + ": div3 -> DIV3\r\n" + RecFiles[1] +
+                                   ": div3 -> DIV3\r\n" + InFolder("rec", "locked") +
+                                   ": cannot open: File access denied\r\n" + RecFiles[2] +
+                                   ": div3 -> DIV3\r\npart 1.avi: div3 -> DIV3");
+    for (const auto& path : expected) {
+        EXPECT_EQ(CodeAt(path), "DIV3") << path;
+    }
+    EXPECT_EQ(CodeAt("rec/notes.txt"), "div3");
+    EXPECT_EQ(CodeAt("outside.avi"), "div3") << "a link was followed";
+}
+
+// A search that lasts shows "Looking in folders..." in the progress box; its Cancel, closing the
+// window and a request to end the program each stop it after the batch of entries at hand and
+// leave nothing selected, not even the selection before.
+TEST_F(FolderSessionTest, StoppingASearchLeavesNothingSelected) {
+    enum TStop { Cancel, Close, Signal };
+    for (const TStop stop : {Cancel, Close, Signal}) {
+        Real.FolderReads = 0;
+        SCOPED_TRACE(stop == Cancel ? "Cancel" : stop == Close ? "closing the window" : "SIGTERM");
+        TFakeToolkit toolkit;
+        std::atomic<int> signal = 0;
+        TWindowSession session(toolkit, toolkit, Slowed,
+                               [&signal] { return std::make_unique<TTestInterruption>(signal); });
+        Slowed.Pause = 0ms;
+        session.ConfirmSelection({"many"});
+        ASSERT_EQ(session.Selection().size(), 30u);
+        const std::size_t wholeSearch = Real.FolderReads;
+
+        Slowed.Pause = 40ms;
+        Real.FolderReads = 0;
+        std::string box;
+        toolkit.WhileWaiting = [&] {
+            if (!box.empty() || toolkit.Shown.empty() ||
+                !toolkit.Shown.back().starts_with("progress box: ")) {
+                return;
+            }
+            box = toolkit.Shown.back();
+            switch (stop) {
+            case Cancel:
+                toolkit.Cancel();
+                break;
+            case Close:
+                EXPECT_FALSE(session.CloseRequested()) << "the window waits for the search";
+                break;
+            case Signal:
+                signal = 15;
+                break;
+            }
+        };
+        toolkit.Shown.clear();
+        session.ConfirmSelection({"many"});
+
+        EXPECT_TRUE(box.starts_with("progress box: Looking in folders... ")) << box;
+        EXPECT_TRUE(box.ends_with(" files found")) << box;
+        EXPECT_TRUE(session.Selection().empty());
+        EXPECT_LT(Real.FolderReads, wholeSearch) << "the search went on to the end";
+        EXPECT_EQ(toolkit.Closed, stop != Cancel);
+        const std::vector<std::string> end = {"run button off", "idle"};
+        ASSERT_GE(toolkit.Shown.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(toolkit.Shown.end() - 2 - (stop != Cancel),
+                                           toolkit.Shown.end() - (stop != Cancel)),
+                  end);
+    }
+}
+
+// Folders handed over while a selection is made join it; each file the walks found keeps the
+// file they saw, so that a name swapped for another file afterwards is not rewritten.
+TEST_F(FolderSessionTest, FilesFoundJoinTheSelectionWithTheFilesTheWalkSaw) {
+    Slowed.Pause = 10ms;
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    bool handedOver = false;
+    Toolkit.WhileWaiting = [&] {
+        if (!handedOver) {
+            handedOver = session.AddToSelection({"many/0"});
+        }
+    };
+    session.ConfirmSelection({"rec"});
+    Toolkit.WhileWaiting = nullptr;
+    Slowed.Pause = 0ms;
+
+    std::vector<std::string> expected = RecFiles;
+    for (const char* name : {"0.avi", "1.avi", "2.avi"}) {
+        expected.push_back(InFolder("many/0", name));
+    }
+    EXPECT_EQ(session.Selection(), expected);
+    EXPECT_EQ(session.Dates().Entries().size(), expected.size());
+
+    // Another file takes a found file's name, as `mv other.avi rec/a.avi` would.
+    Real.AddFile("rec/a.avi", AviBytes("div3"));
+    session.Button2Click();
+    EXPECT_EQ(CodeAt("rec/a.avi"), "div3") << "a file the walk never saw was rewritten";
+    EXPECT_EQ(CodeAt("rec/b.AVI"), "DIV3");
+    EXPECT_EQ(CodeAt("many/0/2.avi"), "DIV3");
 }
 
 TEST_F(WindowSessionTest, OptionsComeFromTheWindow) {

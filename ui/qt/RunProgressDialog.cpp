@@ -44,7 +44,17 @@ TRunProgressDialog::TRunProgressDialog(QWidget* parent, const TTextCatalogue& te
 }
 
 void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
-    if (progress.Count == 0 || wasCanceled()) {
+    if (wasCanceled()) {
+        return;
+    }
+    if (progress.FilesFound) {
+        // How many files a folder holds is known only once it has been looked in: the bar only
+        // shows that the search goes on. The empty second line keeps the dialog's size.
+        setMaximum(0);
+        setLabelText(QString::fromStdString(FileCountText(progress, Texts)) + QLatin1Char('\n'));
+        return;
+    }
+    if (progress.Count == 0) {
         return;
     }
     setMaximum(static_cast<int>(progress.Count));

@@ -61,8 +61,8 @@ TImageList CreateAboutImages(HINSTANCE instance, UINT dpi) {
         CreateCompatibleBitmap(screen.Get(), scaledSide * stateCount, scaledSide));
     COLORREF transparent = 0;
     {
-        const TSelection sourcePicture(source.get(), picture.get());
-        const TSelection targetStrip(target.get(), strip.get());
+        const TSelectedObject sourcePicture(source.get(), picture.get());
+        const TSelectedObject targetStrip(target.get(), strip.get());
         transparent = GetPixel(source.get(), 0, side - 1);
         SetStretchBltMode(target.get(), COLORONCOLOR);
         for (int state = 0; state < stateCount; ++state) {

@@ -44,12 +44,12 @@ private:
 };
 
 // Selects a GDI object into a device context for as long as it lives.
-class TSelection {
+class TSelectedObject {
 public:
-    TSelection(HDC dc, HGDIOBJ object) : Dc(dc), Previous(SelectObject(dc, object)) {}
-    TSelection(const TSelection&) = delete;
-    TSelection& operator=(const TSelection&) = delete;
-    ~TSelection() { SelectObject(Dc, Previous); }
+    TSelectedObject(HDC dc, HGDIOBJ object) : Dc(dc), Previous(SelectObject(dc, object)) {}
+    TSelectedObject(const TSelectedObject&) = delete;
+    TSelectedObject& operator=(const TSelectedObject&) = delete;
+    ~TSelectedObject() { SelectObject(Dc, Previous); }
 
 private:
     HDC Dc;

@@ -39,10 +39,22 @@ TProgressBox::~TProgressBox() {
 }
 
 void TProgressBox::ShowProgress(const TRunProgress& progress) {
+    const HWND bar = GetDlgItem(Box, IDC_PROGRESS_BAR);
+    if (progress.FilesFound) {
+        // How many files a folder holds is known only once it has been looked in: the bar only
+        // shows that the search goes on.
+        if ((GetWindowLongPtrW(bar, GWL_STYLE) & PBS_MARQUEE) == 0) {
+            SetWindowLongPtrW(bar, GWL_STYLE, GetWindowLongPtrW(bar, GWL_STYLE) | PBS_MARQUEE);
+            SendMessageW(bar, PBM_SETMARQUEE, TRUE, 0);
+            Taskbar.ShowWorking();
+        }
+        SetDlgItemTextW(Box, IDC_PROGRESS_COUNT,
+                        WideShowingInvalid(FileCountText(progress, Texts)).c_str());
+        return;
+    }
     if (progress.Count == 0) {
         return;
     }
-    const HWND bar = GetDlgItem(Box, IDC_PROGRESS_BAR);
     // The bar counts the files done; the text names the one at hand.
     SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(progress.Count));
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Number - 1), 0);

@@ -47,8 +47,8 @@ void MoveTo(HWND box, int id, int top, int height) {
 
 int TextHeight(HWND control, const std::wstring& text, int width) {
     const TWindowDc dc(control);
-    const TSelection font(dc.Get(),
-                          reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    const TSelectedObject font(dc.Get(),
+                               reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT measured{0, 0, width, 0};
     DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
@@ -131,8 +131,8 @@ void FitColumn(HWND list, const std::vector<std::wstring>& lines) {
     SIZE extent{};
     if (longest != lines.end()) {
         const TWindowDc dc(list);
-        const TSelection font(dc.Get(),
-                              reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        const TSelectedObject font(dc.Get(),
+                                   reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
         GetTextExtentPoint32W(dc.Get(), longest->c_str(), static_cast<int>(longest->size()),
                               &extent);
     }

@@ -34,6 +34,12 @@ void TTaskbarProgress::Clear() {
     }
 }
 
+void TTaskbarProgress::ShowWorking() {
+    if (Taskbar != nullptr) {
+        Taskbar->SetProgressState(Window, TBPF_INDETERMINATE);
+    }
+}
+
 void TTaskbarProgress::Show(std::size_t done, std::size_t total) {
     if (Taskbar != nullptr) {
         Taskbar->SetProgressValue(Window, done, total);

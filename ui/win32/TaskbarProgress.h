@@ -21,6 +21,8 @@ public:
     ~TTaskbarProgress();
 
     void Show(std::size_t done, std::size_t total);
+    // The button shows that work goes on, without how far it has come.
+    void ShowWorking();
     // The button shows no progress again.
     void Clear();
 

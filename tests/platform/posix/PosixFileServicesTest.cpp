@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -266,6 +268,100 @@ TEST_F(PosixFileServicesTest, ChangesThroughAHandleStayWithTheFileOpened) {
     EXPECT_EQ(ModeOf(Dir.File("moved.avi")), 0644u);
     EXPECT_EQ(StatOf(Dir.File("moved.avi")).st_mtim.tv_sec, 1'000'000'000);
     EXPECT_NE(Services.GetAttributes(path)->Identity, attributes->Identity);
+}
+
+// Every entry of the folder, read batch by batch to the end, by name.
+std::map<std::string, TFolderEntry> ListAll(TPosixFileServices& services, TFolderHandle folder,
+                                            const TEntryNameFilter& wanted) {
+    std::map<std::string, TFolderEntry> entries;
+    TFolderBatch batch;
+    while (!batch.End) {
+        EXPECT_FALSE(services.ReadFolder(folder, wanted, batch));
+        for (const auto& entry : batch.Entries) {
+            entries[entry.Name] = entry;
+        }
+    }
+    return entries;
+}
+
+TEST_F(PosixFileServicesTest, AFolderListsItsEntriesWithTheirKindsAndIdentities) {
+    const std::string top = Dir.File("top");
+    ASSERT_EQ(::mkdir(top.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((top + "/sub").c_str(), 0755), 0);
+    WriteFile(top + "/a.avi", {});
+    WriteFile(top + "/notes.txt", {});
+    ASSERT_EQ(::mkfifo((top + "/pipe.avi").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("a.avi", (top + "/link.avi").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", (top + "/link-to-sub").c_str()), 0);
+    const auto identity = [](const std::string& path) {
+        return TFileIdentity{.Device = StatOf(path).st_dev, .Index = StatOf(path).st_ino};
+    };
+
+    const auto opened = Services.OpenFolder(top);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Identity, identity(top));
+    // Only names that end in "i" are wanted: folders come all the same, whatever their name.
+    const auto entries = ListAll(Services, opened->Handle,
+                                 [](std::string_view name) { return name.ends_with("i"); });
+    EXPECT_FALSE(Services.CloseFolder(opened->Handle));
+
+    using enum TFolderEntryKind;
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries.at("a.avi").Kind, fkRegularFile);
+    EXPECT_EQ(entries.at("a.avi").Identity, identity(top + "/a.avi"));
+    EXPECT_EQ(entries.at("sub").Kind, fkFolder);
+    EXPECT_EQ(entries.at("sub").Identity, identity(top + "/sub"));
+    EXPECT_EQ(entries.at("pipe.avi").Kind, fkOther);
+    EXPECT_EQ(entries.at("link.avi").Kind, fkLink);
+}
+
+// A subfolder is opened relative to the folder the walk holds, never through a link: a folder
+// renamed, or a name swapped for a link, cannot lead the walk elsewhere.
+TEST_F(PosixFileServicesTest, ASubfolderIsOpenedInTheFolderHeldAndNeverThroughALink) {
+    const std::string top = Dir.File("top");
+    std::filesystem::create_directories(top + "/sub");
+    std::filesystem::create_directories(Dir.File("elsewhere/sub"));
+    const auto opened = Services.OpenFolder(top);
+    ASSERT_TRUE(opened);
+
+    // The folder held is renamed and another takes its name: its own subfolder is still reached.
+    std::filesystem::rename(top, Dir.File("moved"));
+    std::filesystem::rename(Dir.File("elsewhere"), top);
+    const auto sub = Services.OpenChildFolder(opened->Handle, "sub");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->Identity.Index, StatOf(Dir.File("moved/sub")).st_ino);
+    EXPECT_FALSE(Services.CloseFolder(sub->Handle));
+
+    // The subfolder is swapped for a link to a folder: the open is refused.
+    std::filesystem::rename(Dir.File("moved/sub"), Dir.File("moved/old-sub"));
+    std::filesystem::create_directory_symlink(top + "/sub", Dir.File("moved/sub"));
+    const auto link = Services.OpenChildFolder(opened->Handle, "sub");
+    EXPECT_FALSE(link);
+    // Linux checks for a folder first, other systems for a link.
+    EXPECT_TRUE(link.Error().Code == ENOTDIR || link.Error().Code == ELOOP) << link.Error().Code;
+    EXPECT_FALSE(Services.CloseFolder(opened->Handle));
+}
+
+TEST_F(PosixFileServicesTest, AFolderThatCannotBeOpenedSaysWhy) {
+    EXPECT_EQ(Services.OpenFolder(Dir.File("missing")).Error().Message, "File not found");
+    WriteFile(Dir.File("file"), {});
+    EXPECT_EQ(Services.OpenFolder(Dir.File("file")).Error().Code, ENOTDIR);
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads a folder whatever its mode; the walk's tests refuse one "
+                        "through the file services instead";
+    }
+    const std::string closed = Dir.File("closed");
+    ASSERT_EQ(::mkdir(closed.c_str(), 0), 0);
+    EXPECT_EQ(Services.OpenFolder(closed).Error().Message, "File access denied");
+    ::chmod(closed.c_str(), 0700);
+}
+
+TEST(PosixFileServices, NamesSortInByteOrder) {
+    const TPosixFileServices services;
+    EXPECT_LT(services.CompareNames("B.avi", "a.avi"), 0);
+    EXPECT_LT(services.CompareNames("a.avi", "a.avi2"), 0);
+    EXPECT_GT(services.CompareNames("\xC3\xA9.avi", "z.avi"), 0); // bytes above 127 sort last
+    EXPECT_EQ(services.CompareNames("a", "a"), 0);
 }
 
 } // namespace

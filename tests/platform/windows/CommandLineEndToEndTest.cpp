@@ -135,7 +135,7 @@ TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
     result = RunCli({"--list", missing, Folder.Path()});
     EXPECT_EQ(result.ExitCode, 3u);
     EXPECT_EQ(result.Out, missing + ": cannot open: File not found\n" + Folder.Path() +
-                              ": not a regular file\n");
+                              ": not a regular file (use -R for the AVI files in it)\n");
     ExpectOnlyCodeChanged(japanese, "DIV3");
     ExpectOnlyCodeChanged(fresh, "div3");
 }
@@ -333,6 +333,44 @@ TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
     }
     ExpectOnlyCodeChanged(a, "DIV3");
     ExpectOnlyCodeChanged(b, "div3");
+}
+
+// A folder stands for its AVI files with -R (or /recursive): hidden ones too, each folder's files
+// in Explorer's order, letters of either case alike, then its subfolders in that order.
+TEST_F(CommandLineEndToEndTest, WithRecursiveAFolderStandsForItsAviFiles) {
+    for (const char* sub : {"a-sub", "B-sub"}) {
+        ASSERT_TRUE(::CreateDirectoryW(NativePath(Folder.File(sub)).c_str(), nullptr));
+    }
+    const std::string b = Copy("new.avi", "b.avi");
+    const std::string hidden = Copy("new.avi", "A.AVI");
+    const std::string c = Copy("new.avi", "c.Avi");
+    const std::string d = Copy("new.avi", "a-sub\\d.avi");
+    const std::string e = Copy("new.avi", "B-sub\\e.avi");
+    const std::string notes = Copy("new.avi", "notes.txt");
+    SetAttributesOf(hidden, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+
+    auto result = RunCli({Folder.Path()});
+    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.Err, "fourmend-cli: " + Folder.Path() +
+                              ": not a regular file, skipped (use -R for the AVI files in it)\n");
+
+    const auto listed = RunCli({"/recursive", "--list", Folder.Path()});
+    EXPECT_EQ(listed.ExitCode, 0u) << listed.Err;
+    EXPECT_EQ(listed.Out, RunCli({"--list", "-R", Folder.Path()}).Out);
+
+    result = RunCli({"-v", "-R", Folder.Path()});
+    EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+    std::string expected;
+    for (const auto& path : {hidden, b, c, d, e}) {
+        expected += path + ": div3 -> DIV3\n";
+    }
+    EXPECT_EQ(result.Out, expected + "Before processing there were 0 'captured' files and 5 'new "
+                                     "compressed' files.\n5 files were processed correctly.\n");
+    for (const auto& path : {hidden, b, c, d, e}) {
+        ExpectOnlyCodeChanged(path, "DIV3");
+    }
+    ExpectOnlyCodeChanged(notes, "div3");
+    EXPECT_EQ(AttributesOf(hidden), DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
 }
 
 // A "/word" that is no option and names no file is a wrong command line, and nothing is touched;

@@ -6,12 +6,15 @@
 #include "ChildProcess.h"
 #include "FaultyFileServices.h"
 #include "FileTimeTicks.h"
+#include "FolderWalk.h"
+#include "OutcomeText.h"
 #include "TestFiles.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace fourmend {
 namespace {
@@ -456,6 +459,145 @@ TEST_F(WindowsFileServicesTest, ANameSwappedBeforeAnOpenChangesNothing) {
             ::RemoveDirectoryW(NativePath(name).c_str());
         }
     }
+}
+
+// Every entry of an open folder, read batch by batch to its end, by name.
+std::map<std::string, TFolderEntry> ListAll(TWindowsFileServices& services, TFolderHandle folder) {
+    std::map<std::string, TFolderEntry> entries;
+    TFolderBatch batch;
+    while (!batch.End) {
+        EXPECT_FALSE(services.ReadFolder(folder, HasAviName, batch));
+        for (const auto& entry : batch.Entries) {
+            entries[entry.Name] = entry;
+        }
+    }
+    return entries;
+}
+
+// Hidden and system files are listed as Explorer lists them with hidden files shown; the
+// listing's identities are those the file's own attributes give.
+TEST_F(WindowsFileServicesTest, AFolderListsEveryEntryWithItsKindAndIdentity) {
+    const std::string hidden = MakeFile("hidden.avi");
+    const std::string system = MakeFile("system.AVI");
+    SetAttributesOf(hidden, FILE_ATTRIBUTE_HIDDEN);
+    SetAttributesOf(system, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN);
+    MakeFile("notes.txt");
+    const std::string sub = Folder.File("Sub");
+    ASSERT_TRUE(::CreateDirectoryW(NativePath(sub).c_str(), nullptr));
+
+    const auto opened = Services.OpenFolder(Folder.Path());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Identity, Services.GetAttributes(Folder.Path())->Identity);
+    const auto entries = ListAll(Services, opened->Handle);
+    EXPECT_FALSE(Services.CloseFolder(opened->Handle));
+
+    using enum TFolderEntryKind;
+    ASSERT_EQ(entries.size(), 3u); // notes.txt is not wanted
+    for (const auto& [path, name] : {std::pair{hidden, "hidden.avi"}, {system, "system.AVI"}}) {
+        EXPECT_EQ(entries.at(name).Kind, fkRegularFile) << name;
+        EXPECT_EQ(entries.at(name).Identity, Services.GetAttributes(path)->Identity) << name;
+    }
+    EXPECT_EQ(entries.at("Sub").Kind, fkFolder);
+    EXPECT_EQ(entries.at("Sub").Identity, Services.GetAttributes(sub)->Identity);
+}
+
+TEST_F(WindowsFileServicesTest, AWalkTakesHiddenFilesInExplorersOrderAndNamesWhatItCannotOpen) {
+    for (const char* name : {"b.avi", "C.avi", "A.AVI", "x.txt"}) {
+        MakeFile(name);
+    }
+    SetAttributesOf(Folder.File("C.avi"), FILE_ATTRIBUTE_HIDDEN);
+    for (const char* sub : {"b-sub", "A-sub"}) {
+        ASSERT_TRUE(::CreateDirectoryW(NativePath(Folder.File(sub)).c_str(), nullptr));
+        MakeFile(std::string(sub) + "\\in.avi");
+    }
+    // The first subfolder the walk opens is renamed away just before, and another folder takes
+    // its name: the walk does not enter what it did not list.
+    const TTempFolder elsewhere;
+    const std::string other = elsewhere.File("other");
+    ASSERT_TRUE(::CreateDirectoryW(NativePath(other).c_str(), nullptr));
+    WriteBytes(other + "\\planted.avi", AviBytes("div3"));
+    TFaultyFileServices swapping(Services);
+    swapping.OnCall = [&](TCall call) {
+        if (call == TCall::OpenChildFolder &&
+            ::GetFileAttributesW(NativePath(other).c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ASSERT_TRUE(::MoveFileW(NativePath(Folder.File("A-sub")).c_str(),
+                                    NativePath(Folder.File("moved")).c_str()));
+            ASSERT_TRUE(
+                ::MoveFileW(NativePath(other).c_str(), NativePath(Folder.File("A-sub")).c_str()));
+        }
+    };
+
+    const auto expanded = ExpandFolders({Folder.Path()}, {.Services = swapping});
+
+    EXPECT_EQ(expanded.Selection.Paths,
+              (std::vector<std::string>{Folder.File("A.AVI"), Folder.File("b.avi"),
+                                        Folder.File("C.avi"), Folder.File("b-sub\\in.avi")}));
+    ASSERT_EQ(expanded.Problems.size(), 1u);
+    EXPECT_EQ(DescribeWalkProblem(expanded.Problems[0]),
+              Folder.File("A-sub") + ": folder changed while being looked in, skipped");
+}
+
+// Symbolic links, to a file and to a folder, are listed as links, never as what they reach.
+TEST_F(WindowsFileServicesTest, LinksAreListedAsLinks) {
+    const std::string target = MakeFile("target.avi");
+    const std::string sub = Folder.File("sub");
+    ASSERT_TRUE(::CreateDirectoryW(NativePath(sub).c_str(), nullptr));
+    const DWORD unprivileged = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (!::CreateSymbolicLinkW(NativePath(Folder.File("link.avi")).c_str(),
+                               NativePath(target).c_str(), unprivileged) ||
+        !::CreateSymbolicLinkW(NativePath(Folder.File("link-to-sub")).c_str(),
+                               NativePath(sub).c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY | unprivileged)) {
+        GTEST_SKIP() << "symbolic links cannot be made here (error " << ::GetLastError() << ")";
+    }
+    // Wine 8 answers that it made them, and makes nothing.
+    if (::GetFileAttributesW(NativePath(Folder.File("link.avi")).c_str()) ==
+        INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "the symbolic links were reported made but are not there";
+    }
+
+    const auto opened = Services.OpenFolder(Folder.Path());
+    ASSERT_TRUE(opened);
+    const auto entries = ListAll(Services, opened->Handle);
+    EXPECT_FALSE(Services.CloseFolder(opened->Handle));
+
+    ASSERT_EQ(entries.count("link.avi"), 1u);
+    EXPECT_EQ(entries.at("link.avi").Kind, TFolderEntryKind::fkLink);
+    // Listed as a folder, it would come whatever its name; as a link, its name is not wanted.
+    EXPECT_EQ(entries.count("link-to-sub"), 0u);
+}
+
+// Wine makes no links, so what the listing makes of their attributes is checked here.
+TEST(WindowsFileServices, ReparsePointsThatStandForOtherNamesAreLinks) {
+    using enum TFolderEntryKind;
+    constexpr DWORD Reparse = FILE_ATTRIBUTE_REPARSE_POINT;
+    constexpr DWORD Directory = FILE_ATTRIBUTE_DIRECTORY;
+    const struct {
+        const char* Name;
+        DWORD Attributes;
+        DWORD Tag;
+        TFolderEntryKind Kind;
+    } cases[] = {
+        {"file", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, 0,
+         fkRegularFile},
+        {"folder", Directory | FILE_ATTRIBUTE_HIDDEN, 0, fkFolder},
+        {"symbolic link to a file", Reparse, IO_REPARSE_TAG_SYMLINK, fkLink},
+        {"symbolic link to a folder", Reparse | Directory, IO_REPARSE_TAG_SYMLINK, fkLink},
+        {"junction", Reparse | Directory, IO_REPARSE_TAG_MOUNT_POINT, fkLink},
+        {"file kept in a cloud", Reparse, IO_REPARSE_TAG_CLOUD_6, fkRegularFile},
+        {"deduplicated file", Reparse, IO_REPARSE_TAG_DEDUP, fkRegularFile},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderEntryKind(c.Attributes, c.Tag), c.Kind) << c.Name;
+    }
+}
+
+TEST(WindowsFileServices, NamesSortAsExplorerSortsThemLettersOfEitherCaseAlike) {
+    const TWindowsFileServices services;
+    EXPECT_LT(services.CompareNames("a.avi", "B.avi"), 0);
+    EXPECT_GT(services.CompareNames("b.avi", "A.avi"), 0);
+    EXPECT_EQ(services.CompareNames("\xc3\x89t\xc3\xa9.avi", "\xc3\xa9T\xc3\x89.AVI"), 0);
+    EXPECT_LT(services.CompareNames("a", "a.avi"), 0);
 }
 
 } // namespace

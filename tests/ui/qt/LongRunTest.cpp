@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace fourmend {
@@ -229,6 +230,43 @@ TEST_F(LongRunTest, TheWindowGoesOnWhileADropsDatesAreNoted) {
     EXPECT_EQ(Form1.Dates().Entries().size(), dropped.size());
     EXPECT_TRUE(Form1.isEnabled());
     EXPECT_FALSE(Form1.isVisible()) << "closed once the dates were noted";
+}
+
+// Every call takes 30 ms, so a search of twelve folders lasts over half a second: the dialog
+// shows how many files were found over a busy bar, the window answers meanwhile, and Cancel
+// leaves nothing selected, not even the files chosen before.
+TEST_F(LongRunTest, CancelWhileLookingInFoldersLeavesNothingSelected) {
+    for (int i = 0; i < 12; ++i) {
+        const std::string folder = Dir.File("tree/" + std::to_string(i));
+        std::filesystem::create_directories(folder);
+        WriteFile(folder + "/a.avi", AviBytes("div3"));
+    }
+    Slowed.Pause = 30ms;
+    QString label;
+    int maximum = -1;
+    int ticks = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        ++ticks;
+        QProgressDialog* dialog = ShownProgressDialog(Form1);
+        if (dialog != nullptr && label.isEmpty()) {
+            label = dialog->labelText();
+            maximum = dialog->maximum();
+            dialog->findChild<QPushButton*>()->click();
+        }
+    });
+    user.start(10);
+    Form1.ConfirmSelection({Dir.File("tree")});
+    user.stop();
+
+    EXPECT_TRUE(label.startsWith("Looking in folders... ")) << label.toStdString();
+    EXPECT_EQ(maximum, 0) << "a busy bar";
+    EXPECT_EQ(Progress.Shown, 1);
+    EXPECT_GT(ticks, 20) << "the window's events went on during the search";
+    EXPECT_TRUE(Form1.Selection().empty());
+    EXPECT_FALSE(Form1.findChild<QPushButton*>("Button2")->isEnabled());
+    EXPECT_TRUE(Form1.isEnabled());
+    EXPECT_EQ(ShownProgressDialog(Form1), nullptr);
 }
 
 TEST_F(LongRunTest, AQuickRunShowsNoProgressDialog) {

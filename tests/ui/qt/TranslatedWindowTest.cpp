@@ -159,7 +159,7 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
     const std::string englishHelp =
         WindowHelpText(english) +
         "\nThe window also takes the options of Qt, such as -platform and -style.\n";
-    ASSERT_TRUE(englishHelp.starts_with("Usage: fourmend [OPTION]... [FILE]...\n"));
+    ASSERT_TRUE(englishHelp.starts_with("Usage: fourmend [OPTION]... [FILE|FOLDER]...\n"));
     struct TCase {
         std::vector<std::string> Environment;
         std::string Language; // empty: English

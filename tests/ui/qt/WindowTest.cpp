@@ -5,6 +5,7 @@
 #include "ApplicationSetup.h"
 #include "FaultyFileServices.h"
 #include "FormTable.h"
+#include "ForwardingFileServices.h"
 #include "ModalAnswerer.h"
 #include "PosixFileServices.h"
 #include "SignalInterruption.h"
@@ -737,6 +738,90 @@ TEST_F(WindowTest, FilesOnTheCommandLineBecomeTheSelectionAsIfDropped) {
               "Before processing there were 0 'captured' files and 2 'new compressed' files.\n"
               "2 files were processed correctly.\n");
     EXPECT_EQ(CodeAt(latin1), "DIV3");
+}
+
+// A folder dropped onto the window, or given on its command line, stands for the AVI files in it
+// and in its subfolders, each folder's files in byte order before its subfolders'; other files
+// are left out, and links are not followed, which the details say of a link to a file.
+TEST_F(WindowTest, AFolderDroppedOrOnTheCommandLineStandsForItsAviFiles) {
+    const std::string rec = Dir.File("rec");
+    std::filesystem::create_directories(rec + "/sub");
+    for (const char* name : {"rec/b.AVI", "rec/a.avi", "rec/notes.txt", "rec/sub/c.avi"}) {
+        WriteFile(Dir.File(name), AviBytes("div3"));
+    }
+    WriteFile(Dir.File("outside.avi"), AviBytes("div3"));
+    ASSERT_EQ(::symlink(Dir.File("outside.avi").c_str(), (rec + "/link.avi").c_str()), 0);
+    ASSERT_EQ(::symlink(rec.c_str(), (rec + "/sub/loop").c_str()), 0);
+    const std::vector<std::string> found = {rec + "/a.avi", rec + "/b.AVI", rec + "/sub/c.avi"};
+
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped" : "on the command line");
+        for (const auto& path : found) {
+            WriteFile(path, AviBytes("div3"));
+        }
+        if (dropped) {
+            ASSERT_TRUE(DropFiles(Form1, {rec}));
+        } else {
+            const std::vector<const char*> argv = {"fourmend", rec.c_str()};
+            Form1.ConfirmSelection(ReadWindowArguments(2, argv.data()).Files);
+        }
+        EXPECT_EQ(Form1.Selection(), found);
+        ASSERT_EQ(Form1.Dates().Entries().size(), found.size());
+        EXPECT_TRUE(Form1.Dates().Entries().back().Noted.has_value());
+        EXPECT_TRUE(Control<QPushButton>(Form1, "Button2")->isEnabled());
+
+        const TShownBox report = Run();
+        EXPECT_TRUE(report.Text.contains("3 files were processed correctly."))
+            << report.Text.toStdString();
+        EXPECT_TRUE(report.Details.contains("link.avi")) << report.Details.toStdString();
+        for (const auto& path : found) {
+            EXPECT_EQ(CodeAt(path), "DIV3") << path;
+        }
+        EXPECT_EQ(CodeAt(Dir.File("outside.avi")), "div3") << "a link was followed";
+        EXPECT_EQ(CodeAt(Dir.File("rec/notes.txt")), "div3");
+    }
+}
+
+// Calls SIGTERM onto the program before the `number`th folder read, as the desktop logging out
+// during a search would.
+class TSigtermInSearch final : public TForwardingFileServices {
+public:
+    TSigtermInSearch(TFileServices& real, int number)
+        : TForwardingFileServices(real), Left(number) {}
+
+private:
+    void Before(TCall call) override {
+        if (call == TCall::ReadFolder && --Left == 0) {
+            ::raise(SIGTERM);
+        }
+    }
+    int Left;
+};
+
+// SIGTERM during the search of a dropped folder stops it and ends the program, with nothing
+// selected and no box.
+TEST(WindowInterrupted, SigtermDuringASearchOfFoldersEndsTheProgram) {
+    TTempDir dir;
+    for (int i = 0; i < 5; ++i) {
+        const std::string folder = dir.File("rec/" + std::to_string(i));
+        std::filesystem::create_directories(folder);
+        WriteFile(folder + "/a.avi", AviBytes("div3"));
+    }
+    TPosixFileServices real;
+    TSigtermInSearch signalling(real, 3);
+    TForm1 form(signalling, English, [] { return std::make_unique<TSignalInterruption>(); });
+    TModalAnswerer answerer;
+    form.show();
+    TShownBox box;
+    answerer.Then(RecordAndClose(box));
+    ASSERT_TRUE(DropFiles(form, {dir.File("rec")}));
+
+    EXPECT_FALSE(answerer.AllAnswered()) << "a box was shown";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Selection().empty());
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
 TEST(WindowArguments, TellFilesFromOptions) {

@@ -120,6 +120,12 @@ TEST_P(HandOverTest, EveryStartsFileReachesOneWindow) {
             << programs.ExitCodes();
     }
     ASSERT_EQ(programs.Running(), 1);
+    // The program that collects shows its window once the files handed over until then have
+    // joined its selection, which on a busy machine may be after the last program has ended.
+    {
+        TWaitingFor waiting("the collecting program to show its window");
+        EXPECT_TRUE(WaitUntil([] { return !FourmendWindows().empty(); }));
+    }
     const std::vector<HWND> windows = FourmendWindows();
     ASSERT_EQ(windows.size(), 1u);
     const HWND window = windows.front();

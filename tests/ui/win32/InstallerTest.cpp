@@ -38,6 +38,7 @@ const std::wstring UninstallKey =
 const std::wstring ApplicationKey = Classes + L"Applications\\fourmend.exe";
 const std::wstring OpenWithKey = Classes + L".avi\\OpenWithList\\fourmend.exe";
 const std::wstring VerbKey = Classes + L"SystemFileAssociations\\.avi\\shell\\Fourmend";
+const std::wstring FolderVerbKey = Classes + L"Directory\\shell\\Fourmend";
 
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     wchar_t* path = nullptr;
@@ -170,7 +171,8 @@ void RemoveWhatAnEarlierRunLeft() {
             WaitUntil([] { return !KeyExists(UninstallKey); });
         }
     }
-    for (const std::wstring& key : {UninstallKey, ApplicationKey, OpenWithKey, VerbKey}) {
+    for (const std::wstring& key :
+         {UninstallKey, ApplicationKey, OpenWithKey, VerbKey, FolderVerbKey}) {
         ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
         ::RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
     }
@@ -200,9 +202,9 @@ protected:
 };
 
 // The setup installed silently for the current user, and then again over itself, as a newer
-// version is; the program started from Send To and from the context
-// menu with two files as Explorer starts it; and the silent uninstall, in a prefix that had no
-// Fourmend before.
+// version is; the program started from Send To and from the context menu with two files, and with
+// folders, as Explorer starts it; and the silent uninstall, in a prefix that had no Fourmend
+// before.
 TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstallsEverything) {
     ASSERT_FALSE(KeyExists(UninstallKey)) << "Fourmend is installed already";
     const std::wstring folder = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend";
@@ -241,6 +243,9 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         {VerbKey, nullptr, L"Open in Fourmend"},
         {VerbKey, L"MultiSelectModel", L"Player"},
         {VerbKey + L"\\command", nullptr, command},
+        {FolderVerbKey, nullptr, L"Open in Fourmend"},
+        {FolderVerbKey, L"MultiSelectModel", L"Player"},
+        {FolderVerbKey + L"\\command", nullptr, command},
     };
     for (const auto& value : values) {
         SCOPED_TRACE(Utf8FromWide(value.Key) + " " + Utf8FromWide(value.Name ? value.Name : L"@"));
@@ -256,26 +261,44 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         << "the default program of .avi files changed";
 
     // Explorer starts the target of a Send To shortcut once, with all the files sent on its
-    // command line; a context-menu verb's command once for each file, at the same moment. Either
-    // way: one window, with both files as its selection.
-    for (const bool sent : {true, false}) {
-        SCOPED_TRACE(sent ? "Send To" : "context menu");
+    // command line; a context-menu verb's command once for each file or folder, at the same
+    // moment. Either way: one window, with both files as its selection, a folder standing for
+    // the AVI files in it.
+    enum TWay { SentFiles, FileVerb, SentFolder, FolderVerb };
+    for (const TWay way : {SentFiles, FileVerb, SentFolder, FolderVerb}) {
+        const bool sent = way == SentFiles || way == SentFolder;
+        SCOPED_TRACE(way == SentFiles    ? "files sent to"
+                     : way == FileVerb   ? "the context menu of files"
+                     : way == SentFolder ? "a folder sent to"
+                                         : "the context menu of two folders");
         TAviFolder files;
-        const std::string a = files.Add("a.avi", "div3");
-        const std::string b = files.Add("b.avi", "div3");
+        for (const char* subfolder : {"\\one", "\\two"}) {
+            std::filesystem::create_directories(*WideFromUtf8(files.Path() + subfolder));
+        }
+        const std::string a = files.Add("one\\a.avi", "div3");
+        const std::string b = files.Add("two\\b.avi", "div3");
+        const std::vector<std::string> items =
+            way == SentFolder ? std::vector<std::string>{files.Path()}
+            : way == FolderVerb
+                ? std::vector<std::string>{files.Path() + "\\one", files.Path() + "\\two"}
+                : std::vector<std::string>{a, b};
         if (sent) {
             SHELLEXECUTEINFOW run{};
             run.cbSize = sizeof run;
             run.fMask = SEE_MASK_NOASYNC;
-            const std::wstring parameters = Quoted(a) + L" " + Quoted(b);
+            std::wstring parameters;
+            for (const std::string& item : items) {
+                parameters += (parameters.empty() ? L"" : L" ") + Quoted(item);
+            }
             run.lpFile = sendTo.c_str();
             run.lpParameters = parameters.c_str();
             run.nShow = SW_SHOWNORMAL;
             ASSERT_TRUE(::ShellExecuteExW(&run));
         } else {
-            for (const std::string& file : {a, b}) {
-                std::wstring line = *StringValue(VerbKey + L"\\command", nullptr);
-                line.replace(line.find(L"%1"), 2, WideShowingInvalid(file));
+            const std::wstring verb = way == FolderVerb ? FolderVerbKey : VerbKey;
+            for (const std::string& item : items) {
+                std::wstring line = *StringValue(verb + L"\\command", nullptr);
+                line.replace(line.find(L"%1"), 2, WideShowingInvalid(item));
                 STARTUPINFOW startup{};
                 startup.cb = sizeof startup;
                 PROCESS_INFORMATION started{};
@@ -314,8 +337,9 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
     for (const auto& path : {startMenu, sendTo}) {
         EXPECT_FALSE(Exists(path)) << Utf8FromWide(path);
     }
-    for (const auto& key : {UninstallKey, ApplicationKey, OpenWithKey, VerbKey,
-                            Classes + L"SystemFileAssociations"}) {
+    for (const auto& key :
+         {UninstallKey, ApplicationKey, OpenWithKey, VerbKey, Classes + L"SystemFileAssociations",
+          FolderVerbKey, Classes + L"Directory"}) {
         EXPECT_FALSE(KeyExists(key)) << Utf8FromWide(key);
     }
     EXPECT_EQ(StringValue(Classes + L".avi", nullptr), aviDefault);
@@ -686,7 +710,7 @@ TEST_F(InstallerTest, InstallingIntoAnotherFolderRemovesTheFirstInstallation) {
 
 // The setup in the language the test runs in (FOURMEND_TEST_LANGUAGE; none: English), which it
 // takes from the Windows display language without asking: its pages, NSIS's own words and the
-// setup's, and the text of the Explorer verb it writes.
+// setup's, and the text of the Explorer verbs it writes, on AVI files and on folders.
 TEST_F(InstallerTest, ShowsItsPagesAndWritesTheVerbInTheUsersLanguage) {
     struct TLanguage {
         std::string Name;
@@ -723,6 +747,7 @@ TEST_F(InstallerTest, ShowsItsPagesAndWritesTheVerbInTheUsersLanguage) {
     }
     ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
     EXPECT_EQ(StringValue(VerbKey, nullptr), language->Verb);
+    EXPECT_EQ(StringValue(FolderVerbKey, nullptr), language->Verb);
     EXPECT_EQ(UninstallInPlace(KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend"), 0u);
 }
 

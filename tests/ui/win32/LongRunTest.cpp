@@ -7,12 +7,15 @@
 #include "ShownBoxes.h"
 #include "SlowedFileServices.h"
 #include "Unit1.h"
+#include "WideText.h"
 #include "WindowQueries.h"
 #include "WindowsFileServices.h"
 
 #include <windows.h>
 
 #include <chrono>
+#include <commctrl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -164,28 +167,66 @@ TEST_F(LongRunTest, ClosingTheWindowWhileDatesAreNotedWaitsForThem) {
     EXPECT_EQ(Form1.Handle(), nullptr) << "and then closed";
 }
 
-// Another start of the program hands files over while the dates of a new selection are noted, as
-// Explorer's verb started once per file does: the window takes them, and they join the selection
-// with their dates noted.
+// Another start of the program hands a file, or a folder, over while the dates of a new
+// selection are noted, as Explorer's verb started once per item does: the window takes it, and
+// the file, or the folder's AVI files, join the selection with their dates noted.
 TEST_F(LongRunTest, FilesHandedOverWhileDatesAreNotedJoinTheSelection) {
     const std::string extra = Files.Add("extra.avi", "div3");
+    const std::string folder = Files.Path() + "\\more";
+    std::filesystem::create_directories(*WideFromUtf8(folder + "\\deeper"));
+    const std::string inFolder = Files.Add("more\\deeper\\x.avi", "div3");
     TSelectionHandOver handOver(::GetModuleHandleW(nullptr), [this](std::vector<std::string> more) {
         return Form1.AddToSelection(std::move(more));
     });
     ASSERT_TRUE(handOver.Collecting());
-    Slowed.Pause = 20ms;
-    bool taken = false;
-    std::thread otherStart([&] {
-        ::Sleep(60);
-        taken = TSelectionHandOver::HandOver({extra});
-    });
-    Form1.ConfirmSelection(Paths);
-    otherStart.join();
+    for (const bool isFolder : {false, true}) {
+        SCOPED_TRACE(isFolder ? "a folder" : "a file");
+        Slowed.Pause = 20ms;
+        bool taken = false;
+        std::thread otherStart([&] {
+            ::Sleep(60);
+            taken = TSelectionHandOver::HandOver({isFolder ? folder : extra});
+        });
+        Form1.ConfirmSelection(Paths);
+        otherStart.join();
 
-    EXPECT_TRUE(taken) << "the window refused the files";
-    std::vector<std::string> all = Paths;
-    all.push_back(extra);
-    EXPECT_EQ(Form1.Selection(), all);
+        EXPECT_TRUE(taken) << "the window refused the files";
+        std::vector<std::string> all = Paths;
+        all.push_back(isFolder ? inFolder : extra);
+        EXPECT_EQ(Form1.Selection(), all);
+        EXPECT_TRUE(::IsWindowEnabled(Form1.Handle()));
+    }
+}
+
+// Every call takes 30 ms, so a search of twelve folders lasts over half a second: the progress
+// box says how many files were found over a moving bar, the window answers meanwhile, and Cancel
+// leaves nothing selected, not even the files chosen before.
+TEST_F(LongRunTest, CancelWhileLookingInFoldersLeavesNothingSelected) {
+    for (int i = 0; i < 12; ++i) {
+        const std::string folder = "tree\\" + std::to_string(i);
+        std::filesystem::create_directories(*WideFromUtf8(Files.Path() + "\\" + folder));
+        Files.Add(folder + "\\a.avi", "div3");
+    }
+    Slowed.Pause = 30ms;
+    TSeenDuringRun seen;
+    bool marquee = false;
+    std::thread user([&] {
+        const HWND box = WaitForBox(::GetCurrentProcessId(), Form1.Handle());
+        ASSERT_NE(box, nullptr);
+        seen.AlwaysAnswered = AnswersWithinASecond(Form1.Handle());
+        seen.Count = TextOf(::GetDlgItem(box, IDC_PROGRESS_COUNT));
+        marquee = (::GetWindowLongPtrW(::GetDlgItem(box, IDC_PROGRESS_BAR), GWL_STYLE) &
+                   PBS_MARQUEE) != 0;
+        Click(::GetDlgItem(box, IDCANCEL));
+    });
+    Form1.ConfirmSelection({Files.Path() + "\\tree"});
+    user.join();
+
+    EXPECT_TRUE(seen.AlwaysAnswered);
+    EXPECT_EQ(seen.Count.rfind(L"Looking in folders... ", 0), 0u) << Utf8FromWide(seen.Count);
+    EXPECT_TRUE(marquee);
+    EXPECT_TRUE(Form1.Selection().empty());
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Form1.Handle(), ciButton2)));
     EXPECT_TRUE(::IsWindowEnabled(Form1.Handle()));
 }
 

@@ -100,7 +100,7 @@ TPixels PixelsOf(HDC dc, int left, int top, int width, int height) {
     const TGdiObject<HBITMAP> copy(
         ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     {
-        const TSelection selected(memory.get(), copy.get());
+        const TSelectedObject selected(memory.get(), copy.get());
         ::BitBlt(memory.get(), 0, 0, width, height, dc, left, top, SRCCOPY);
     }
     TPixels pixels{width, height, {}};

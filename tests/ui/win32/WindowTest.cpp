@@ -17,6 +17,7 @@
 #include <commctrl.h>
 #include <cstring>
 #include <dlgs.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -150,7 +151,7 @@ TPixels DrawnAboutPicture(int id) {
     ::GetObjectW(picture.get(), sizeof size, &size);
     const TWindowDc screen;
     const TMemoryDc memory(::CreateCompatibleDC(screen.Get()));
-    const TSelection selected(memory.get(), picture.get());
+    const TSelectedObject selected(memory.get(), picture.get());
     return PixelsOf(memory.get(), 0, 0, size.bmWidth, size.bmHeight);
 }
 
@@ -455,6 +456,34 @@ TEST_F(WindowTest, FilesOnTheCommandLineAreRunWithTheOptionsOfTheWindow) {
         EXPECT_EQ(LastWriteTicks(path), TAviFolder::OldTicks) << path;
     }
     EXPECT_NE(AttributesOf(readOnly) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+// A folder on the command line, as Send To and the folder verb give it, stands for the AVI files
+// in it and its subfolders: each folder's files in Explorer's order, whatever their letter case,
+// before its subfolders'; other files are left out.
+TEST_F(WindowTest, AFolderOnTheCommandLineStandsForItsAviFiles) {
+    std::filesystem::create_directories(*WideFromUtf8(Files.Path() + "\\rec\\sub"));
+    const std::vector<std::string> found = {
+        Files.Add("rec\\a.avi", "div3"), Files.Add("rec\\B.AVI", "div3"),
+        Files.Add("rec\\c.Avi", "div3"), Files.Add("rec\\sub\\d.avi", "div3")};
+    const std::string notes = Files.Add("rec\\notes.txt", "div3");
+    // Given as a console in the parent folder would, which the program makes a full path.
+    const TRunningWindow program({"rec"}, Files.Path());
+    EXPECT_TRUE(::IsWindowEnabled(ChildrenOf(program.Main())[Button2]));
+
+    const TShownReport report = RunAndRead(program);
+    EXPECT_EQ(report.Report,
+              L"Before processing there were 0 'captured' files and 4 'new compressed' files.\r\n"
+              L"4 files were processed correctly.\r\n");
+    std::wstring details;
+    for (const std::string& path : found) {
+        details += (details.empty() ? L"" : L"\r\n") + WideShowingInvalid(path) + L": div3 -> DIV3";
+    }
+    EXPECT_EQ(report.Details, details);
+    for (const std::string& path : found) {
+        EXPECT_EQ(TAviFolder::CodeOf(path), "DIV3") << path;
+    }
+    EXPECT_EQ(TAviFolder::CodeOf(notes), "div3");
 }
 
 TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
