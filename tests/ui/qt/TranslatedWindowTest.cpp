@@ -128,7 +128,7 @@ TEST_P(TranslatedWindowTest, NamesTheDetailsButtonAsQtsOwnTranslationCaptionsIt)
     EXPECT_NE(openCaption.remove(QLatin1Char('&')), QStringLiteral("Open"));
 }
 
-// The title's count of waiting files and the progress box's count take their language's plural
+// The title's count of waiting files and the progress box's counts take their language's plural
 // forms: French counts one file in the singular as German does, and more in the plural.
 TEST(WindowCounts, TakeTheLanguagesPluralForms) {
     struct TCase {
@@ -149,6 +149,10 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
     }
     const TMoCatalogue german(CatalogueBytes("de"));
     EXPECT_EQ(FileCountText({.Number = 2, .Count = 5, .Path = "a.avi"}, german), "Datei 2 von 5");
+    EXPECT_EQ(FileCountText({.FilesFound = 1}, german),
+              "Ordner werden durchsucht... 1 Datei gefunden");
+    EXPECT_EQ(FileCountText({.FilesFound = 12}, german),
+              "Ordner werden durchsucht... 12 Dateien gefunden");
 }
 
 // `fourmend --help` in the language the environment asks for, through the catalogues the
