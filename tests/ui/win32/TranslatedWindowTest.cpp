@@ -55,8 +55,8 @@ std::wstring Drawn(std::wstring caption) {
 // How wide `text` is in the font of `control`, measured on one line.
 LONG TextWidth(HWND control, const std::wstring& text) {
     const TWindowDc dc(control);
-    const TSelection font(dc.Get(),
-                          reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    const TSelectedObject font(
+        dc.Get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
     SIZE extent{};
     ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
     return extent.cx;
