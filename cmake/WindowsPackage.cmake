@@ -27,6 +27,19 @@ set(CPACK_FOURMEND_ICON ${PROJECT_SOURCE_DIR}/resources/windows/fourmend.ico)
 # line ends (resources/windows makes that copy).
 set(CPACK_FOURMEND_SIDE_PICTURE ${PROJECT_SOURCE_DIR}/resources/windows/setup-side.bmp)
 set(CPACK_FOURMEND_LICENSE ${PROJECT_BINARY_DIR}/resources/windows/COPYING.txt)
+# The setup's own texts in every language the catalogues of po/ and NSIS's pages share, made when
+# the programs are built (the catalogues of languages without NSIS pages are left out there).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB fourmend_setup_catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
+set(CPACK_FOURMEND_SETUP_LANGUAGE_STRINGS ${PROJECT_BINARY_DIR}/cmake/nsis/SetupLanguageStrings.nsh)
+add_custom_command(OUTPUT ${CPACK_FOURMEND_SETUP_LANGUAGE_STRINGS}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/nsis/setup-language-strings.py
+    ${PROJECT_SOURCE_DIR}/cmake/nsis/SetupTexts.pot ${CPACK_FOURMEND_SETUP_LANGUAGE_STRINGS}
+    ${fourmend_setup_catalogues}
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/nsis/setup-language-strings.py
+    ${PROJECT_SOURCE_DIR}/cmake/nsis/SetupTexts.pot ${fourmend_setup_catalogues}
+    VERBATIM)
+add_custom_target(setup_language_strings ALL DEPENDS ${CPACK_FOURMEND_SETUP_LANGUAGE_STRINGS})
 # The ZIP's top folder, and the setup's name: Fourmend-<version>-win64-setup.exe.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagePerGenerator.cmake)
 # Signed, where a key is given, after stripping (which would break a signature) and before packing.

@@ -3,11 +3,13 @@
 
 #pragma once
 
+#include "TextCatalogue.h"
+
 #include <string>
 
 namespace fourmend {
 
-// The About box's text: seven lines joined by "\r\n".
-std::string AboutText();
+// The About box's text in the language of `texts`: seven lines joined by "\r\n".
+std::string AboutText(const TTextCatalogue& texts);
 
 } // namespace fourmend

@@ -34,22 +34,28 @@ TWindowArguments ReadWindowArguments(int argc, const char* const* argv) {
     return arguments;
 }
 
-std::string WindowHelpText() {
-    return std::string("Usage: fourmend [OPTION]... [FILE|FOLDER]...\n") + ProgramDescription +
-           "\n\n"
-           "Opens the window. Files and folders given on the command line become the selection,\n"
-           "as if they had been dropped onto the window: a folder stands for the AVI files in it\n"
-           "and in its subfolders (names that end in .avi, in any letter case; links are not\n"
-           "followed), the dates of the files are noted and the run button is enabled.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n"
-           "  --             every argument after it is a file, even one that begins with -\n";
+std::string WindowHelpText(const TTextCatalogue& texts) {
+    // The paragraph keeps its line ends in the text, so that each language wraps its own words.
+    return texts.Text("Usage: fourmend [OPTION]... [FILE|FOLDER]...") + "\n" +
+           texts.Text(ProgramDescription) + "\n\n" +
+           texts.Text("Opens the window. Files and folders given on the command line become the "
+                      "selection,\n"
+                      "as if they had been dropped onto the window: a folder stands for the AVI "
+                      "files in it\n"
+                      "and in its subfolders (names that end in .avi, in any letter case; links "
+                      "are not\n"
+                      "followed), the dates of the files are noted and the run button is "
+                      "enabled.") +
+           "\n\n" + texts.Text("Options:") + "\n" +
+           texts.Text("  -h, --help     print this help and exit") + "\n" +
+           texts.Text("      --version  print the version and exit") + "\n" +
+           texts.Text("  --             every argument after it is a file, even one that begins "
+                      "with -") +
+           "\n";
 }
 
-std::string WindowVersionText() {
-    return std::string("fourmend ") + ProgramVersion + "\n" + ProgramDescription + "\n";
+std::string WindowVersionText(const TTextCatalogue& texts) {
+    return std::string("fourmend ") + ProgramVersion + "\n" + texts.Text(ProgramDescription) + "\n";
 }
 
 } // namespace fourmend

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCatalogue.h"
+
 #include <string>
 #include <vector>
 
@@ -26,9 +28,10 @@ struct TWindowArguments {
 // before "--", so that they are answered even beside the toolkit's own options.
 TWindowArguments ReadWindowArguments(int argc, const char* const* argv);
 
-// What `fourmend --help` and `fourmend --version` print; a toolkit that takes options of its own
-// adds a paragraph on them to the help.
-std::string WindowHelpText();
-std::string WindowVersionText();
+// What `fourmend --help` and `fourmend --version` print, in the language of `texts` but for the
+// version's first line; a toolkit that takes options of its own adds a paragraph on them to the
+// help.
+std::string WindowHelpText(const TTextCatalogue& texts);
+std::string WindowVersionText(const TTextCatalogue& texts);
 
 } // namespace fourmend

@@ -4,6 +4,7 @@
 #include "WindowCommands.h"
 
 #include "BatchRun.h"
+#include "FileError.h"
 #include "FileNames.h"
 #include "JoinCheck.h"
 #include "OutcomeText.h"
@@ -18,7 +19,7 @@ namespace fourmend {
 namespace {
 
 // The caption of the report box's button that shows the details, on both windows.
-constexpr const char* DetailsButtonCaption = "Show Details...";
+constexpr const char* DetailsButtonCaption = N_("Show Details...");
 
 // Stops a run or a search of folders for a signal, as the command line's runs stop, or for the
 // user's Cancel, and notes which of the two it was. A signal wins, since the program is to end
@@ -66,20 +67,23 @@ TJoinCheck CheckJoinOf(const std::vector<TFileOutcome>& outcomes) {
 
 // What the details add to a file's line when files differ: its format, and in what it differs
 // from the first.
-std::string FormatNote(const TFileOutcome& outcome, unsigned differences) {
+std::string FormatNote(const TFileOutcome& outcome, unsigned differences,
+                       const TTextCatalogue& texts) {
     if (!outcome.Format) {
         return {};
     }
-    std::string note = "; " + DescribeFormat(*outcome.Format);
+    std::string note = "; " + DescribeFormat(*outcome.Format, texts);
     if (differences != 0) {
-        note += "; differs in " + DifferencesText(differences, "and");
+        note += "; " + FormatText(texts.Text("differs in %s"),
+                                  {DifferencesText(differences, N_("and"), texts)});
     }
     return note;
 }
 
 // The report's line when the search of the selection's folders could not look in every part of
-// them. The report counts files only; the details say which folders.
-std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkProblem>& problems) {
+// them, in the language of `texts`. The report counts files only; the details say which folders.
+std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkProblem>& problems,
+                                   const TTextCatalogue& texts) {
     const bool missed = std::any_of(problems.begin(), problems.end(), [](const auto& problem) {
         return problem.Kind != TWalkProblemKind::wpLinkSkipped;
     });
@@ -89,12 +93,16 @@ std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkPr
     if (!report.empty() && !report.ends_with("\r\n")) {
         report += "\r\n";
     }
-    return report + "Not every folder could be looked in: see " + DetailsButtonCaption + "\r\n";
+    return report +
+           FormatText(texts.Text("Not every folder could be looked in: see %s"),
+                      {texts.Text(DetailsButtonCaption)}) +
+           "\r\n";
 }
 
 } // namespace
 
-std::string DetailsText(const TRunResult& result, const TErrorWording& wording) {
+std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
+                        const TTextCatalogue& texts) {
     const std::vector<TFileOutcome>& outcomes = result.Outcomes;
     // Files chosen in one folder are told apart by their names, and the user knows the folder;
     // a drop can mix folders, where only the full path tells two "part 1.avi" apart.
@@ -133,7 +141,7 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording) 
             if (oneFolder) {
                 named.Path = std::string(FileNameOf(problems[nextProblem].Path));
             }
-            addLine(DescribeWalkProblem(named, wording));
+            addLine(DescribeWalkProblem(named, wording, texts));
         }
     };
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
@@ -146,8 +154,9 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording) 
                 named.SameFileAs = FileNameOf(*named.SameFileAs);
             }
         }
-        addLine(DescribeOutcome(named, wording) +
-                (differences.empty() ? std::string() : FormatNote(outcomes[i], differences[i])));
+        addLine(
+            DescribeOutcome(named, wording, texts) +
+            (differences.empty() ? std::string() : FormatNote(outcomes[i], differences[i], texts)));
     }
     // Those met after the last file dealt with, also when the run stopped before the rest.
     addProblemsBefore(static_cast<std::size_t>(-1));
@@ -218,19 +227,23 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
         } else {
             result.InterruptedBy = interrupted.Signal;
         }
+    } catch (const EInOutError& error) {
+        result.ErrorBoxText = WithFullStop(TranslatedErrorMessage(error.Error, Texts));
     } catch (const std::exception& error) {
         result.ErrorBoxText = WithFullStop(error.what());
     }
     const std::string report =
-        result.Cancelled ? BuildCancelledReport(tally, Selection().size() - result.Outcomes.size())
-                         : BuildReport(tally, result.ErrorBoxText.has_value() ||
-                                                  result.InterruptedBy.has_value());
+        result.Cancelled
+            ? BuildCancelledReport(tally, Selection().size() - result.Outcomes.size(), Texts)
+            : BuildReport(tally,
+                          result.ErrorBoxText.has_value() || result.InterruptedBy.has_value(),
+                          Texts);
     result.WalkProblems = Chosen.Problems;
-    result.Report =
-        WithJoinWarning(WithFoldersNotLookedIn(WithRestoreFailures(report, context.RestoreFailures),
-                                               Chosen.Problems),
-                        JoinWarning(CheckJoinOf(result.Outcomes), DetailsButtonCaption));
-    result.Details = DetailsText(result, Wording);
+    result.Report = WithJoinWarning(
+        WithFoldersNotLookedIn(WithRestoreFailures(report, context.RestoreFailures, Texts),
+                               Chosen.Problems, Texts),
+        JoinWarning(CheckJoinOf(result.Outcomes), Texts.Text(DetailsButtonCaption), Texts));
+    result.Details = DetailsText(result, Wording, Texts);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "OutcomeText.h"
 #include "RunOptions.h"
 #include "SystemErrorWords.h"
+#include "TextCatalogue.h"
 
 #include <cstddef>
 #include <functional>
@@ -52,8 +53,10 @@ struct TRunResult {
 // adds them, as in the command line's lines. When the files differ in what an editor compares to
 // join them, each line of a file whose header was read ends with its format, and the line of a
 // file that differs from the first with what differs. What the search of the selection's folders
-// could not look in, or skipped as a link, has a line among them where the search met it.
-std::string DetailsText(const TRunResult& result, const TErrorWording& wording = {});
+// could not look in, or skipped as a link, has a line among them where the search met it. The
+// lines are in the language of `texts`.
+std::string DetailsText(const TRunResult& result, const TErrorWording& wording = {},
+                        const TTextCatalogue& texts = TEnglishTexts());
 
 // How a window follows a run and stops it. Both stops are asked for between files only, so that
 // the file at hand is finished, with its date and attribute back, before the run stops.
@@ -90,11 +93,12 @@ struct TFoundFiles {
 // what it returns.
 class TWindowCommands {
 public:
-    // `wording` is how file errors read in the details: by default as the command line has them,
-    // a bare error number with the system's own words.
-    explicit TWindowCommands(TFileServices& services,
-                             TErrorWording wording = FileErrorInSystemWords)
-        : Services(services), Wording(std::move(wording)) {}
+    // What it composes is in the language of `texts`. `wording` is how file errors read in the
+    // details: by default as the command line has them, a bare error number with the system's own
+    // words.
+    TWindowCommands(TFileServices& services, const TTextCatalogue& texts,
+                    TErrorWording wording = FileErrorInSystemWords)
+        : Services(services), Texts(texts), Wording(std::move(wording)) {}
 
     // Makes `paths` (the platform's bytes, in the order chosen) the selection and notes their
     // dates, as a confirmed open-file dialog or a drop does; a folder among them stands for the
@@ -123,6 +127,7 @@ public:
 
 private:
     TFileServices& Services;
+    const TTextCatalogue& Texts;
     TErrorWording Wording;
     // The files of the selection, each found in a folder with the file the walk saw.
     TExpandedSelection Chosen;

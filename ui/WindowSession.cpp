@@ -35,27 +35,29 @@ private:
 
 } // namespace
 
-std::string FileCountText(const TRunProgress& progress) {
+std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts) {
     if (const auto found = progress.FilesFound) {
-        return "Looking in folders... " + std::to_string(*found) +
-               (*found == 1 ? " file found" : " files found");
+        return FormatText(texts.Plural("Looking in folders... %s file found",
+                                       "Looking in folders... %s files found", *found),
+                          {std::to_string(*found)});
     }
-    return "File " + std::to_string(progress.Number) + " of " + std::to_string(progress.Count);
+    return FormatText(texts.Text("File %s of %s"),
+                      {std::to_string(progress.Number), std::to_string(progress.Count)});
 }
 
-std::string WindowTitle(std::size_t waitingFiles) {
+std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts) {
     if (waitingFiles == 0) {
         return ProgramName;
     }
     // What waits comes first, as a document's name does before its program's: a title bar as
     // narrow as this window's shows only its beginning.
-    return "Next: " + std::to_string(waitingFiles) +
-           (waitingFiles == 1 ? " file - " : " files - ") + ProgramName;
+    return FormatText(texts.Plural("Next: %s file - %s", "Next: %s files - %s", waitingFiles),
+                      {std::to_string(waitingFiles), ProgramName});
 }
 
 TWindowSession::TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
                                TInterruptionWatch watchInterruptions)
-    : Toolkit(toolkit), Form(form), Commands(services),
+    : Toolkit(toolkit), Form(form), Commands(services, toolkit.Texts()),
       WatchInterruptions(std::move(watchInterruptions)) {}
 
 TRunOptions TWindowSession::OptionsFromWindow() const {
@@ -106,7 +108,7 @@ bool TWindowSession::AddToSelection(std::vector<std::string> paths) {
     if (Busy || BoxOpen) {
         Waiting.insert(Waiting.end(), std::make_move_iterator(paths.begin()),
                        std::make_move_iterator(paths.end()));
-        Toolkit.ShowTitle(WindowTitle(Waiting.size()));
+        Toolkit.ShowTitle(WindowTitle(Waiting.size(), Toolkit.Texts()));
         return true;
     }
     // A set that has been run is done with; files that come now are the next set.
@@ -120,7 +122,7 @@ void TWindowSession::TakeWaitingFiles() {
     }
     std::vector<std::string> paths = std::move(Waiting);
     Waiting.clear();
-    Toolkit.ShowTitle(WindowTitle(0));
+    Toolkit.ShowTitle(WindowTitle(0, Toolkit.Texts()));
     AddToSelection(std::move(paths));
 }
 
@@ -327,7 +329,7 @@ void TWindowSession::SessionEnding() {
 }
 
 void TWindowSession::BitBtn1Click() {
-    ShowBox([this] { Toolkit.ShowMessage(AboutText()); });
+    ShowBox([this] { Toolkit.ShowMessage(AboutText(Toolkit.Texts())); });
     TakeWaitingFiles();
 }
 

@@ -8,6 +8,7 @@
 #include "FileServices.h"
 #include "Interruption.h"
 #include "RunOptions.h"
+#include "TextCatalogue.h"
 #include "WindowCommands.h"
 
 #include <chrono>
@@ -24,11 +25,11 @@ namespace fourmend {
 using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
 
 // The progress box's count line: "File N of M", or while folders are looked in "Looking in
-// folders... N files found".
-std::string FileCountText(const TRunProgress& progress);
+// folders... N files found", in the language of `texts`.
+std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts);
 // The window's title, which says how many files handed over during a run wait to be the next
-// selection: "Next: 3 files - Fourmend".
-std::string WindowTitle(std::size_t waitingFiles);
+// selection: "Next: 3 files - Fourmend", in the language of `texts`.
+std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts);
 
 // The controls whose state a run reads.
 enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
@@ -38,6 +39,9 @@ enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
 class TWindowToolkit {
 public:
     virtual ~TWindowToolkit() = default;
+
+    // The texts of the user's language, in which the session words what it shows.
+    virtual const TTextCatalogue& Texts() const = 0;
 
     // Has `call` run on the window's thread, between its events; from any thread.
     virtual void Post(std::function<void()> call) = 0;

@@ -19,6 +19,9 @@ for needed in fonts-liberation libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6wid
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "the package does not depend on $needed: $depends"
 done
+# Qt's own texts (its dialogs' buttons) in the user's language, without which they stay English.
+[[ "$(field Recommends)" == *qt6-translations-l10n* ]] ||
+    fail "the package does not recommend qt6-translations-l10n: $(field Recommends)"
 
 contents=$(dpkg-deb --contents "$package" | awk '{ print $1, $NF }')
 expect() {

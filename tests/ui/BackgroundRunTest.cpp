@@ -11,6 +11,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using namespace fourmend::testing;
 
 // A run over one small file ends within microseconds, while its ticker has barely begun to wait:
@@ -19,7 +22,7 @@ using namespace fourmend::testing;
 TEST(BackgroundRun, EveryRunEndsHoweverQuicklyItWorks) {
     TMemoryFileServices files;
     files.AddFile("part 1.avi", AviBytes("div3"));
-    TWindowCommands commands(files);
+    TWindowCommands commands(files, English);
     commands.ConfirmSelection({"part 1.avi"});
 
     for (int i = 0; i < 2000; ++i) {

@@ -12,6 +12,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using enum TFileOutcomeKind;
 
 TFileOutcome Rewritten(std::string_view path) {
@@ -76,7 +79,7 @@ TEST(WindowCommands, DetailsGiveTheSystemsWordsForABareErrorNumber) {
     files.AddFile("/rec/a.avi", AviBytes("div3"));
     files.AddFile("/rec/b.avi", AviBytes("div3"));
     TFaultyFileServices faulty(files, TCall::Open, 2, TFileError::Unlisted(5));
-    TWindowCommands commands(faulty);
+    TWindowCommands commands(faulty, English);
     commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi", "/rec/gone.avi"});
     const TRunResult result = commands.Run({});
     EXPECT_EQ(result.Details, "a.avi: div3 -> DIV3\r\nb.avi: cannot open: I/O error 5 (" +
@@ -117,7 +120,7 @@ TEST(WindowCommands, FilesThatMayNotJoinAreToldAfterTheReport) {
         TMemoryFileServices files;
         files.AddFile("/rec/a.avi", AviBytesShaped("div3", video, noAudio));
         files.AddFile("/rec/b.avi", c.Second);
-        TWindowCommands commands(files);
+        TWindowCommands commands(files, English);
         commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
         const TRunResult result = commands.Run({});
         if (c.Differs.empty()) {
@@ -146,7 +149,7 @@ TEST(WindowCommands, OnlyFilesWhoseHeaderWasReadAreCompared) {
     files.AddFile("/rec/ro.avi", AviBytes("div3"), TMemoryFileServices::ReadOnlyBit);
     files.AddFile("/rec/b.avi", AviBytesShaped("DIV3", TVideoShape{.Rate = 30}, TAudioShape{}));
     files.AddFile("/rec/c.avi", AviBytesShaped("div3", TVideoShape{.Width = 320}, std::nullopt));
-    TWindowCommands commands(files);
+    TWindowCommands commands(files, English);
     commands.ConfirmSelection(
         {"/rec/x.bin", "/rec/a.avi", "/rec/ro.avi", "/rec/b.avi", "/rec/c.avi"});
     const TRunResult result = commands.Run({});

@@ -16,6 +16,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using namespace fourmend::testing;
 using namespace std::chrono_literals;
 
@@ -35,6 +38,10 @@ public:
     std::optional<std::vector<std::string>> Chosen;
     // Called while the open dialog, the About box or the report box is open over the window.
     std::function<void()> WhileBoxOpen;
+    // The language the session words what it shows in.
+    const TTextCatalogue* Catalogue = &English;
+
+    const TTextCatalogue& Texts() const override { return *Catalogue; }
     bool Captured = true;
     bool KeepDate = false;
     bool ReadOnly = false;
@@ -103,7 +110,7 @@ public:
 
     void BeginProgress(std::function<void()> cancel) override { Cancel = std::move(cancel); }
     void ShowProgressBox(const TRunProgress& progress) override {
-        Shown.push_back("progress box: " + FileCountText(progress));
+        Shown.push_back("progress box: " + FileCountText(progress, English));
     }
     void ShowProgress(const TRunProgress&) override {}
     void EndProgress() override { Cancel = nullptr; }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ApplicationSetup.h"
+#include "GettextCatalogue.h"
 #include "PosixFileServices.h"
 #include "SignalInterruption.h"
 #include "TransientQtSettings.h"
@@ -13,15 +14,19 @@
 
 int main(int argc, char* argv[]) {
     using fourmend::TWindowArguments;
+    fourmend::UseUserLanguage();
+    const fourmend::TGettextCatalogue texts(fourmend::CatalogueFolder());
     // Help and version are answered before the toolkit starts, so that they need no display.
     const TWindowArguments asked = fourmend::ReadWindowArguments(argc, argv);
     if (asked.Request == TWindowArguments::wrHelp) {
-        std::cout << fourmend::WindowHelpText()
-                  << "\nThe window also takes the options of Qt, such as -platform and -style.\n";
+        std::cout << fourmend::WindowHelpText(texts) << "\n"
+                  << texts.Text("The window also takes the options of Qt, such as -platform and "
+                                "-style.")
+                  << "\n";
         return 0;
     }
     if (asked.Request == TWindowArguments::wrVersion) {
-        std::cout << fourmend::WindowVersionText();
+        std::cout << fourmend::WindowVersionText(texts);
         return 0;
     }
 
@@ -30,8 +35,10 @@ int main(int argc, char* argv[]) {
     // The toolkit has taken its own options out of argv; what is left are the program's.
     const TWindowArguments arguments = fourmend::ReadWindowArguments(argc, argv);
     if (arguments.Request == TWindowArguments::wrWrong) {
-        std::cerr << "fourmend: unknown option " << arguments.Wrong
-                  << "\nRun with --help for more information.\n";
+        std::cerr << "fourmend: "
+                  << fourmend::FormatText(texts.Text("unknown option %s"), {arguments.Wrong})
+                  << "\n"
+                  << texts.Text("Run with --help for more information.") << "\n";
         return 2;
     }
 
@@ -39,7 +46,7 @@ int main(int argc, char* argv[]) {
     const fourmend::TTransientQtSettings qtSettings;
     fourmend::TPosixFileServices fileServices;
     // Outside a run, SIGTERM, SIGINT and SIGHUP end the program at once, as nothing is at stake.
-    fourmend::TForm1 Form1(fileServices,
+    fourmend::TForm1 Form1(fileServices, texts,
                            [] { return std::make_unique<fourmend::TSignalInterruption>(); });
     if (!arguments.Files.empty()) {
         Form1.ConfirmSelection(arguments.Files);

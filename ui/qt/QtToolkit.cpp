@@ -21,7 +21,8 @@ constexpr int PostedCallRan = 0x464d;
 
 } // namespace
 
-TQtToolkit::TQtToolkit(QWidget& window) : Window(window) {}
+TQtToolkit::TQtToolkit(QWidget& window, const TTextCatalogue& texts)
+    : Window(window), Catalogue(texts) {}
 
 TQtToolkit::~TQtToolkit() = default;
 
@@ -83,7 +84,7 @@ void TQtToolkit::ShowTitle(const std::string& title) {
 }
 
 void TQtToolkit::BeginProgress(std::function<void()> cancel) {
-    Progress = std::make_unique<TRunProgressDialog>(&Window);
+    Progress = std::make_unique<TRunProgressDialog>(&Window, Catalogue);
     QObject::connect(Progress.get(), &QProgressDialog::canceled, &Window, std::move(cancel));
 }
 

@@ -18,11 +18,13 @@ class TRunProgressDialog;
 // nested event loops to wait in, the run's progress dialog and the message boxes over the window.
 class TQtToolkit final : public TWindowToolkit {
 public:
-    explicit TQtToolkit(QWidget& window);
+    // Shows the texts of `texts`, which must outlive it.
+    TQtToolkit(QWidget& window, const TTextCatalogue& texts);
     TQtToolkit(const TQtToolkit&) = delete;
     TQtToolkit& operator=(const TQtToolkit&) = delete;
     ~TQtToolkit() override;
 
+    const TTextCatalogue& Texts() const override { return Catalogue; }
     void Post(std::function<void()> call) override;
     bool HandleEventsUntil(const std::function<bool()>& done) override;
     void After(std::chrono::milliseconds delay, std::function<void()> call) override;
@@ -39,6 +41,7 @@ public:
 
 private:
     QWidget& Window;
+    const TTextCatalogue& Catalogue;
     // The loop that waits for the session's work, which a posted call wakes to look again; and
     // whether the application has quit every loop, after which none would start.
     QEventLoop* Waiting = nullptr;

@@ -21,8 +21,9 @@ constexpr int NameWidth = 300;
 
 } // namespace
 
-TRunProgressDialog::TRunProgressDialog(QWidget* parent)
-    : QProgressDialog(QString(), QStringLiteral("Cancel"), 0, 0, parent) {
+TRunProgressDialog::TRunProgressDialog(QWidget* parent, const TTextCatalogue& texts)
+    : QProgressDialog(QString(), QString::fromStdString(texts.Text("Cancel")), 0, 0, parent),
+      Texts(texts) {
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(QApplication::applicationDisplayName());
     // The bar stays full at the end and the dialog stays until the run is over: the window
@@ -50,7 +51,7 @@ void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
         // How many files a folder holds is known only once it has been looked in: the bar only
         // shows that the search goes on. The empty second line keeps the dialog's size.
         setMaximum(0);
-        setLabelText(QString::fromStdString(FileCountText(progress)) + QLatin1Char('\n'));
+        setLabelText(QString::fromStdString(FileCountText(progress, Texts)) + QLatin1Char('\n'));
         return;
     }
     if (progress.Count == 0) {
@@ -62,7 +63,8 @@ void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
     const QString name = QFile::decodeName(QByteArray::fromStdString(progress.Path));
     const QString shown =
         fontMetrics().elidedText(QFileInfo(name).fileName(), Qt::ElideMiddle, NameWidth);
-    setLabelText(QString::fromStdString(FileCountText(progress)) + QLatin1Char('\n') + shown);
+    setLabelText(QString::fromStdString(FileCountText(progress, Texts)) + QLatin1Char('\n') +
+                 shown);
 }
 
 void TRunProgressDialog::reject() {

@@ -18,7 +18,8 @@ class TRunProgressDialog : public QProgressDialog {
     Q_OBJECT
 
 public:
-    explicit TRunProgressDialog(QWidget* parent);
+    // Its texts are those of `texts`, which must outlive it.
+    TRunProgressDialog(QWidget* parent, const TTextCatalogue& texts);
 
     // Shows where the run has got to, unless the run was cancelled.
     void ShowProgress(const TRunProgress& progress);
@@ -29,6 +30,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    const TTextCatalogue& Texts;
 };
 
 } // namespace fourmend

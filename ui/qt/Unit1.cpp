@@ -56,17 +56,24 @@ void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) 
     });
 }
 
-// A control of the form table, placed, captioned and named as the table has it.
-template <typename TButton> TButton* MakeControl(QWidget& form, TFormControlIndex index) {
+// A text of the catalogue as Qt takes it.
+QString Translated(const TTextCatalogue& texts, const char* english) {
+    return QString::fromStdString(texts.Text(english));
+}
+
+// A control of the form table, placed, captioned and named as the table has it, its caption and
+// hint in the language of `texts`.
+template <typename TButton>
+TButton* MakeControl(QWidget& form, TFormControlIndex index, const TTextCatalogue& texts) {
     const TFormControl& control = FormControls[index];
     auto* button = new TButton(&form);
     button->setObjectName(QString::fromUtf8(control.Name));
     button->setGeometry(control.Left, control.Top, control.Width, control.Height);
-    button->setToolTip(QString::fromUtf8(control.Hint));
+    button->setToolTip(Translated(texts, control.Hint));
     if (control.PictureOnly) {
-        button->setAccessibleName(QString::fromUtf8(control.Caption));
+        button->setAccessibleName(Translated(texts, control.Caption));
     } else {
-        button->setText(QString::fromUtf8(control.Caption));
+        button->setText(Translated(texts, control.Caption));
     }
     button->setEnabled(control.Enabled);
     button->setChecked(control.Checked);
@@ -88,8 +95,9 @@ std::string LocalPathBytes(const QUrl& url) {
 
 } // namespace
 
-TForm1::TForm1(TFileServices& services, TInterruptionWatch watchInterruptions, QWidget* parent)
-    : QWidget(parent), Toolkit(*this),
+TForm1::TForm1(TFileServices& services, const TTextCatalogue& texts,
+               TInterruptionWatch watchInterruptions, QWidget* parent)
+    : QWidget(parent), Toolkit(*this, texts),
       Session(Toolkit, *this, services, std::move(watchInterruptions)) {
     FormCreate();
 }
@@ -106,13 +114,13 @@ void TForm1::FormCreate() {
     setAcceptDrops(true);
     setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
     // Made in tab order, which is the order the keyboard follows.
-    Button1 = MakeControl<QPushButton>(*this, fcButton1);
-    Button2 = MakeControl<QPushButton>(*this, fcButton2);
-    RadioButton1 = MakeControl<QRadioButton>(*this, fcRadioButton1);
-    RadioButton2 = MakeControl<QRadioButton>(*this, fcRadioButton2);
-    CheckBox1 = MakeControl<QCheckBox>(*this, fcCheckBox1);
-    CheckBox2 = MakeControl<QCheckBox>(*this, fcCheckBox2);
-    BitBtn1 = MakeControl<QPushButton>(*this, fcBitBtn1);
+    Button1 = MakeControl<QPushButton>(*this, fcButton1, Toolkit.Texts());
+    Button2 = MakeControl<QPushButton>(*this, fcButton2, Toolkit.Texts());
+    RadioButton1 = MakeControl<QRadioButton>(*this, fcRadioButton1, Toolkit.Texts());
+    RadioButton2 = MakeControl<QRadioButton>(*this, fcRadioButton2, Toolkit.Texts());
+    CheckBox1 = MakeControl<QCheckBox>(*this, fcCheckBox1, Toolkit.Texts());
+    CheckBox2 = MakeControl<QCheckBox>(*this, fcCheckBox2, Toolkit.Texts());
+    BitBtn1 = MakeControl<QPushButton>(*this, fcBitBtn1, Toolkit.Texts());
     BitBtn1->setIconSize(QSize(18, 18));
     BitBtn1->setIcon(AboutIcon());
     ApplyWindowFont(*this, {Button1, Button2, RadioButton1, RadioButton2, CheckBox1, CheckBox2});
@@ -129,7 +137,7 @@ QFileDialog& TForm1::OpenDialog() {
         OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
         QStringList filters;
         for (const TFileFilter& filter : OpenDialogFilters) {
-            filters << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.Name),
+            filters << QStringLiteral("%1 (%2)").arg(Translated(Toolkit.Texts(), filter.Name),
                                                      QString::fromUtf8(filter.Pattern));
         }
         OpenDialog1->setNameFilters(filters);

@@ -27,10 +27,10 @@ class TForm1 : public QWidget, private TWindowForm {
     Q_OBJECT
 
 public:
-    // `watchInterruptions` is asked for a watch during each run; without one, nothing can
-    // interrupt a run.
-    explicit TForm1(TFileServices& services, TInterruptionWatch watchInterruptions = {},
-                    QWidget* parent = nullptr);
+    // Its texts are those of `texts`, which must outlive it. `watchInterruptions` is asked for a
+    // watch during each run; without one, nothing can interrupt a run.
+    TForm1(TFileServices& services, const TTextCatalogue& texts,
+           TInterruptionWatch watchInterruptions = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The controls of the form table, each named there by its role.

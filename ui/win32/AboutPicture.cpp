@@ -4,6 +4,7 @@
 #include "AboutPicture.h"
 
 #include "Resources.h"
+#include "TextCatalogue.h"
 
 #include <array>
 #include <stdexcept>
@@ -45,7 +46,7 @@ TImageList CreateAboutImages(HINSTANCE instance, UINT dpi) {
     const TGdiObject<HBITMAP> picture(static_cast<HBITMAP>(
         LoadImageW(instance, MAKEINTRESOURCEW(drawn.Id), IMAGE_BITMAP, 0, 0, 0)));
     if (!picture) {
-        throw std::runtime_error("The About button's picture could not be loaded");
+        throw std::runtime_error(N_("The About button's picture could not be loaded"));
     }
     BITMAP size{};
     GetObjectW(picture.get(), sizeof size, &size);

@@ -7,6 +7,7 @@
 #include "RunningProgramMark.h"
 #include "SelectionHandOver.h"
 #include "Unit1.h"
+#include "UserLanguageCatalogue.h"
 #include "WindowsFileServices.h"
 
 #include <windows.h>
@@ -17,12 +18,13 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // The setup and the uninstaller wait for every Fourmend program to end.
     const fourmend::TRunningProgramMark runningMark;
+    const std::unique_ptr<fourmend::TTextCatalogue> texts = fourmend::UserLanguageCatalogue();
     try {
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
 
         fourmend::TWindowsFileServices fileServices;
-        fourmend::TForm1 Form1(instance, fileServices);
+        fourmend::TForm1 Form1(instance, fileServices, *texts);
         // Files dropped onto the program, sent to it or opened with it arrive as its command
         // line; those of programs started while a window is open go to that window.
         const fourmend::TSelectionHandOver handOver(
@@ -46,7 +48,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         }
         return static_cast<int>(message.wParam);
     } catch (const std::exception& error) {
-        fourmend::ShowErrorBox(nullptr, fourmend::WithFullStop(error.what()));
+        // The window's own errors are its English texts, which the catalogue has.
+        fourmend::ShowErrorBox(nullptr, fourmend::WithFullStop(texts->Text(error.what())));
         return 1;
     }
 }

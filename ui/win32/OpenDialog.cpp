@@ -13,12 +13,12 @@ namespace fourmend {
 
 namespace {
 
-// The form table's type list as the dialog takes it: each entry's text and its pattern, each
-// ended by NUL, and one more NUL after the last.
-std::wstring FilterList() {
+// The form table's type list as the dialog takes it: each entry's text, in the language of
+// `texts`, and its pattern, each ended by NUL, and one more NUL after the last.
+std::wstring FilterList(const TTextCatalogue& texts) {
     std::wstring list;
     for (const TFileFilter& filter : OpenDialogFilters) {
-        list += WideShowingInvalid(std::string(filter.Name) + " (" + filter.Pattern + ")");
+        list += WideShowingInvalid(texts.Text(filter.Name) + " (" + filter.Pattern + ")");
         list += L'\0';
         list += WideShowingInvalid(filter.Pattern);
         list += L'\0';
@@ -54,12 +54,12 @@ std::vector<std::string> ChosenFiles(const wchar_t* result) {
     return paths;
 }
 
-std::optional<std::vector<std::string>> ExecuteOpenDialog(HWND owner) {
+std::optional<std::vector<std::string>> ExecuteOpenDialog(HWND owner, const TTextCatalogue& texts) {
     std::vector<wchar_t> result(ResultCapacity, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    const std::wstring filters = FilterList();
+    const std::wstring filters = FilterList(texts);
     dialog.lpstrFilter = filters.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = result.data();

@@ -15,15 +15,16 @@
 
 namespace fourmend {
 
-TProgressBox::TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
-                           std::function<void()> onCancel)
-    : Owner(owner), OnCancel(std::move(onCancel)), Taskbar(taskbar) {
+TProgressBox::TProgressBox(HWND owner, HINSTANCE instance, const TTextCatalogue& texts,
+                           TTaskbarProgress& taskbar, std::function<void()> onCancel)
+    : Owner(owner), Texts(texts), OnCancel(std::move(onCancel)), Taskbar(taskbar) {
     Box = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_PROGRESS_BOX), owner, BoxProc,
                              reinterpret_cast<LPARAM>(this));
     if (Box == nullptr) {
-        throw std::runtime_error("The progress box could not be created");
+        throw std::runtime_error(texts.Text("The progress box could not be created"));
     }
     SetWindowTextW(Box, WideShowingInvalid(ProgramName).c_str());
+    SetDlgItemTextW(Box, IDCANCEL, WideShowingInvalid(texts.Text("Cancel")).c_str());
     ShowWindow(Box, SW_SHOW);
 }
 
@@ -48,7 +49,7 @@ void TProgressBox::ShowProgress(const TRunProgress& progress) {
             Taskbar.ShowWorking();
         }
         SetDlgItemTextW(Box, IDC_PROGRESS_COUNT,
-                        WideShowingInvalid(FileCountText(progress)).c_str());
+                        WideShowingInvalid(FileCountText(progress, Texts)).c_str());
         return;
     }
     if (progress.Count == 0) {
@@ -57,7 +58,8 @@ void TProgressBox::ShowProgress(const TRunProgress& progress) {
     // The bar counts the files done; the text names the one at hand.
     SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(progress.Count));
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Number - 1), 0);
-    SetDlgItemTextW(Box, IDC_PROGRESS_COUNT, WideShowingInvalid(FileCountText(progress)).c_str());
+    SetDlgItemTextW(Box, IDC_PROGRESS_COUNT,
+                    WideShowingInvalid(FileCountText(progress, Texts)).c_str());
     SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(FileNameOf(progress.Path)).c_str());
     Taskbar.Show(progress.Number - 1, progress.Count);
 }

@@ -5,6 +5,7 @@
 
 #include "BackgroundRun.h"
 #include "TaskbarProgress.h"
+#include "TextCatalogue.h"
 
 #include <windows.h>
 
@@ -20,8 +21,9 @@ namespace fourmend {
 // box is there.
 class TProgressBox {
 public:
-    TProgressBox(HWND owner, HINSTANCE instance, TTaskbarProgress& taskbar,
-                 std::function<void()> onCancel);
+    // Its texts are those of `texts`, which must outlive it.
+    TProgressBox(HWND owner, HINSTANCE instance, const TTextCatalogue& texts,
+                 TTaskbarProgress& taskbar, std::function<void()> onCancel);
     TProgressBox(const TProgressBox&) = delete;
     TProgressBox& operator=(const TProgressBox&) = delete;
     ~TProgressBox();
@@ -34,6 +36,7 @@ private:
     void Cancel();
 
     HWND Owner;
+    const TTextCatalogue& Texts;
     std::function<void()> OnCancel;
     TTaskbarProgress& Taskbar;
     HWND Box = nullptr;

@@ -18,11 +18,11 @@ namespace fourmend {
 
 namespace {
 
-constexpr wchar_t ShowDetailsCaption[] = L"Show Details...";
-constexpr wchar_t HideDetailsCaption[] = L"Hide Details...";
-
 struct TReportBoxState {
     std::wstring Report;
+    // The details button's captions, in the user's language.
+    std::wstring ShowDetailsCaption;
+    std::wstring HideDetailsCaption;
     // The details' lines, which the list asks for as it shows them.
     std::vector<std::wstring> Details;
     // Taken from the template: the space between the report and the buttons (and between the
@@ -224,6 +224,7 @@ void Open(HWND box, TReportBoxState& state) {
     for (const int id : {IDOK, IDC_REPORT_DETAILS_BUTTON, IDC_REPORT_DETAILS}) {
         SetWindowSubclass(GetDlgItem(box, id), CopyKeysProc, 0, 0);
     }
+    SetDlgItemTextW(box, IDC_REPORT_DETAILS_BUTTON, state.ShowDetailsCaption.c_str());
     if (state.Details.empty()) {
         ShowWindow(GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON), SW_HIDE);
     }
@@ -243,7 +244,7 @@ void Open(HWND box, TReportBoxState& state) {
 void ToggleDetails(HWND box, TReportBoxState& state) {
     state.Expanded = !state.Expanded;
     SetDlgItemTextW(box, IDC_REPORT_DETAILS_BUTTON,
-                    state.Expanded ? HideDetailsCaption : ShowDetailsCaption);
+                    (state.Expanded ? state.HideDetailsCaption : state.ShowDetailsCaption).c_str());
     Layout(box, state);
     PlaceOnMonitor(box, false);
 }
@@ -291,9 +292,11 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-void ShowReport(HWND owner, HINSTANCE instance, const std::string& report,
-                const std::string& details) {
+void ShowReport(HWND owner, HINSTANCE instance, const TTextCatalogue& texts,
+                const std::string& report, const std::string& details) {
     TReportBoxState state{.Report = WideShowingInvalid(report),
+                          .ShowDetailsCaption = WideShowingInvalid(texts.Text("Show Details...")),
+                          .HideDetailsCaption = WideShowingInvalid(texts.Text("Hide Details...")),
                           .Details = LinesOf(WideShowingInvalid(details))};
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_REPORT_BOX), owner, ReportBoxProc,
                     reinterpret_cast<LPARAM>(&state));

@@ -82,7 +82,7 @@ TWindowClass::TWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = name;
     if (RegisterClassExW(&windowClass) == 0) {
-        throw std::runtime_error("The window class could not be registered");
+        throw std::runtime_error(N_("The window class could not be registered"));
     }
 }
 
@@ -90,14 +90,14 @@ TWindowClass::~TWindowClass() {
     UnregisterClassW(ClassName, Instance);
 }
 
-TForm1::TForm1(HINSTANCE instance, TFileServices& services)
+TForm1::TForm1(HINSTANCE instance, TFileServices& services, const TTextCatalogue& texts)
     : Instance(instance), Class(instance, FormClassName, WindowProc),
-      Toolkit(instance, [this](MSG& message) { return PreTranslateMessage(message); }),
+      Toolkit(instance, texts, [this](MSG& message) { return PreTranslateMessage(message); }),
       Session(Toolkit, *this, services) {
     CreateWindowExW(FormExStyle, Class.Name(), WideShowingInvalid(ProgramName).c_str(), FormStyle,
                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (Window == nullptr) {
-        throw std::runtime_error("The main window could not be created");
+        throw std::runtime_error(texts.Text("The main window could not be created"));
     }
     try {
         FormCreate();
@@ -114,9 +114,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
+    const TTextCatalogue& texts = Toolkit.Texts();
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
         const HWND control = CreateWindowExW(
-            0, WC_BUTTONW, WideShowingInvalid(FormControls[i].Caption).c_str(),
+            0, WC_BUTTONW, WideShowingInvalid(texts.Text(FormControls[i].Caption)).c_str(),
             WS_CHILD | WS_VISIBLE | ControlStyle(i), 0, 0, 0, 0, Window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), Instance, nullptr);
         if (FormControls[i].Checked) {
@@ -133,7 +134,7 @@ void TForm1::FormCreate() {
     SetWindowSubclass(Tooltip, TooltipProc, 0, reinterpret_cast<DWORD_PTR>(Window));
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
         // The tooltip keeps a copy of the text.
-        std::wstring hint = WideShowingInvalid(FormControls[i].Hint);
+        std::wstring hint = WideShowingInvalid(texts.Text(FormControls[i].Hint));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND;
@@ -187,9 +188,13 @@ bool TForm1::CaptionsFit() const {
         const HWND control = Control(ControlId(i));
         RECT place{};
         GetWindowRect(control, &place);
+        // A radio button's or check box's caption fits with a few pixels to spare: Wine draws its
+        // text up to 4 pixels (at 96 DPI) further right than its ideal size allows for, and would
+        // cut off a caption that just fits.
+        const int spare = FormControls[i].Kind == TControlKind::PushButton ? 0 : Scale(4);
         SIZE ideal{};
         if (!FormControls[i].PictureOnly && Button_GetIdealSize(control, &ideal) &&
-            ideal.cx > place.right - place.left) {
+            ideal.cx + spare > place.right - place.left) {
             return false;
         }
     }
@@ -250,11 +255,11 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         return DefWindowProcW(window, message, wParam, lParam);
     }
     // As the platform's message handling does, an error that ends a command goes to the error
-    // box, and the window goes on.
+    // box, and the window goes on. The window's own errors are English texts of the catalogue.
     try {
         return form->HandleMessage(message, wParam, lParam);
     } catch (const std::exception& error) {
-        fourmend::ShowErrorBox(window, WithFullStop(error.what()));
+        fourmend::ShowErrorBox(window, WithFullStop(form->Toolkit.Texts().Text(error.what())));
         return 0;
     }
 }
@@ -396,7 +401,7 @@ bool TForm1::IsChecked(TOptionControl control) const {
 }
 
 std::optional<std::vector<std::string>> TForm1::ExecuteOpenDialog() {
-    return fourmend::ExecuteOpenDialog(Window);
+    return fourmend::ExecuteOpenDialog(Window, Toolkit.Texts());
 }
 
 } // namespace fourmend

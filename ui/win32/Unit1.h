@@ -39,7 +39,8 @@ private:
 // what follows.
 class TForm1 : private TWindowForm {
 public:
-    TForm1(HINSTANCE instance, TFileServices& services);
+    // Its texts are those of `texts`, which must outlive it.
+    TForm1(HINSTANCE instance, TFileServices& services, const TTextCatalogue& texts);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1() override;

@@ -20,8 +20,9 @@ constexpr UINT_PTR SessionTimer = 1;
 
 } // namespace
 
-TWin32Toolkit::TWin32Toolkit(HINSTANCE instance, std::function<bool(MSG&)> preTranslate)
-    : Instance(instance), PreTranslate(std::move(preTranslate)) {}
+TWin32Toolkit::TWin32Toolkit(HINSTANCE instance, const TTextCatalogue& texts,
+                             std::function<bool(MSG&)> preTranslate)
+    : Instance(instance), Catalogue(texts), PreTranslate(std::move(preTranslate)) {}
 
 void TWin32Toolkit::Attach(HWND window) {
     Window = window;
@@ -117,7 +118,7 @@ void TWin32Toolkit::ShowProgressBox(const TRunProgress& progress) {
     if (!Taskbar) {
         Taskbar = std::make_unique<TTaskbarProgress>(Window);
     }
-    Progress = std::make_unique<TProgressBox>(Window, Instance, *Taskbar, [this] {
+    Progress = std::make_unique<TProgressBox>(Window, Instance, Catalogue, *Taskbar, [this] {
         if (CancelRun) {
             CancelRun();
         }
@@ -141,7 +142,7 @@ void TWin32Toolkit::ShowMessage(const std::string& text) {
 }
 
 void TWin32Toolkit::ShowReport(const std::string& report, const std::string& details) {
-    fourmend::ShowReport(Window, Instance, report, details);
+    fourmend::ShowReport(Window, Instance, Catalogue, report, details);
 }
 
 void TWin32Toolkit::ShowErrorBox(const std::string& message) {

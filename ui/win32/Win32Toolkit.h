@@ -23,7 +23,9 @@ namespace fourmend {
 // itself (HandleMessage) and its keyboard and tooltip handling (`preTranslate`).
 class TWin32Toolkit final : public TWindowToolkit {
 public:
-    TWin32Toolkit(HINSTANCE instance, std::function<bool(MSG&)> preTranslate);
+    // Shows the texts of `texts`, which must outlive it.
+    TWin32Toolkit(HINSTANCE instance, const TTextCatalogue& texts,
+                  std::function<bool(MSG&)> preTranslate);
     TWin32Toolkit(const TWin32Toolkit&) = delete;
     TWin32Toolkit& operator=(const TWin32Toolkit&) = delete;
 
@@ -34,6 +36,7 @@ public:
     // Deals with a message the toolkit posted to the window or its timer; false for any other.
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    const TTextCatalogue& Texts() const override { return Catalogue; }
     void Post(std::function<void()> call) override;
     bool HandleEventsUntil(const std::function<bool()>& done) override;
     void After(std::chrono::milliseconds delay, std::function<void()> call) override;
@@ -50,6 +53,7 @@ public:
 
 private:
     HINSTANCE Instance;
+    const TTextCatalogue& Catalogue;
     std::function<bool(MSG&)> PreTranslate;
     HWND Window = nullptr;
     // Where other threads post to: the window, for as long as it exists.

@@ -11,6 +11,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 struct TAccessibleControl {
     QAccessible::Role Role;
     QString Name;
@@ -39,7 +42,7 @@ TEST(AccessibilityTest, EveryControlHasItsRoleNameAndHint) {
                             QString::fromUtf8(control.Hint)});
     }
     TPosixFileServices services;
-    TForm1 form(services);
+    TForm1 form(services, English);
     form.show();
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);

@@ -19,6 +19,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using namespace fourmend::testing;
 using namespace std::chrono_literals;
 
@@ -54,7 +57,7 @@ QProgressDialog* ShownProgressDialog(QWidget& form) {
 
 class LongRunTest : public ::testing::Test {
 protected:
-    LongRunTest() : Slowed(Real), Form1(Slowed) {
+    LongRunTest() : Slowed(Real), Form1(Slowed, English) {
         for (int i = 0; i < FileCount; ++i) {
             Paths.push_back(Dir.File("part " + std::to_string(i + 1) + ".avi"));
             WriteFile(Paths.back(), AviBytes("div3"));

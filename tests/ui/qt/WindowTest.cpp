@@ -43,6 +43,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using namespace fourmend::testing;
 
 // The Qt class each kind of control of the form table is drawn with.
@@ -115,7 +118,7 @@ std::optional<Qt::CursorShape> OverrideCursor() {
 
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest() : Form1(Services) {}
+    WindowTest() : Form1(Services, English) {}
 
     // Clicks `Button1` and chooses `names` from `directory` in the real file dialog; an empty
     // `directory` chooses from the folder the dialog opens in.
@@ -243,9 +246,9 @@ TEST_F(WindowTest, AboutBoxShowsTheSevenLines) {
     EXPECT_EQ(about.Title, QStringLiteral("Fourmend"));
     EXPECT_EQ(about.Icon, QMessageBox::NoIcon);
     EXPECT_EQ(about.Buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_EQ(about.Text, ShownText(AboutText()));
+    EXPECT_EQ(about.Text, ShownText(AboutText(English)));
     EXPECT_FALSE(about.TextFixedPitch) << about.TextFamily.toStdString();
-    const QStringList lines = QString::fromLatin1(AboutText()).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromLatin1(AboutText(English)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_TRUE(lines[0].contains("Fourmend") && lines[0].contains("Version 1.0") &&
                 lines[0].contains("Dec 2000"));
@@ -312,7 +315,7 @@ TEST(WindowRunStopped, ShowsTheReportThenTheErrorBox) {
     }
     TPosixFileServices real;
     TFaultyFileServices faulty(real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
-    TForm1 form(faulty);
+    TForm1 form(faulty, English);
     TModalAnswerer answerer;
 
     ASSERT_TRUE(DropFiles(form, {dir.File("a.avi"), dir.File("b.avi"), dir.File("c.avi")}));
@@ -447,7 +450,7 @@ TEST_F(WindowTest, TheCursorShowsBusyWhileACommandWorks) {
         WriteFile(Dir.File(name), AviBytes("div3"));
     }
     TFaultyFileServices watched(Services);
-    TForm1 form(watched);
+    TForm1 form(watched, English);
     std::vector<std::optional<Qt::CursorShape>> whileWorking;
     watched.OnCall = [&](TCall) { whileWorking.push_back(OverrideCursor()); };
     const auto allBusy = [&] {
@@ -552,7 +555,7 @@ TEST(WindowSettings, TheFileDialogLeavesNothingBehind) {
         transientSettings = QSettings(QSettings::UserScope, "QtProject").fileName();
         EXPECT_NE(transientSettings.toStdString(), userSettings.toStdString());
         TPosixFileServices services;
-        TForm1 form(services);
+        TForm1 form(services, English);
         TModalAnswerer answerer;
         answerer.Then(ChooseFiles(QString::fromStdString(dir.Path()), {"a.avi"}));
         form.findChild<QPushButton*>("Button1")->click();
@@ -607,7 +610,7 @@ TEST(WindowRestoreFailures, TheReportSaysWhichFilesCouldNotKeepTheirDate) {
     TPosixFileServices real;
     TFaultyFileServices faulty(real, TCall::SetLastWriteTime, 1,
                                TFileError::FromTable(ecFileAccessDenied));
-    TForm1 form(faulty);
+    TForm1 form(faulty, English);
     TModalAnswerer answerer;
     ASSERT_TRUE(DropFiles(form, {path}));
     form.findChild<QCheckBox*>("CheckBox1")->setChecked(true);
@@ -640,7 +643,7 @@ TEST(WindowInterrupted, SigtermDuringARunFinishesTheFileThenEndsTheProgram) {
         signalling.AfterWrite = nullptr;
         ::raise(SIGTERM);
     };
-    TForm1 form(signalling, [] { return std::make_unique<TSignalInterruption>(); });
+    TForm1 form(signalling, English, [] { return std::make_unique<TSignalInterruption>(); });
     TModalAnswerer answerer;
     form.show();
     ASSERT_TRUE(DropFiles(form, paths));
@@ -693,7 +696,7 @@ TEST(WindowInterrupted, SigtermAsTheRunEndsStillEndsTheProgram) {
     WriteFile(path, AviBytes("div3"));
     TPosixFileServices real;
     // The run asks before the file and once more after it.
-    TForm1 form(real, [] { return std::make_unique<TSigtermAfterLastLook>(2); });
+    TForm1 form(real, English, [] { return std::make_unique<TSigtermAfterLastLook>(2); });
     TModalAnswerer answerer;
     form.show();
     ASSERT_TRUE(DropFiles(form, {path}));
@@ -806,7 +809,7 @@ TEST(WindowInterrupted, SigtermDuringASearchOfFoldersEndsTheProgram) {
     }
     TPosixFileServices real;
     TSigtermInSearch signalling(real, 3);
-    TForm1 form(signalling, [] { return std::make_unique<TSignalInterruption>(); });
+    TForm1 form(signalling, English, [] { return std::make_unique<TSignalInterruption>(); });
     TModalAnswerer answerer;
     form.show();
     TShownBox box;
@@ -866,6 +869,10 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path()));
     // Only the fonts that a minimal system has, where "sans-serif" is a fixed-pitch face.
     qputenv("FONTCONFIG_FILE", FOURMEND_MINIMAL_FONTS);
+    // Qt's own texts in English, whatever the caller's language: the tests that want another
+    // language choose it themselves.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     QApplication application(argc, argv);
     fourmend::SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);

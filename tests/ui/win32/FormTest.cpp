@@ -24,6 +24,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using namespace fourmend::testing;
 
 // What a run showed: the report box, and the error box where there was one.
@@ -37,7 +40,8 @@ struct TRunShown {
 class FormTest : public ::testing::Test {
 protected:
     FormTest()
-        : Faulty(WindowsServices), Watched(Faulty), Form1(::GetModuleHandleW(nullptr), Watched) {
+        : Faulty(WindowsServices), Watched(Faulty),
+          Form1(::GetModuleHandleW(nullptr), Watched, English) {
         Watched.Window = Form1.Handle();
         Form1.Show(SW_SHOWNORMAL);
     }

@@ -16,8 +16,10 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -704,6 +706,49 @@ TEST_F(InstallerTest, InstallingIntoAnotherFolderRemovesTheFirstInstallation) {
     ASSERT_EQ(UninstallInPlace(second), 0u);
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(KeyExists(UninstallKey));
+}
+
+// The setup in the language the test runs in (FOURMEND_TEST_LANGUAGE; none: English), which it
+// takes from the Windows display language without asking: its pages, NSIS's own words and the
+// setup's, and the text of the Explorer verbs it writes, on AVI files and on folders.
+TEST_F(InstallerTest, ShowsItsPagesAndWritesTheVerbInTheUsersLanguage) {
+    struct TLanguage {
+        std::string Name;
+        const wchar_t* Welcome;
+        const wchar_t* Next;
+        const wchar_t* Verb;
+    };
+    const TLanguage languages[] = {
+        {"", L"Setup will guide you through the installation of Fourmend", L"&Next >",
+         L"Open in Fourmend"},
+        {"de", L"Dieser Assistent begleitet Sie durch die Installation von Fourmend", L"&Weiter >",
+         L"In Fourmend \u00f6ffnen"},
+        {"fr", L"Cet assistant va vous guider tout au long de l'installation de Fourmend",
+         L"&Suivant >", L"Ouvrir dans Fourmend"},
+    };
+    const char* asked = std::getenv("FOURMEND_TEST_LANGUAGE");
+    const auto language =
+        std::find_if(std::begin(languages), std::end(languages),
+                     [&](const TLanguage& l) { return l.Name == (asked == nullptr ? "" : asked); });
+    ASSERT_NE(language, std::end(languages)) << "no words known for the language " << asked;
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+    {
+        TSetupWindow window(setup);
+        ASSERT_NE(window.Window, nullptr) << "no setup window showed";
+        EXPECT_EQ(TextOf(window.WaitForControl(IDOK, "the welcome page")), language->Next);
+        EXPECT_NE(ControlWithText(window.Window, language->Welcome), nullptr)
+            << "the welcome page is not in the language";
+        // Cancel, and Yes in the box that asks whether to quit.
+        Click(ControlWithId(window.Window, IDCANCEL));
+        TWaitingFor waiting("the box that asks whether to quit the setup");
+        const HWND box = WaitForBox(window.ProcessId, window.Window);
+        ASSERT_NE(box, nullptr);
+        Click(::GetDlgItem(box, IDYES));
+    }
+    ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+    EXPECT_EQ(StringValue(VerbKey, nullptr), language->Verb);
+    EXPECT_EQ(StringValue(FolderVerbKey, nullptr), language->Verb);
+    EXPECT_EQ(UninstallInPlace(KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend"), 0u);
 }
 
 } // namespace

@@ -22,6 +22,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using namespace fourmend::testing;
 using namespace std::chrono_literals;
 
@@ -48,7 +51,7 @@ bool AnswersWithinASecond(HWND window) {
 
 class LongRunTest : public ::testing::Test {
 protected:
-    LongRunTest() : Slowed(Real), Form1(::GetModuleHandleW(nullptr), Slowed) {
+    LongRunTest() : Slowed(Real), Form1(::GetModuleHandleW(nullptr), Slowed, English) {
         for (int i = 1; i <= FileCount; ++i) {
             Paths.push_back(Files.Add("part " + std::to_string(i) + ".avi", "div3"));
         }

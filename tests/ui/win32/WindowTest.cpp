@@ -25,6 +25,9 @@
 namespace fourmend {
 namespace {
 
+// The texts as they are written, which these tests read.
+const TEnglishTexts English;
+
 using namespace fourmend::testing;
 
 constexpr COLORREF Olive = RGB(128, 128, 0);
@@ -376,7 +379,7 @@ TEST_F(WindowTest, TheAboutButtonShowsItsPictureForEachStateAndOpensTheAboutBox)
     EXPECT_FALSE(::IsWindowVisible(tooltip)) << "a hint over the About box";
     const TShownMessage message = ReadAndCloseMessage(box);
     EXPECT_EQ(message.Caption, L"Fourmend");
-    EXPECT_EQ(message.Text, Wide(AboutText()));
+    EXPECT_EQ(message.Text, Wide(AboutText(English)));
     EXPECT_FALSE(message.Icon);
     EXPECT_TRUE(message.OkOnly);
     EXPECT_TRUE(program.WaitUntilIdle());

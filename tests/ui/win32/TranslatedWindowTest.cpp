@@ -1,0 +1,183 @@
+// SPDX-FileCopyrightText: 2026 The Fourmend authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "AboutText.h"
+#include "AviFolder.h"
+#include "FormTable.h"
+#include "Handles.h"
+#include "MoCatalogue.h"
+#include "Report.h"
+#include "RunningWindow.h"
+#include "ShownBoxes.h"
+#include "Unit1.h"
+#include "WideText.h"
+#include "WindowQueries.h"
+#include "WindowsFileServices.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace fourmend {
+namespace {
+
+using namespace fourmend::testing;
+
+// The languages the build compiled catalogues for.
+std::vector<std::string> Languages() {
+    std::vector<std::string> languages;
+    std::istringstream list(FOURMEND_LANGUAGES);
+    for (std::string language; std::getline(list, language, ',');) {
+        languages.push_back(language);
+    }
+    return languages;
+}
+
+std::string CatalogueBytes(const std::string& language) {
+    std::ifstream file(std::string(FOURMEND_LOCALE_FOLDER) + "/" + language +
+                           "/LC_MESSAGES/fourmend.mo",
+                       std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The caption as it is drawn: an '&' only underlines the letter after it.
+std::wstring Drawn(std::wstring caption) {
+    std::erase(caption, L'&');
+    return caption;
+}
+
+// How wide `text` is in the font of `control`, measured on one line.
+LONG TextWidth(HWND control, const std::wstring& text) {
+    const TWindowDc dc(control);
+    const TSelectedObject font(
+        dc.Get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    return extent.cx;
+}
+
+// The font's size in pixels at 96 DPI.
+LONG FontPixels(HWND control) {
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+    return MulDiv(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, 96,
+                  static_cast<int>(::GetDpiForWindow(control)));
+}
+
+class TranslatedWindowTest : public ::testing::TestWithParam<std::string> {
+protected:
+    TranslatedWindowTest() : Texts(CatalogueBytes(GetParam())) {
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+    }
+
+    // Takes back the request to end the program that closing the window leaves in the queue.
+    struct TQuitRequestDrain {
+        ~TQuitRequestDrain() {
+            MSG quit;
+            ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        }
+    };
+
+    TMoCatalogue Texts;
+    TQuitRequestDrain QuitRequestDrain;
+    TWindowsFileServices Services;
+};
+
+// Each caption is the language's own and whole on one line within its control of the fixed
+// window, beside the check mark of a radio button or check box, at the font size the window
+// fitted, 8 pixels at the least; the accelerators all differ.
+TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow) {
+    ASSERT_TRUE(Texts.Readable());
+    TForm1 form(::GetModuleHandleW(nullptr), Services, Texts);
+    form.Show(SW_SHOWNORMAL);
+    const int dpi = static_cast<int>(::GetDpiForWindow(form.Handle()));
+    std::set<wchar_t> accelerators;
+    std::wstring longest;
+    LONG longestPixels = 0;
+    LONG pixels = 0;
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        const TFormControl& c = FormControls[i];
+        SCOPED_TRACE(c.Name);
+        const HWND control = ::GetDlgItem(form.Handle(), ControlId(i));
+        const std::wstring caption = TextOf(control);
+        EXPECT_EQ(caption, WideShowingInvalid(Texts.Text(c.Caption)));
+        EXPECT_NE(caption, WideShowingInvalid(c.Caption)) << "the caption is English";
+        pixels = FontPixels(control);
+        EXPECT_GE(pixels, 8);
+        if (c.PictureOnly) {
+            continue;
+        }
+        RECT place{};
+        ::GetClientRect(control, &place);
+        const LONG width = TextWidth(control, Drawn(caption));
+        // Wine draws the text of a radio button or check box 19 pixels (at 96 DPI) from the
+        // control's left edge, and a little wider than it measures.
+        const LONG checkMark = c.Kind == TControlKind::PushButton ? 0 : MulDiv(22, dpi, 96);
+        EXPECT_LE(width + checkMark, place.right)
+            << Texts.Text(c.Caption) << " is cut off at " << pixels << " px";
+        if (width > longestPixels) {
+            longest = Drawn(caption);
+            longestPixels = width;
+        }
+        const std::size_t at = caption.find(L'&');
+        ASSERT_LT(at + 1, caption.size()) << "no accelerator";
+        EXPECT_TRUE(accelerators.insert(static_cast<wchar_t>(::towlower(caption[at + 1]))).second)
+            << "an accelerator another caption has";
+    }
+    RecordProperty("font_pixels", static_cast<int>(pixels));
+    RecordProperty("longest_caption", Utf8FromWide(longest));
+    RecordProperty("longest_caption_pixels", static_cast<int>(longestPixels));
+}
+
+// fourmend.exe started in the language the test runs in (FOURMEND_TEST_LANGUAGE names its
+// catalogue; none, English), as Wine takes it from the locale: its captions, its About box and
+// the report of a run with the report box's buttons are in that language, or in English as they
+// have always been written.
+TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLanguage) {
+    const char* language = std::getenv("FOURMEND_TEST_LANGUAGE");
+    const TEnglishTexts english;
+    const TMoCatalogue translated(language == nullptr ? std::string() : CatalogueBytes(language));
+    const TTextCatalogue& texts =
+        translated.Readable() ? static_cast<const TTextCatalogue&>(translated) : english;
+    ASSERT_EQ(language != nullptr && *language != '\0', translated.Readable());
+    TAviFolder files;
+    const TRunningWindow program({files.Add("a.avi", "div3")});
+    const std::vector<HWND> children = ChildrenOf(program.Main());
+    ASSERT_EQ(children.size(), FormControls.size());
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        EXPECT_EQ(TextOf(children[i]), WideShowingInvalid(texts.Text(FormControls[i].Caption)));
+    }
+
+    Click(children[fcBitBtn1]);
+    const HWND about = program.WaitForBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(ReadAndCloseMessage(about).Text, WideShowingInvalid(AboutText(texts)));
+    ASSERT_TRUE(program.WaitUntilIdle());
+
+    Click(children[fcButton2]);
+    const HWND box = program.WaitForBox();
+    ASSERT_NE(box, nullptr);
+    const TShownReport report = ReadAndCloseReport(box);
+    EXPECT_EQ(report.Report, WideShowingInvalid(BuildReport(
+                                 {.NewCompressedBefore = 1, .Processed = 1}, false, texts)));
+    EXPECT_EQ(report.ShowCaption, WideShowingInvalid(texts.Text("Show Details...")));
+    EXPECT_EQ(report.HideCaption, WideShowingInvalid(texts.Text("Hide Details...")));
+    EXPECT_EQ(report.Details, L"a.avi: div3 -> DIV3");
+    EXPECT_TRUE(program.WaitUntilIdle());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest, ::testing::ValuesIn(Languages()),
+                         [](const ::testing::TestParamInfo<std::string>& language) {
+                             return language.param;
+                         });
+
+} // namespace
+} // namespace fourmend
