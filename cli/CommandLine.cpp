@@ -317,18 +317,17 @@ std::variant<bool, int> SelectFiles(TRequest& request, std::ostream& out, std::o
     }
     TExpandedSelection expanded;
     try {
-        expanded = ExpandFolders(request.Files,
-                                 TFolderWalkContext{.Services = services,
-                                                    .Interruption = console.Interruption,
-                                                    .OnFilesFound = [&](std::size_t found) {
-                                                        progress.ShowText(CountedText(
-                                                            texts,
-                                                            NP_("Looking in folders... %s files "
-                                                                "found",
-                                                                "Looking in folders... %s files "
-                                                                "found"),
-                                                            found));
-                                                    }});
+        expanded = ExpandFolders(
+            request.Files, TFolderWalkContext{.Services = services,
+                                              .Interruption = console.Interruption,
+                                              .OnFilesFound = [&](std::size_t found) {
+                                                  progress.ShowText(CountedText(
+                                                      texts,
+                                                      NP_("Looking in folders... %s file found",
+                                                          "Looking in folders... %s files "
+                                                          "found"),
+                                                      found));
+                                              }});
     } catch (const EInterrupted& interrupted) {
         progress.Wipe();
         return Interrupted(interrupted.Signal, err, texts);
