@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "CommandLine.h"
+#include "CommandInProcess.h"
 #include "FaultyFileServices.h"
 #include "OutcomeText.h"
 #include "PosixFileServices.h"
@@ -18,24 +19,10 @@ namespace {
 
 using namespace fourmend::testing;
 
-struct TCommandResult {
-    int ExitCode;
-    std::string Out;
-    std::string Err;
-};
-
 TCommandResult Command(std::vector<std::string> arguments, TFileServices& services,
                        const TInterruption* interruption = nullptr) {
-    arguments.insert(arguments.begin(), "fourmend-cli");
-    std::vector<const char*> argv;
-    for (const auto& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services,
-                                    TConsole{.Interruption = interruption});
-    return {code, out.str(), err.str()};
+    return RunCommandInProcess(std::move(arguments), services,
+                               TConsole{.Interruption = interruption});
 }
 
 // An output that takes no bytes, as a full disk does.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FileList.h"
+#include "CommandInProcess.h"
 #include "CommandLine.h"
 #include "PosixFileServices.h"
 #include "Process.h"
@@ -219,27 +220,13 @@ TEST(FileList, NamesAreReadInTheListsEncoding) {
     }
 }
 
-struct TCommandResult {
-    int ExitCode;
-    std::string Out;
-    std::string Err;
-};
-
 TCommandResult Command(std::vector<std::string> arguments, const std::string& input = "",
                        const std::optional<TCodePages>& codePages = std::nullopt) {
-    arguments.insert(arguments.begin(), "fourmend-cli");
-    std::vector<const char*> argv;
-    for (const auto& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
     std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
     TPosixFileServices services;
-    const int code = RunCommandLine(
-        static_cast<int>(argv.size()), argv.data(), out, err, services,
+    return RunCommandInProcess(
+        std::move(arguments), services,
         TConsole{.In = &in, .ErrTerminalColumns = std::nullopt, .CodePages = codePages});
-    return {code, out.str(), err.str()};
 }
 
 TEST(FileList, NamesFromAListFollowThoseOnTheCommandLine) {

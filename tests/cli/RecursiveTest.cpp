@@ -4,6 +4,7 @@
 // fourmend-cli -R over folders on disk: what a folder stands for, what the walk does not follow,
 // what it says when it cannot look in a folder, and that it stops untouched when interrupted.
 
+#include "CommandInProcess.h"
 #include "CommandLine.h"
 #include "FaultyFileServices.h"
 #include "PosixFileServices.h"
@@ -19,24 +20,10 @@ namespace {
 
 using namespace fourmend::testing;
 
-struct TCommandResult {
-    int ExitCode;
-    std::string Out;
-    std::string Err;
-};
-
 TCommandResult Command(std::vector<std::string> arguments, TFileServices& services,
                        const TInterruption* interruption = nullptr) {
-    arguments.insert(arguments.begin(), "fourmend-cli");
-    std::vector<const char*> argv;
-    for (const auto& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, services,
-                                    TConsole{.Interruption = interruption});
-    return {code, out.str(), err.str()};
+    return RunCommandInProcess(std::move(arguments), services,
+                               TConsole{.Interruption = interruption});
 }
 
 class RecursiveTest : public ::testing::Test {
