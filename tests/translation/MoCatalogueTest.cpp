@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "MoCatalogue.h"
+#include "BuiltCatalogues.h"
 
 #include <algorithm>
 #include <fstream>
@@ -139,12 +140,7 @@ TEST(MoCatalogue, BytesThatAreNoCatalogueGiveEnglish) {
 // The catalogues the build compiled with msgfmt read as the Windows programs read them.
 TEST(MoCatalogue, ReadsTheCataloguesOfTheBuild) {
     const auto read = [](const std::string& language) {
-        std::ifstream file(std::string(FOURMEND_LOCALE_FOLDER) + "/" + language +
-                               "/LC_MESSAGES/fourmend.mo",
-                           std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
+        return testing::BuiltCatalogue(FOURMEND_LOCALE_FOLDER, language);
     };
     const TMoCatalogue german(read("de"));
     ASSERT_TRUE(german.Readable());

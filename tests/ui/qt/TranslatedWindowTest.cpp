@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ApplicationSetup.h"
+#include "BuiltCatalogues.h"
 #include "FormTable.h"
 #include "MoCatalogue.h"
 #include "PosixFileServices.h"
@@ -25,22 +26,7 @@
 namespace fourmend {
 namespace {
 
-// The languages the build compiled catalogues for.
-std::vector<std::string> Languages() {
-    std::vector<std::string> languages;
-    std::istringstream list(FOURMEND_LANGUAGES);
-    for (std::string language; std::getline(list, language, ',');) {
-        languages.push_back(language);
-    }
-    return languages;
-}
-
-std::string CatalogueBytes(const std::string& language) {
-    std::ifstream file(std::string(FOURMEND_LOCALE_FOLDER) + "/" + language +
-                           "/LC_MESSAGES/fourmend.mo",
-                       std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using namespace fourmend::testing;
 
 // The letter after '&' in a caption, or none.
 QChar AcceleratorOf(const QString& caption) {
@@ -50,7 +36,7 @@ QChar AcceleratorOf(const QString& caption) {
 
 class TranslatedWindowTest : public ::testing::TestWithParam<std::string> {
 protected:
-    TranslatedWindowTest() : Texts(CatalogueBytes(GetParam())) {}
+    TranslatedWindowTest() : Texts(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, GetParam())) {}
 
     TMoCatalogue Texts;
 };
@@ -143,11 +129,11 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
         {"fr", 2, "Ensuite : 2 fichiers - Fourmend"},
     };
     for (const TCase& c : cases) {
-        const TMoCatalogue texts(CatalogueBytes(c.Language));
+        const TMoCatalogue texts(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, c.Language));
         EXPECT_EQ(WindowTitle(c.Waiting, texts), c.Title);
         EXPECT_EQ(WindowTitle(0, texts), "Fourmend");
     }
-    const TMoCatalogue german(CatalogueBytes("de"));
+    const TMoCatalogue german(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, "de"));
     EXPECT_EQ(FileCountText({.Number = 2, .Count = 5, .Path = "a.avi"}, german), "Datei 2 von 5");
     EXPECT_EQ(FileCountText({.FilesFound = 1}, german),
               "Ordner werden durchsucht... 1 Datei gefunden");
@@ -174,7 +160,7 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
         {{"LANG=C", "LANGUAGE=de"}, ""},
         {{locales, "LANG=en_US.UTF-8"}, ""},
     };
-    for (const std::string& language : Languages()) {
+    for (const std::string& language : BuiltLanguages(FOURMEND_LANGUAGES)) {
         cases.push_back({{"LANGUAGE=" + language, "LC_ALL=C.UTF-8"}, language});
     }
     for (const TCase& c : cases) {
@@ -189,7 +175,7 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
             EXPECT_EQ(result.Out, englishHelp);
             continue;
         }
-        const TMoCatalogue texts(CatalogueBytes(c.Language));
+        const TMoCatalogue texts(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, c.Language));
         EXPECT_EQ(result.Out,
                   WindowHelpText(texts) + "\n" +
                       texts.Text("The window also takes the options of Qt, such as -platform and "
@@ -199,7 +185,8 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest, ::testing::ValuesIn(Languages()),
+INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest,
+                         ::testing::ValuesIn(BuiltLanguages(FOURMEND_LANGUAGES)),
                          [](const ::testing::TestParamInfo<std::string>& language) {
                              return language.param;
                          });

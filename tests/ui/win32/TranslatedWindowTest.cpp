@@ -3,6 +3,7 @@
 
 #include "AboutText.h"
 #include "AviFolder.h"
+#include "BuiltCatalogues.h"
 #include "FormTable.h"
 #include "Handles.h"
 #include "MoCatalogue.h"
@@ -28,23 +29,6 @@ namespace fourmend {
 namespace {
 
 using namespace fourmend::testing;
-
-// The languages the build compiled catalogues for.
-std::vector<std::string> Languages() {
-    std::vector<std::string> languages;
-    std::istringstream list(FOURMEND_LANGUAGES);
-    for (std::string language; std::getline(list, language, ',');) {
-        languages.push_back(language);
-    }
-    return languages;
-}
-
-std::string CatalogueBytes(const std::string& language) {
-    std::ifstream file(std::string(FOURMEND_LOCALE_FOLDER) + "/" + language +
-                           "/LC_MESSAGES/fourmend.mo",
-                       std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The caption as it is drawn: an '&' only underlines the letter after it.
 std::wstring Drawn(std::wstring caption) {
@@ -73,7 +57,7 @@ LONG FontPixels(HWND control) {
 
 class TranslatedWindowTest : public ::testing::TestWithParam<std::string> {
 protected:
-    TranslatedWindowTest() : Texts(CatalogueBytes(GetParam())) {
+    TranslatedWindowTest() : Texts(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, GetParam())) {
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
     }
@@ -144,7 +128,8 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
 TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLanguage) {
     const char* language = std::getenv("FOURMEND_TEST_LANGUAGE");
     const TEnglishTexts english;
-    const TMoCatalogue translated(language == nullptr ? std::string() : CatalogueBytes(language));
+    const TMoCatalogue translated(
+        language == nullptr ? std::string() : BuiltCatalogue(FOURMEND_LOCALE_FOLDER, language));
     const TTextCatalogue& texts =
         translated.Readable() ? static_cast<const TTextCatalogue&>(translated) : english;
     ASSERT_EQ(language != nullptr && *language != '\0', translated.Readable());
@@ -174,7 +159,8 @@ TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLangua
     EXPECT_TRUE(program.WaitUntilIdle());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest, ::testing::ValuesIn(Languages()),
+INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest,
+                         ::testing::ValuesIn(BuiltLanguages(FOURMEND_LANGUAGES)),
                          [](const ::testing::TestParamInfo<std::string>& language) {
                              return language.param;
                          });
