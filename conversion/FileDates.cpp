@@ -22,12 +22,9 @@ TFileStatus TFileDates::RestoreDate(TFileServices& services, TFileHandle file,
     if (index >= Dates.size()) {
         return std::nullopt;
     }
-    const TStoredDate& date = Dates[index];
-    if (!date.Noted) {
-        return date.ReadError;
-    }
-    const bool noted = opened.Attributes.Identity == date.Noted->Identity;
-    return services.SetLastWriteTime(file, noted ? date.Noted->LastWrite : opened.LastWrite);
+    const std::optional<TFileDate>& noted = Dates[index].Noted;
+    const bool notedForThisFile = noted && opened.Attributes.Identity == noted->Identity;
+    return services.SetLastWriteTime(file, notedForThisFile ? noted->LastWrite : opened.LastWrite);
 }
 
 } // namespace fourmend

@@ -12,7 +12,7 @@
 namespace fourmend {
 
 // The date noted for one file: its last-write moment and which file it belongs to, or why it
-// could not be read.
+// could not be read (the run then gives the file the date it has when opened).
 struct TStoredDate {
     std::optional<TFileDate> Noted;
     std::optional<TFileError> ReadError;
@@ -34,11 +34,11 @@ public:
     void CaptureDates(TFileServices& services, const std::vector<std::string>& selection);
 
     // Gives the open file its date back after a rewrite: the date noted at `index` when the file
-    // is the one it was noted for; otherwise the date it had when it was opened (`opened`), as a
-    // name swapped for another file after the dates were noted reaches a file whose date was
-    // never noted, and another file's date would be as wrong as the rewrite's. Says why the file
-    // could not get its date back: the date was not read at selection, or it could not be set.
-    // An index the store does not hold, or an entry that never held a date, changes nothing.
+    // is the one it was noted for; otherwise the date it had when it was opened (`opened`). A name
+    // swapped for another file after the dates were noted, or one that reached no file then, or
+    // whose date could not be read, reaches a file whose date was never noted, and another file's
+    // date would be as wrong as the rewrite's. Says why the date could not be set. An index the
+    // store does not hold changes nothing.
     TFileStatus RestoreDate(TFileServices& services, TFileHandle file, const TFileInfo& opened,
                             std::size_t index) const;
 

@@ -239,7 +239,6 @@ TEST(CommandLine, FilesThatCouldNotGetTheirDateOrAttributeBackAreNamed) {
     };
     const std::vector<TCase> cases = {
         {"date not set", TCall::SetLastWriteTime, "could not keep its date: File access denied"},
-        {"date not read", TCall::GetLastWriteTime, "could not keep its date: File access denied"},
         {"attribute not set back", TCall::SetAttributes,
          "could not be made read-only again: File access denied"},
     };
@@ -261,6 +260,25 @@ TEST(CommandLine, FilesThatCouldNotGetTheirDateOrAttributeBackAreNamed) {
         EXPECT_EQ(CodeAt(path), "DIV3");
         ::chmod(path.c_str(), 0644);
     }
+}
+
+// A date that could not be noted before the run (the name reached no file then, or the date
+// could not be read) is the one the file had when the run opened it: kept, and nothing said.
+TEST(CommandLine, ADateThatCouldNotBeNotedIsTheOneTheFileWasOpenedWith) {
+    TTempDir dir;
+    const std::string path = dir.File("b.avi");
+    WriteFile(path, AviBytes("div3"));
+    SetModificationTime(path, 1'600'000'000, 5);
+    TPosixFileServices real;
+    TFaultyFileServices faulty(real, TCall::GetLastWriteTime, 1,
+                               TFileError::FromTable(ecFileNotFound));
+
+    const auto result = Command({"-k", path}, faulty);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(CodeAt(path), "DIV3");
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, 1'600'000'000);
+    EXPECT_EQ(StatOf(path).st_mtim.tv_nsec, 5);
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAnError) {

@@ -185,22 +185,24 @@ TEST_F(BatchRunTest, KeepFileDateGivesBackTheExactDateOrSaysWhyNot) {
     SetModificationTime(odd, LocalTime(2018, 11, 5, 10, 15, 37), 123'456'789);
     SetModificationTime(old, 0);
     Options.KeepFileDate = true;
-    const time_t start = ::time(nullptr);
 
-    // The third file did not exist when the selection was made, so it has no date to get back.
+    // The third file did not exist when the selection was made: it keeps the date it had when
+    // the run opened it.
     Dates.CaptureDates(Services, {odd, old, undated});
     WriteFile(undated, AviBytes("div3"));
+    SetModificationTime(undated, LocalTime(2020, 2, 29, 23, 59, 59), 7);
     const auto outcomes = RunCaptured({odd, old, undated});
 
     EXPECT_EQ(Tally.Processed, 3);
     EXPECT_EQ(StatOf(odd).st_mtim.tv_sec, LocalTime(2018, 11, 5, 10, 15, 37));
     EXPECT_EQ(StatOf(odd).st_mtim.tv_nsec, 123'456'789);
     EXPECT_EQ(StatOf(old).st_mtim.tv_sec, 0);
-    EXPECT_GE(StatOf(undated).st_mtim.tv_sec, start);
+    EXPECT_EQ(StatOf(undated).st_mtim.tv_sec, LocalTime(2020, 2, 29, 23, 59, 59));
+    EXPECT_EQ(StatOf(undated).st_mtim.tv_nsec, 7);
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_FALSE(outcomes[0].DateError);
     EXPECT_FALSE(outcomes[1].DateError);
-    EXPECT_EQ(outcomes[2].DateError, TFileError::FromTable(ecFileNotFound));
+    EXPECT_FALSE(outcomes[2].DateError);
 }
 
 TEST_F(BatchRunTest, PathsThatCannotBeWorkedOnAreCountedAsNotOpened) {

@@ -119,15 +119,33 @@ TEST_F(FileDatesTest, ADateThatCannotBeReadIsNoDateAndSaysWhy) {
     };
     EXPECT_EQ(Dates.Entries(), expected);
 
-    // Restoring NoDate changes nothing and reports why the file keeps the date it has now.
+    // An index the store does not hold changes nothing.
     WriteFile(missing, AviBytes("div3"));
     SetModificationTime(missing, 1'700'000'000);
-    EXPECT_EQ(RestoreDateOf(missing, 1), TFileError::FromTable(ecFileNotFound));
-    EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'700'000'000);
-
-    // An index the store does not hold changes nothing.
     EXPECT_FALSE(RestoreDateOf(missing, 7));
     EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'700'000'000);
+}
+
+// A file whose date was never noted, as one moved into place under a name after the dates were
+// noted, is given back the date it had when the run opened it, and nothing is reported.
+TEST_F(FileDatesTest, AFileWithoutANotedDateGetsTheDateItWasOpenedWith) {
+    const std::string missing = Dir.File("missing.avi");
+    Dates.CaptureDates(Services, {missing});
+    ASSERT_FALSE(Dates.Entries()[0].Noted);
+
+    WriteFile(missing, AviBytes("div3"));
+    SetModificationTime(missing, 1'600'000'000, 123'456'789);
+    const auto handle = Services.Open(missing, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    const TFileInfo opened = *Services.GetInfo(*handle);
+    const std::string code = "DIV3";
+    ASSERT_FALSE(Services.WriteAt(*handle, 112,
+                                  std::span(reinterpret_cast<const std::uint8_t*>(code.data()), 4)));
+    EXPECT_FALSE(Dates.RestoreDate(Services, *handle, opened, 0));
+    EXPECT_FALSE(Services.Close(*handle));
+
+    EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'600'000'000);
+    EXPECT_EQ(StatOf(missing).st_mtim.tv_nsec, 123'456'789);
 }
 
 TEST_F(FileDatesTest, NotingDatesOpensNothingAndGivingOneBackIsOneCall) {

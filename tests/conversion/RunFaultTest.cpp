@@ -276,7 +276,9 @@ TEST(RunBatchRestores, ADateOrAttributeThatCannotBeGivenBackIsReported) {
     const TFileError denied = TFileError::FromTable(ecFileAccessDenied);
     const std::vector<TRestoreCase> cases = {
         {"date not set", TCall::SetLastWriteTime, denied, std::nullopt, ReadOnly},
-        {"date not read at selection", TCall::GetLastWriteTime, denied, std::nullopt, ReadOnly},
+        // The run gives the file the date it had when opened: kept all the same.
+        {"date not read at selection", TCall::GetLastWriteTime, std::nullopt, std::nullopt,
+         ReadOnly},
         {"attribute not set back", TCall::SetAttributes, std::nullopt, denied, Writable},
     };
     for (const auto& c : cases) {

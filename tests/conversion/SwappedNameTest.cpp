@@ -198,13 +198,14 @@ TEST(SwappedName, ASwapBeforeAnOpenLeavesEverythingAsItWasAndTheRunGoesOn) {
 // The dates are noted when the selection is made (the window) or before the run (the command
 // line); whoever may write to the folder can swap names in between. A date goes back only to the
 // file it was noted for; any other file the name reaches then keeps the date it had when the run
-// opened it.
+// opened it; so does a file moved to a name that reached no file when the dates were noted.
 TEST(SwappedName, ANameSwappedAfterItsDateWasNotedKeepsTheDateOfTheFileItNowReaches) {
     constexpr time_t FirstTime = 1'100'000'000;
     constexpr time_t SecondTime = 1'200'000'000;
     constexpr time_t NewcomerTime = 1'300'000'000;
-    enum class TSwap { NewFileMovedOverTheFirst, NamesExchanged };
-    for (const auto swap : {TSwap::NewFileMovedOverTheFirst, TSwap::NamesExchanged}) {
+    enum class TSwap { NewFileMovedOverTheFirst, NamesExchanged, NewFileMovedToAFreeName };
+    for (const auto swap : {TSwap::NewFileMovedOverTheFirst, TSwap::NamesExchanged,
+                             TSwap::NewFileMovedToAFreeName}) {
         SCOPED_TRACE(static_cast<int>(swap));
         TTempDir dir;
         const std::string first = dir.File("a.avi");
@@ -221,8 +222,11 @@ TEST(SwappedName, ANameSwappedAfterItsDateWasNotedKeepsTheDateOfTheFileItNowReac
 
         TPosixFileServices services;
         TFileDates dates;
+        if (swap == TSwap::NewFileMovedToAFreeName) {
+            ASSERT_EQ(::unlink(first.c_str()), 0);
+        }
         dates.CaptureDates(services, {first, second});
-        if (swap == TSwap::NewFileMovedOverTheFirst) {
+        if (swap != TSwap::NamesExchanged) {
             ASSERT_EQ(::rename(newcomer.c_str(), first.c_str()), 0);
         } else {
             ASSERT_EQ(::rename(first.c_str(), newcomer.c_str()), 0);
@@ -240,8 +244,9 @@ TEST(SwappedName, ANameSwappedAfterItsDateWasNotedKeepsTheDateOfTheFileItNowReac
         ASSERT_EQ(outcomes.size(), 2u);
         EXPECT_FALSE(outcomes[0].DateError);
         EXPECT_FALSE(outcomes[1].DateError);
-        if (swap == TSwap::NewFileMovedOverTheFirst) {
+        if (swap != TSwap::NamesExchanged) {
             EXPECT_EQ(StatOf(first).st_mtim.tv_sec, NewcomerTime);
+            EXPECT_EQ(CodeAt(first), "DIV3");
             EXPECT_EQ(CodeAt(firstFile), "div3");
             EXPECT_EQ(StatOf(firstFile).st_mtim.tv_sec, FirstTime);
         } else {
