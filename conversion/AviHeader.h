@@ -31,8 +31,8 @@ struct TAviHeaderScan {
     std::uint64_t CodeOffset = 0;
     std::uint64_t BytesNeeded = 0;
     // With ahCode: what the header list says of the video and the first audio stream, once the
-    // whole list was read; none when the list is damaged past the video stream's header, which
-    // leaves the code readable all the same.
+    // whole list was read; none when the list is damaged past the video stream's header or goes
+    // on past MaxHeaderBytes, which leaves the code readable all the same.
     std::optional<TMediaFormat> Format;
 };
 
