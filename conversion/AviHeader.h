@@ -12,8 +12,9 @@
 namespace fourmend {
 
 // How many bytes of a file the header is first read in: the usual header, a few hundred bytes,
-// and most others fit, so that one read does for nearly every file.
-inline constexpr std::uint64_t FirstHeaderRead = 8 * 1024;
+// ffmpeg's of video and audio, about 8.9 KB with the room it keeps for indexes, and most others
+// fit, so that one read gives the code and the format of nearly every file.
+inline constexpr std::uint64_t FirstHeaderRead = 16 * 1024;
 
 // The most bytes of a file ever read to find its code, whatever the header's sizes say.
 inline constexpr std::uint64_t MaxHeaderBytes = 1024 * 1024;

@@ -336,6 +336,19 @@ TEST(AviHeader, AUsualHeaderIsReadInOneReadFromTheStart) {
               (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, FirstHeaderRead}}));
     EXPECT_EQ(std::string(large.Place.Code.begin(), large.Place.Code.end()), "DIV3");
 
+    // A header list of about 8.9 KB, as ffmpeg writes one with video and audio: each stream list
+    // keeps room for an index, and an OpenDML list follows. Code and format in the first read.
+    const TBytes ffmpegStyle = Riff(
+        "AVI ", {List("hdrl", {MainHeader(),
+                               WithChunk(VideoStreamList("div3"), Chunk("JUNK", TBytes(4120))),
+                               WithChunk(AudioStreamList(), Chunk("JUNK", TBytes(4120))),
+                               OpenDmlList()}),
+                 List("movi", {Chunk("00dc", Pattern(90'000))})});
+    const TPlaceRead ffmpegRead = ReadPlaceOf(ffmpegStyle);
+    EXPECT_EQ(ffmpegRead.Reads,
+              (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, FirstHeaderRead}}));
+    EXPECT_EQ(ffmpegRead.Place.Offset, HandlerCodeOffset);
+    EXPECT_EQ(ffmpegRead.Place.Format, FormatOf({}, TAudioShape{}));
 }
 
 TEST(AviHeader, ALongerHeaderIsReadOnInAFewReadsOfAtMostAMebibyteInAll) {
