@@ -260,11 +260,11 @@ TEST(AviHeader, ReadsTheVideoAndFirstAudioFormatsOrKeepsTheCodeWithoutThem) {
         // The audio list begins 70 bytes before the bound: its stream header lies within it,
         // its format past it.
         {"audio stream's format past the first mebibyte: no format",
-         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
-                                     Chunk("JUNK", Pattern(MaxHeaderBytes - 70 - UsualHeaderSize -
-                                                           8)),
-                                     AudioStreamList()}),
-                       Movie()}),
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                             Chunk("JUNK", Pattern(MaxHeaderBytes - 70 - UsualHeaderSize - 8)),
+                             AudioStreamList()}),
+               Movie()}),
          std::nullopt},
         {"stream header without rate fields",
          Riff("AVI ",
@@ -338,12 +338,12 @@ TEST(AviHeader, AUsualHeaderIsReadInOneReadFromTheStart) {
 
     // A header list of about 8.9 KB, as ffmpeg writes one with video and audio: each stream list
     // keeps room for an index, and an OpenDML list follows. Code and format in the first read.
-    const TBytes ffmpegStyle = Riff(
-        "AVI ", {List("hdrl", {MainHeader(),
-                               WithChunk(VideoStreamList("div3"), Chunk("JUNK", TBytes(4120))),
-                               WithChunk(AudioStreamList(), Chunk("JUNK", TBytes(4120))),
-                               OpenDmlList()}),
-                 List("movi", {Chunk("00dc", Pattern(90'000))})});
+    const TBytes ffmpegStyle =
+        Riff("AVI ",
+             {List("hdrl",
+                   {MainHeader(), WithChunk(VideoStreamList("div3"), Chunk("JUNK", TBytes(4120))),
+                    WithChunk(AudioStreamList(), Chunk("JUNK", TBytes(4120))), OpenDmlList()}),
+              List("movi", {Chunk("00dc", Pattern(90'000))})});
     const TPlaceRead ffmpegRead = ReadPlaceOf(ffmpegStyle);
     EXPECT_EQ(ffmpegRead.Reads,
               (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, FirstHeaderRead}}));
