@@ -221,22 +221,14 @@ private:
     }
 
     // Notes in `stream` what the list holds; false when the walk cannot go on (Stop says why).
+    // Damage anywhere in the list stops the walk, whatever stream it holds: before the video
+    // stream's header the header is damaged, after it the format is unknown; a stream's format
+    // is never pieced together from a list that was not read whole.
     bool ScanStreamList(const TChunk& streamList, TStreamList& stream) {
-        // Past another stream's header, damage costs only that stream's format: the walk for the
-        // code never looked further into such a list, and the list's own bounds are sound.
-        const auto failed = [this, &stream] {
-            if (stream.HasHeader && stream.Type != VideoStream &&
-                Stop->Kind == TAviHeaderKind::ahDamaged) {
-                stream.Format.reset();
-                Stop.reset();
-                return true;
-            }
-            return false;
-        };
         for (std::uint64_t at = streamList.Data + 4; at + ChunkHeaderSize <= streamList.End;) {
             const auto chunk = ChunkAt(at, streamList.End);
             if (!chunk) {
-                return failed();
+                return false;
             }
             if (chunk->Id == StreamHeader && !stream.HasHeader) {
                 if (chunk->Size < StreamTypeAndHandlerSize) {
@@ -255,7 +247,7 @@ private:
                 }
                 if (chunk->Size >= StreamRateEnd) {
                     if (!Have(chunk->Data + StreamRateEnd)) {
-                        return failed();
+                        return false;
                     }
                     stream.Scale = Word(chunk->Data + StreamRateEnd - 8);
                     stream.Rate = Word(chunk->Data + StreamRateEnd - 4);
@@ -263,7 +255,7 @@ private:
             } else if (chunk->Id == StreamFormat && !stream.Format) {
                 // Only the fields compared are read, whatever follows them (a palette, say).
                 if (!Have(chunk->Data + std::min<std::uint64_t>(chunk->Size, FormatFieldsEnd))) {
-                    return failed();
+                    return false;
                 }
                 stream.Format = *chunk;
             }

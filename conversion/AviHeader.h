@@ -12,8 +12,9 @@
 namespace fourmend {
 
 // How many bytes of a file the header is first read in: the usual header, a few hundred bytes,
-// and most others fit, so that one read does for nearly every file.
-inline constexpr std::uint64_t FirstHeaderRead = 8 * 1024;
+// ffmpeg's of video and audio, about 8.9 KB with the room it keeps for indexes, and most others
+// fit, so that one read gives the code and the format of nearly every file.
+inline constexpr std::uint64_t FirstHeaderRead = 16 * 1024;
 
 // The most bytes of a file ever read to find its code, whatever the header's sizes say.
 inline constexpr std::uint64_t MaxHeaderBytes = 1024 * 1024;
@@ -31,8 +32,8 @@ struct TAviHeaderScan {
     std::uint64_t CodeOffset = 0;
     std::uint64_t BytesNeeded = 0;
     // With ahCode: what the header list says of the video and the first audio stream, once the
-    // whole list was read; none when the list is damaged past the video stream's header, which
-    // leaves the code readable all the same.
+    // whole list was read; none when the list is damaged past the video stream's header or goes
+    // on past MaxHeaderBytes, which leaves the code readable all the same.
     std::optional<TMediaFormat> Format;
 };
 

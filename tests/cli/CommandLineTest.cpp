@@ -197,6 +197,17 @@ TEST(CommandLine, ListGivesEachFilesFormatAndWhetherTheyShareIt) {
     result = Command({"--list", c, damaged}, services);
     EXPECT_EQ(result.Out, c + ": div3, 352x288, 29.97 fps, video DIV3, no audio\n" + damaged +
                               ": div3, format not readable\n");
+
+    // An audio stream list whose last chunk runs past it, after a whole format: no format
+    // either, and no comparison with a file whose audio was read.
+    const std::string damagedAudio = dir.File("damaged-audio.avi");
+    WriteFile(
+        damagedAudio,
+        Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                                    WithChunk(AudioStreamList(), ChunkSaying("JUNK", 400, {}))})}));
+    result = Command({"--list", a, damagedAudio}, services);
+    EXPECT_EQ(result.Out, a + ": DIV3, 640x480, 25 fps, video DIV3" + audio + "\n" + damagedAudio +
+                              ": div3, format not readable\n");
 }
 
 // After a run over files that differ, the report is followed by the warning, the first file and

@@ -143,6 +143,20 @@ TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
                                    Concatenated(TBytes{'h', 'd', 'r', 'l'},
                                                 Concatenated(MainHeader(), Video())))}),
          ahDamaged},
+        {"audio stream damaged past its header, before the video stream's header",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(),
+                             List("strl", {Chunk("strh", TBytes{'a', 'u', 'd', 's', 0, 0, 0, 0}),
+                                           ChunkSaying("strf", 400, TBytes(18, 0))}),
+                             VideoStreamList("div3")}),
+               Movie()}),
+         ahDamaged},
+        {"audio stream whose last chunk runs past its list, before the video stream's header",
+         Riff("AVI ", {List("hdrl", {MainHeader(),
+                                     WithChunk(AudioStreamList(), ChunkSaying("JUNK", 400, {})),
+                                     VideoStreamList("div3")}),
+                       Movie()}),
+         ahDamaged},
         {"movie data before any header list",
          Riff("AVI ", {Movie(), List("hdrl", {MainHeader(), Video()})}), ahDamaged},
         {"no header list at all", Riff("AVI ", {Chunk("JUNK", Pattern(200))}), ahDamaged},
@@ -220,19 +234,37 @@ TEST(AviHeader, ReadsTheVideoAndFirstAudioFormatsOrKeepsTheCodeWithoutThem) {
          Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"), shortFormat("auds")}),
                        Movie()}),
          silentAudio},
-        {"audio stream damaged past its header, before the video: the code and the video's format",
-         Riff("AVI ",
-              {List("hdrl", {MainHeader(),
-                             List("strl", {Chunk("strh", TBytes{'a', 'u', 'd', 's', 0, 0, 0, 0}),
-                                           ChunkSaying("strf", 400, TBytes(18, 0))}),
-                             VideoStreamList("div3")}),
-               Movie()}),
-         silentAudio},
         {"video format too short: no format",
          Riff("AVI ", {List("hdrl", {MainHeader(), shortFormat("vids")}), Movie()}), std::nullopt},
         {"damaged past the video stream: the code without a format",
          Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
                                      ChunkSaying("JUNK", Huge, Pattern(100))})}),
+         std::nullopt},
+        {"audio stream whose last chunk runs past its list, after a whole format: no format",
+         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                                     WithChunk(AudioStreamList(), ChunkSaying("JUNK", 400, {}))}),
+                       Movie()}),
+         std::nullopt},
+        {"audio stream's format past the list: no format",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                             List("strl", {Chunk("strh", TBytes{'a', 'u', 'd', 's', 0, 0, 0, 0}),
+                                           ChunkSaying("strf", 400, TBytes(18, 0))})}),
+               Movie()}),
+         std::nullopt},
+        {"second audio stream damaged: no format",
+         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"), AudioStreamList(),
+                                     WithChunk(AudioStreamList(), ChunkSaying("JUNK", 400, {}))}),
+                       Movie()}),
+         std::nullopt},
+        // The audio list begins 70 bytes before the bound: its stream header lies within it,
+        // its format past it.
+        {"audio stream's format past the first mebibyte: no format",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                             Chunk("JUNK", Pattern(MaxHeaderBytes - 70 - UsualHeaderSize - 8)),
+                             AudioStreamList()}),
+               Movie()}),
          std::nullopt},
         {"stream header without rate fields",
          Riff("AVI ",
@@ -243,7 +275,10 @@ TEST(AviHeader, ReadsTheVideoAndFirstAudioFormatsOrKeepsTheCodeWithoutThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const TBytes& bytes = c.Bytes;
-        const TAviHeaderScan scan = ScanAviHeader(bytes, bytes.size());
+        // As a run has them: no more than the first MaxHeaderBytes.
+        const TAviHeaderScan scan = ScanAviHeader(
+            std::span(bytes).first(std::min<std::size_t>(bytes.size(), MaxHeaderBytes)),
+            bytes.size());
         EXPECT_EQ(scan.Kind, ahCode);
         EXPECT_EQ(scan.CodeOffset, PlaceOf(bytes, "div3"));
         EXPECT_EQ(scan.Format, c.Format);
@@ -300,6 +335,20 @@ TEST(AviHeader, AUsualHeaderIsReadInOneReadFromTheStart) {
     EXPECT_EQ(large.Reads,
               (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, FirstHeaderRead}}));
     EXPECT_EQ(std::string(large.Place.Code.begin(), large.Place.Code.end()), "DIV3");
+
+    // A header list of about 8.9 KB, as ffmpeg writes one with video and audio: each stream list
+    // keeps room for an index, and an OpenDML list follows. Code and format in the first read.
+    const TBytes ffmpegStyle =
+        Riff("AVI ",
+             {List("hdrl",
+                   {MainHeader(), WithChunk(VideoStreamList("div3"), Chunk("JUNK", TBytes(4120))),
+                    WithChunk(AudioStreamList(), Chunk("JUNK", TBytes(4120))), OpenDmlList()}),
+              List("movi", {Chunk("00dc", Pattern(90'000))})});
+    const TPlaceRead ffmpegRead = ReadPlaceOf(ffmpegStyle);
+    EXPECT_EQ(ffmpegRead.Reads,
+              (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, FirstHeaderRead}}));
+    EXPECT_EQ(ffmpegRead.Place.Offset, HandlerCodeOffset);
+    EXPECT_EQ(ffmpegRead.Place.Format, FormatOf({}, TAudioShape{}));
 }
 
 TEST(AviHeader, ALongerHeaderIsReadOnInAFewReadsOfAtMostAMebibyteInAll) {

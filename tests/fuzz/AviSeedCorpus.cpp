@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
         {"odml", Riff("AVI ", {List("hdrl", {MainHeader(), video, odml}), movie})},
         {"audio-only", Riff("AVI ", {List("hdrl", {MainHeader(), audio}), movie})},
         {"cut-short", AviBytes("div3", 150)},
+        {"audio-list-damaged",
+         Riff("AVI ",
+              {List("hdrl", {MainHeader(), video, WithChunk(audio, ChunkSaying("JUNK", 400, {}))}),
+               movie})},
         {"wave", Riff("WAVE", {Chunk("fmt ", TBytes(16, 0))})},
     };
     for (const auto& [name, bytes] : seeds) {

@@ -54,6 +54,12 @@ TBytes List(std::string_view type, std::initializer_list<TBytes> chunks) {
     return Chunk("LIST", Joined(type, chunks));
 }
 
+TBytes WithChunk(const TBytes& list, const TBytes& chunk) {
+    TBytes data(list.begin() + 8, list.end());
+    data.insert(data.end(), chunk.begin(), chunk.end());
+    return ChunkSaying("LIST", static_cast<std::uint32_t>(data.size()), data);
+}
+
 TBytes Riff(std::string_view form, std::initializer_list<TBytes> chunks) {
     return Chunk("RIFF", Joined(form, chunks));
 }

@@ -26,6 +26,8 @@ TBytes Chunk(std::string_view id, const TBytes& data);
 TBytes ChunkSaying(std::string_view id, std::uint32_t size, const TBytes& data);
 // A list of `type` holding `chunks` one after the other.
 TBytes List(std::string_view type, std::initializer_list<TBytes> chunks);
+// `list` (a list as List makes it) with `chunk` added at its end, its size grown to hold it.
+TBytes WithChunk(const TBytes& list, const TBytes& chunk);
 // A RIFF file of `form` holding `chunks`, its size that of the whole.
 TBytes Riff(std::string_view form, std::initializer_list<TBytes> chunks);
 // The main AVI header ("avih"), 56 bytes.
