@@ -38,7 +38,9 @@ constexpr std::uint64_t StreamTypeAndHandlerSize = 8;
 constexpr std::uint64_t StreamRateEnd = 28;
 // A bitmap header's fields up to its compression code, the last of them.
 constexpr std::uint64_t BitmapCompressionEnd = 20;
-// A wave format's fields up to its bits per sample.
+// A wave format's fields up to its block alignment, as the oldest form ends, and up to its bits
+// per sample.
+constexpr std::uint64_t OldWaveFormatEnd = 14;
 constexpr std::uint64_t WaveFormatEnd = 16;
 constexpr std::uint64_t FormatFieldsEnd = std::max(BitmapCompressionEnd, WaveFormatEnd);
 
@@ -175,6 +177,7 @@ private:
         std::optional<TMediaFormat> format;
         bool videoSeen = false;
         bool audioSeen = false;
+        bool audioUnreadable = false;
         for (std::uint64_t at = headerList.Data + 4; at + ChunkHeaderSize <= headerList.End;) {
             const auto chunk = ChunkAt(at, headerList.End);
             if (!chunk) {
@@ -201,6 +204,7 @@ private:
                     } else if (stream.HasHeader && stream.Type == AudioStream && !audioSeen) {
                         audioSeen = true;
                         Audio = AudioFormat(stream);
+                        audioUnreadable = !Audio;
                     }
                 }
             }
@@ -213,6 +217,11 @@ private:
         if (format && (format->Rate == 0 || format->Scale == 0) && microsecondsPerFrame != 0) {
             format->Rate = 1000000;
             format->Scale = microsecondsPerFrame;
+        }
+        // An audio stream whose format cannot be read leaves the file's format unknown: no audio
+        // at all would be another format.
+        if (audioUnreadable) {
+            format.reset();
         }
         if (format) {
             format->Audio = Audio;
@@ -281,18 +290,19 @@ private:
         return format;
     }
 
-    // The audio's wave format; a format too short to say it is told as one of zeros, which no
-    // whole format equals.
-    TAudioFormat AudioFormat(const TStreamList& stream) const {
-        if (!stream.Format || stream.Format->Size < WaveFormatEnd) {
-            return {};
+    // The audio's wave format; none when the stream has no format or one too short to say it.
+    // The oldest wave format ends before the bits per sample, which it does not give.
+    std::optional<TAudioFormat> AudioFormat(const TStreamList& stream) const {
+        if (!stream.Format || stream.Format->Size < OldWaveFormatEnd) {
+            return std::nullopt;
         }
         const std::uint64_t data = stream.Format->Data;
-        return {.FormatTag = Half(data),
-                .Channels = Half(data + 2),
-                .SampleRate = Word(data + 4),
-                .BitsPerSample = Half(data + 14),
-                .BlockAlign = Half(data + 12)};
+        const bool hasBits = stream.Format->Size >= WaveFormatEnd;
+        return TAudioFormat{.FormatTag = Half(data),
+                            .Channels = Half(data + 2),
+                            .SampleRate = Word(data + 4),
+                            .BitsPerSample = hasBits ? Half(data + 14) : std::uint16_t{0},
+                            .BlockAlign = Half(data + 12)};
     }
 
     std::uint16_t Half(std::uint64_t at) const {

@@ -209,8 +209,12 @@ TEST(AviHeader, ReadsTheVideoAndFirstAudioFormatsOrKeepsTheCodeWithoutThem) {
     TMediaFormat mainHeaderRate = FormatOf(video, std::nullopt);
     mainHeaderRate.Rate = 1000000;
     mainHeaderRate.Scale = 40000;
-    TMediaFormat silentAudio = FormatOf(video, std::nullopt);
-    silentAudio.Audio = TAudioFormat{};
+    const TBytes audioHeader = {'a', 'u', 'd', 's', 0, 0, 0, 0};
+    // WAVEFORMAT: MPEG layer 3, 2 channels, 44100 Hz, 16000 bytes a second, block alignment 1.
+    const TBytes oldWaveFormat = {0x55, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x80, 0x3E, 0, 0, 1, 0};
+    TMediaFormat oldWaveAudio = FormatOf(video, std::nullopt);
+    oldWaveAudio.Audio =
+        TAudioFormat{.FormatTag = 0x55, .Channels = 2, .SampleRate = 44100, .BlockAlign = 1};
     const std::vector<TFormatCase> cases = {
         {"usual layout, no audio", AviBytes("div3"), FormatOf(video, std::nullopt)},
         {"video and audio", AviBytesShaped("div3", ntsc, pcm), FormatOf(ntsc, pcm)},
@@ -230,10 +234,21 @@ TEST(AviHeader, ReadsTheVideoAndFirstAudioFormatsOrKeepsTheCodeWithoutThem) {
          FormatOf(video, std::nullopt)},
         {"no rate in the stream header: the main header's frame time",
          AviBytesShaped("div3", TVideoShape{.Rate = 0}, std::nullopt), mainHeaderRate},
-        {"audio format too short: an audio stream of no known format",
+        {"audio format too short: no format",
          Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"), shortFormat("auds")}),
                        Movie()}),
-         silentAudio},
+         std::nullopt},
+        {"audio stream without a format: no format",
+         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                                     List("strl", {Chunk("strh", audioHeader)})}),
+                       Movie()}),
+         std::nullopt},
+        {"the oldest wave format, without bits per sample",
+         Riff("AVI ", {List("hdrl", {MainHeader(), VideoStreamList("div3"),
+                                     List("strl", {Chunk("strh", audioHeader),
+                                                   Chunk("strf", oldWaveFormat)})}),
+                       Movie()}),
+         oldWaveAudio},
         {"video format too short: no format",
          Riff("AVI ", {List("hdrl", {MainHeader(), shortFormat("vids")}), Movie()}), std::nullopt},
         {"damaged past the video stream: the code without a format",
