@@ -159,7 +159,10 @@ private:
         std::uint64_t HandlerOffset = 0;
         std::uint32_t Scale = 0;
         std::uint32_t Rate = 0;
-        std::optional<TChunk> Format;
+        // The format chunk, where HasFormat says the list has one. Plain members rather than an
+        // optional chunk, which GCC's optimiser takes for one that may be read uninitialised.
+        bool HasFormat = false;
+        TChunk Format;
     };
 
     // The answer once the walk stopped: before the video stream's header was read, the stop is
@@ -261,11 +264,12 @@ private:
                     stream.Scale = Word(chunk->Data + StreamRateEnd - 8);
                     stream.Rate = Word(chunk->Data + StreamRateEnd - 4);
                 }
-            } else if (chunk->Id == StreamFormat && !stream.Format) {
+            } else if (chunk->Id == StreamFormat && !stream.HasFormat) {
                 // Only the fields compared are read, whatever follows them (a palette, say).
                 if (!Have(chunk->Data + std::min<std::uint64_t>(chunk->Size, FormatFieldsEnd))) {
                     return false;
                 }
+                stream.HasFormat = true;
                 stream.Format = *chunk;
             }
             at = chunk->Next();
@@ -275,10 +279,10 @@ private:
 
     // The video's format from its stream list; none when its format is too short to say it.
     std::optional<TMediaFormat> VideoFormat(const TStreamList& stream) const {
-        if (!stream.Format || stream.Format->Size < BitmapCompressionEnd) {
+        if (!stream.HasFormat || stream.Format.Size < BitmapCompressionEnd) {
             return std::nullopt;
         }
-        const std::uint64_t data = stream.Format->Data;
+        const std::uint64_t data = stream.Format.Data;
         TMediaFormat format{.Width = static_cast<std::int32_t>(Word(data + 4)),
                             .Height = static_cast<std::int32_t>(Word(data + 8)),
                             .Rate = stream.Rate,
@@ -293,11 +297,11 @@ private:
     // The audio's wave format; none when the stream has no format or one too short to say it.
     // The oldest wave format ends before the bits per sample, which it does not give.
     std::optional<TAudioFormat> AudioFormat(const TStreamList& stream) const {
-        if (!stream.Format || stream.Format->Size < OldWaveFormatEnd) {
+        if (!stream.HasFormat || stream.Format.Size < OldWaveFormatEnd) {
             return std::nullopt;
         }
-        const std::uint64_t data = stream.Format->Data;
-        const bool hasBits = stream.Format->Size >= WaveFormatEnd;
+        const std::uint64_t data = stream.Format.Data;
+        const bool hasBits = stream.Format.Size >= WaveFormatEnd;
         return TAudioFormat{.FormatTag = Half(data),
                             .Channels = Half(data + 2),
                             .SampleRate = Word(data + 4),
