@@ -20,38 +20,38 @@ std::string CountLine(const TTextCatalogue& texts, const TPluralText& text, std:
     return CountedText(texts, text, static_cast<std::uint64_t>(count));
 }
 
+// A line that counts one kind of file: shown always, or only when its count is above zero; the
+// last line of the report has no line end.
+struct TCountLine {
+    std::int32_t TBatchTally::*Count;
+    TPluralText Text;
+    bool Always = false;
+    bool LineEnd = true;
+};
+
 // The lines that count what was done, from the files processed to the read-only ones.
+constexpr TCountLine CountLineTable[] = {
+    {&TBatchTally::Processed,
+     NP_("%s files were processed correctly.", "%s files were processed correctly."), true},
+    {&TBatchTally::AlreadyRight,
+     NP_("%s files already had the right format.", "%s files already had the right format.")},
+    {&TBatchTally::NotOpened,
+     NP_("%s files could not be opened.", "%s files could not be opened.")},
+    {&TBatchTally::NotValid,
+     NP_("%s files were no valid div3-files.", "%s files were no valid div3-files.")},
+    {&TBatchTally::ReadOnlySkipped,
+     NP_("%s files were of read-only and have not been processed.",
+         "%s files were of read-only and have not been processed."),
+     false, false},
+};
+
 std::string CountLines(const TBatchTally& tally, const TTextCatalogue& texts) {
-    std::string text =
-        CountLine(texts,
-                  NP_("%s files were processed correctly.", "%s files were processed correctly."),
-                  tally.Processed) +
-        "\r\n";
-    if (tally.AlreadyRight > 0) {
-        text += CountLine(texts,
-                          NP_("%s files already had the right format.",
-                              "%s files already had the right format."),
-                          tally.AlreadyRight) +
-                "\r\n";
-    }
-    if (tally.NotOpened > 0) {
-        text +=
-            CountLine(texts, NP_("%s files could not be opened.", "%s files could not be opened."),
-                      tally.NotOpened) +
-            "\r\n";
-    }
-    if (tally.NotValid > 0) {
-        text += CountLine(
-                    texts,
-                    NP_("%s files were no valid div3-files.", "%s files were no valid div3-files."),
-                    tally.NotValid) +
-                "\r\n";
-    }
-    if (tally.ReadOnlySkipped > 0) {
-        text += CountLine(texts,
-                          NP_("%s files were of read-only and have not been processed.",
-                              "%s files were of read-only and have not been processed."),
-                          tally.ReadOnlySkipped);
+    std::string text;
+    for (const TCountLine& line : CountLineTable) {
+        const std::int32_t count = tally.*line.Count;
+        if (line.Always || count > 0) {
+            text += CountLine(texts, line.Text, count) + (line.LineEnd ? "\r\n" : "");
+        }
     }
     return text;
 }
