@@ -165,12 +165,12 @@ std::string JoinSummaryLine(const TFormatsSeen& seen, const TJoinCheck& check,
         // rate").
         differing += (i > 0 ? "; " : "") +
                      FormatText(texts.Text("%s in %s"),
-                                {PrintableText(seen.Names[mismatch.Index]),
+                                {PrintableText(seen.Names[mismatch.Index], texts.Charset()),
                                  DifferencesText(mismatch.Differences, N_("and"), texts)});
     }
     // Translators: the first file's name, then each file that differs and in what.
     return FormatText(texts.Text("Files that differ from the first, %s: %s."),
-                      {PrintableText(seen.Names[*check.First]), differing});
+                      {PrintableText(seen.Names[*check.First], texts.Charset()), differing});
 }
 
 // After a run's report: nothing when the files agree; else the warning, then the first file
@@ -181,7 +181,7 @@ std::string JoinWarningLines(const TFormatsSeen& seen, const TTextCatalogue& tex
         return {};
     }
     const auto formatLine = [&seen, &texts](std::size_t index) {
-        return PrintableText(seen.Names[index]) + ": " +
+        return PrintableText(seen.Names[index], texts.Charset()) + ": " +
                DescribeFormat(*seen.Formats[index], texts);
     };
     // Translators: ends the sentence "N files differ from the first in ... and may not join:
@@ -367,7 +367,7 @@ int CheckedOutput(int exitCode, std::ostream& out, std::ostream& err,
 } // namespace
 
 int UsageError(const std::string& message, std::ostream& err, const TTextCatalogue& texts) {
-    err << CommandName << ": " << PrintableText(message) << "\n"
+    err << CommandName << ": " << PrintableText(message, texts.Charset()) << "\n"
         << FormatText(texts.Text("Run '%s --help' for more information."), {CommandName}) << '\n';
     return xcUsage;
 }
@@ -389,7 +389,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                    TFileServices& services, const TConsole& console) {
     const TEnglishTexts english;
     const TTextCatalogue& texts = console.Texts != nullptr ? *console.Texts : english;
-    TProgressLine progress(err, console.ErrTerminalColumns, out);
+    TProgressLine progress(err, console.ErrTerminalColumns, out, std::chrono::steady_clock::now,
+                           texts.Charset());
     TCommandParser parser;
     CLI::App& app = parser.App;
     TRequest& request = parser.Request;

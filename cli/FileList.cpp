@@ -160,14 +160,15 @@ std::string SkippedNameLine(const TSkippedName& skipped, char separator, const s
                                            "skipped, %s")
                               : texts.Text("%s (name %s of the file list from standard input): "
                                            "skipped, %s"),
-                          {PrintableText(skipped.Bytes), number, skipped.Reason});
+                          {PrintableText(skipped.Bytes, texts.Charset()), number, skipped.Reason});
     }
     // Translators: the name as it was read, its line's (or name's) number, the list's name, then
     // why it was skipped.
     return FormatText(separator == '\n'
                           ? texts.Text("%s (line %s of the file list %s): skipped, %s")
                           : texts.Text("%s (name %s of the file list %s): skipped, %s"),
-                      {PrintableText(skipped.Bytes), number, PrintableText(path), skipped.Reason});
+                      {PrintableText(skipped.Bytes, texts.Charset()), number,
+                       PrintableText(path, texts.Charset()), skipped.Reason});
 }
 
 std::optional<std::string> ReadFileList(const std::string& path, char separator,
@@ -177,9 +178,9 @@ std::optional<std::string> ReadFileList(const std::string& path, char separator,
                                         const TTextCatalogue& texts) {
     // Translators: what failed, then the system's words for why.
     const auto failed = [&](const char* fromList, const char* fromInput) {
-        return path == "-"
-                   ? FormatText(texts.Text(fromInput), {SystemWords(errno)})
-                   : FormatText(texts.Text(fromList), {PrintableText(path), SystemWords(errno)});
+        return path == "-" ? FormatText(texts.Text(fromInput), {SystemWords(errno)})
+                           : FormatText(texts.Text(fromList),
+                                        {PrintableText(path, texts.Charset()), SystemWords(errno)});
     };
     std::unique_ptr<std::istream> file;
     std::istream* input = standardInput;
@@ -216,7 +217,8 @@ std::optional<std::string> ReadFileList(const std::string& path, char separator,
         // 3").
         return path == "-"
                    ? FormatText(texts.Text("the file list from standard input %s"), {*fault})
-                   : FormatText(texts.Text("the file list %s %s"), {PrintableText(path), *fault});
+                   : FormatText(texts.Text("the file list %s %s"),
+                                {PrintableText(path, texts.Charset()), *fault});
     }
     return std::nullopt;
 }

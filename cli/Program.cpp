@@ -20,7 +20,10 @@ int RunProgram(int argc, const char* const* argv, TFileServices& services) {
     std::ios::sync_with_stdio(false);
     TakeBrokenPipesAsWriteErrors();
     UseUserLanguage();
-    const TGettextCatalogue texts(CatalogueFolder());
+    // The command line writes in the locale's character set, which its terminal shows: the
+    // catalogue's texts converted into it, names escaped for it, and the system's words for an
+    // error, which the C library gives in it.
+    const TGettextCatalogue texts(CatalogueFolder(), TCatalogueCharset::ccLocale);
     const TSignalInterruption interruption;
     // A list on standard input, or on a named pipe, may come slowly; a signal must not wait for
     // its end, nor for a pipe's writer to come at all.

@@ -17,14 +17,16 @@ constexpr auto QuietStart = 1s;
 constexpr auto RedrawInterval = 100ms;
 constexpr std::string_view Elision = "...";
 
-// The end of `text`, at most `width` bytes, cut at the start of a UTF-8 sequence. No character
-// takes more columns than bytes, so the result fits in `width` columns.
-std::string Tail(const std::string& text, std::size_t width) {
+// The end of `text`, at most `width` bytes, cut at the start of a character: in UTF-8 at the start
+// of a sequence, in other sets anywhere. No character takes more columns than bytes, so the result
+// fits in `width` columns.
+std::string Tail(const std::string& text, std::size_t width, const TTextCharset& charset) {
     if (text.size() <= width) {
         return text;
     }
     std::size_t start = text.size() - width;
-    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+    while (charset.Utf8 && start < text.size() &&
+           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
         ++start;
     }
     return text.substr(start);
@@ -33,8 +35,9 @@ std::string Tail(const std::string& text, std::size_t width) {
 } // namespace
 
 TProgressLine::TProgressLine(std::ostream& terminal, std::optional<std::size_t> columns,
-                             std::ostream& output, TClock clock)
-    : Terminal(terminal), Columns(columns), Output(output), Clock(std::move(clock)) {
+                             std::ostream& output, TClock clock, const TTextCharset& charset)
+    : Terminal(terminal), Columns(columns), Output(output), Clock(std::move(clock)),
+      Charset(charset) {
     if (Columns) {
         Started = Clock();
     }
@@ -75,18 +78,18 @@ void TProgressLine::Show(std::size_t done, std::size_t total, const std::string&
         return;
     }
     std::string line = std::to_string(done) + "/" + std::to_string(total) + " ";
-    const std::string name = PrintableText(current);
+    const std::string name = PrintableText(current, Charset);
     if (line.size() + name.size() <= *width) {
         line += name;
     } else if (line.size() + Elision.size() < *width) {
-        line += std::string(Elision) + Tail(name, *width - line.size() - Elision.size());
+        line += std::string(Elision) + Tail(name, *width - line.size() - Elision.size(), Charset);
     }
-    Draw(Tail(line, *width));
+    Draw(Tail(line, *width, Charset));
 }
 
 void TProgressLine::ShowText(const std::string& text) {
     if (const auto width = WidthToDraw()) {
-        Draw(Tail(text, *width));
+        Draw(Tail(text, *width, Charset));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCharset.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -21,10 +23,12 @@ class TProgressLine {
 public:
     using TClock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // `terminal` is `columns` wide, or no terminal at all. `output` is the command's other output,
-    // flushed before the line is drawn, so that on a shared terminal the two never run together.
+    // `terminal` is `columns` wide, or no terminal at all, and shows text in `charset`. `output`
+    // is the command's other output, flushed before the line is drawn, so that on a shared
+    // terminal the two never run together.
     TProgressLine(std::ostream& terminal, std::optional<std::size_t> columns, std::ostream& output,
-                  TClock clock = std::chrono::steady_clock::now);
+                  TClock clock = std::chrono::steady_clock::now,
+                  const TTextCharset& charset = Utf8Charset);
     TProgressLine(const TProgressLine&) = delete;
     TProgressLine& operator=(const TProgressLine&) = delete;
     ~TProgressLine();
@@ -45,6 +49,7 @@ private:
     std::optional<std::size_t> Columns;
     std::ostream& Output;
     TClock Clock;
+    TTextCharset Charset;
     std::chrono::steady_clock::time_point Started;
     // When the line was drawn last, if ever.
     std::optional<std::chrono::steady_clock::time_point> Drawn;

@@ -145,10 +145,12 @@ enum class TOpenAccess {
 // file reach the file that was opened, whatever happens to its name; every change a run makes
 // goes through them.
 //
-// Reads and writes are positional and move all bytes asked for or fail: a short read fails with
-// "Read beyond end of file"; a write that the platform takes only in part goes on with the rest,
-// and fails ("Disk full" when the platform takes no more bytes without saying why) once no more
-// can be written, having written part of them.
+// Reads and writes are positional and move all bytes asked for or fail. A read that the platform
+// gives only in part goes on with the rest, as network and FUSE file systems may give fewer bytes
+// anywhere in a file, and fails with "Read beyond end of file" once the file ends first; a write
+// that the platform takes only in part goes on with the rest, and fails ("Disk full" when the
+// platform takes no more bytes without saying why) once no more can be written, having written
+// part of them.
 class TFileServices {
 public:
     virtual ~TFileServices() = default;

@@ -92,7 +92,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         break;
     case foDuplicate:
         what = FormatText(texts.Text("same file as %s, skipped"),
-                          {PrintableText(*outcome.SameFileAs)});
+                          {PrintableText(*outcome.SameFileAs, texts.Charset())});
         break;
     case foStopped:
         what = WithError(texts, N_("stopped: %s"), *outcome.Error, wording);
@@ -106,7 +106,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         }
         break;
     }
-    return PrintableText(outcome.Path) + ": " + what;
+    return PrintableText(outcome.Path, texts.Charset()) + ": " + what;
 }
 
 std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
@@ -115,11 +115,11 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
     std::vector<std::string> lines;
     if (outcome.DateError) {
         lines.push_back(
-            PrintableText(outcome.Path) + ": " +
+            PrintableText(outcome.Path, texts.Charset()) + ": " +
             WithError(texts, N_("could not keep its date: %s"), *outcome.DateError, wording));
     }
     if (outcome.AttributeError) {
-        lines.push_back(PrintableText(outcome.Path) + ": " +
+        lines.push_back(PrintableText(outcome.Path, texts.Charset()) + ": " +
                         WithError(texts, N_("could not be made read-only again: %s"),
                                   *outcome.AttributeError, wording));
     }
@@ -159,7 +159,7 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = WithError(texts, N_("cannot read: %s"), *reading.Error, wording);
         break;
     }
-    return PrintableText(path) + ": " + what;
+    return PrintableText(path, texts.Charset()) + ": " + what;
 }
 
 std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording,
@@ -178,7 +178,7 @@ std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording
         what = texts.Text("folder changed while being looked in, skipped");
         break;
     }
-    return PrintableText(problem.Path) + ": " + what;
+    return PrintableText(problem.Path, texts.Charset()) + ": " + what;
 }
 
 } // namespace fourmend

@@ -111,6 +111,11 @@ bool PrintsAsItself(char c) {
     return c >= 0x20 && c < 0x7F && (c != '\\' || !BackslashInNames);
 }
 
+// A code point that a byte of a set of one byte a character may stand for, and that prints.
+bool PrintsInSingleByteSet(char32_t point) {
+    return point >= 0xA0 && !IsFormatCharacter(point);
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view text) {
@@ -150,6 +155,36 @@ std::string PrintableText(std::string_view path) {
         } else {
             printable.append(path, at, length);
             at += length;
+        }
+    }
+    return printable;
+}
+
+std::string PrintableText(std::string_view path, const TTextCharset& charset) {
+    if (charset.Utf8) {
+        return PrintableText(path);
+    }
+    std::string printable;
+    printable.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            if (PrintsAsItself(c)) {
+                printable += c;
+            } else if (c == '\\') {
+                printable += "\\\\";
+            } else {
+                AppendEscaped(printable, byte);
+            }
+            continue;
+        }
+        const char32_t point = charset.HighCharacters[byte - 0x80];
+        if (PrintsInSingleByteSet(point)) {
+            printable += c;
+        } else if (IsFormatCharacter(point)) {
+            AppendEscapedCodePoint(printable, point);
+        } else {
+            AppendEscaped(printable, byte);
         }
     }
     return printable;

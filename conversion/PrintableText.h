@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCharset.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,12 @@ namespace fourmend {
 // U+2069, U+FEFF and the like) as \u{202E}; and a backslash, where it can be part of a name, as
 // \\.
 std::string PrintableText(std::string_view path);
+
+// The same for text in `charset`: in UTF-8 as above; in a set of one byte a character, every byte
+// that stands for no printable character of the set (a control character, an unused byte) as
+// \xNN, the set's invisible and bidirectional format characters (as the marks of the Hebrew and
+// Arabic sets) as \u{200F}, and a backslash as \\ where it can be part of a name.
+std::string PrintableText(std::string_view path, const TTextCharset& charset);
 
 // Whether `text` is well-formed UTF-8: no stray or missing continuation byte, overlong form,
 // surrogate or code point beyond U+10FFFF.

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TextCharset.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -25,6 +27,10 @@ public:
     // for any other number in English; a translation has its language's own forms.
     virtual std::string Plural(const char* english, const char* englishPlural,
                                std::uint64_t count) const = 0;
+
+    // The character set the texts come in, which the text composed around them (names, the
+    // help's line breaks) keeps to: UTF-8 unless the catalogue says otherwise.
+    virtual const TTextCharset& Charset() const { return Utf8Charset; }
 };
 
 // English, the texts as they are written: what everyone gets without a catalogue.

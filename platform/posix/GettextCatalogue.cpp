@@ -3,6 +3,8 @@
 
 #include "GettextCatalogue.h"
 
+#include "LocaleCharset.h"
+
 #include <clocale>
 #include <libintl.h>
 #include <limits.h>
@@ -23,10 +25,14 @@ bool IsFile(const std::string& path) {
 
 } // namespace
 
-TGettextCatalogue::TGettextCatalogue(const std::string& localeFolder) {
+TGettextCatalogue::TGettextCatalogue(const std::string& localeFolder, TCatalogueCharset charset) {
     ::bindtextdomain(Domain, localeFolder.c_str());
-    // The catalogues are UTF-8 and so is what the programs write (names are bytes as they are).
-    ::bind_textdomain_codeset(Domain, "UTF-8");
+    // The catalogues are UTF-8; gettext converts them into another set asked for.
+    const TLocaleCharset locale = charset == TCatalogueCharset::ccLocale
+                                      ? LocaleCharset()
+                                      : TLocaleCharset{.Name = "UTF-8", .Charset = Utf8Charset};
+    ::bind_textdomain_codeset(Domain, locale.Name.c_str());
+    TextCharset = locale.Charset;
 }
 
 std::string TGettextCatalogue::Text(const char* english) const {

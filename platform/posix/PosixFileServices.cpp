@@ -170,6 +170,25 @@ TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes
     return std::nullopt;
 }
 
+TFileStatus ReadAllAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                      const TReadSome& readSome) {
+    while (!buffer.empty()) {
+        const ssize_t count = readSome(offset, buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return LastError();
+        }
+        if (count == 0) {
+            return TFileError::FromTable(ecReadBeyondEndOfFile);
+        }
+        offset += static_cast<std::uint64_t>(count);
+        buffer = buffer.subspan(static_cast<std::size_t>(count));
+    }
+    return std::nullopt;
+}
+
 TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -222,15 +241,9 @@ TFileStatus TPosixFileServices::ClearReadOnly(TFileHandle file, const TFileAttri
 
 TFileStatus TPosixFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
                                        std::span<std::uint8_t> buffer) {
-    const ssize_t count =
-        ::pread(Descriptor(file), buffer.data(), buffer.size(), static_cast<off_t>(offset));
-    if (count < 0) {
-        return LastError();
-    }
-    if (static_cast<std::size_t>(count) != buffer.size()) {
-        return TFileError::FromTable(ecReadBeyondEndOfFile);
-    }
-    return std::nullopt;
+    return ReadAllAt(offset, buffer, [&](std::uint64_t at, std::span<std::uint8_t> rest) {
+        return ::pread(Descriptor(file), rest.data(), rest.size(), static_cast<off_t>(at));
+    });
 }
 
 TFileStatus TPosixFileServices::WriteAt(TFileHandle file, std::uint64_t offset,

@@ -25,6 +25,16 @@ using TWriteSome =
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                        const TWriteSome& writeSome);
 
+// One read call at an offset, as pread makes it: the count of bytes read, or -1 and errno.
+using TReadSome = std::function<ssize_t(std::uint64_t offset, std::span<std::uint8_t> buffer)>;
+
+// Reads all of `buffer` from `offset` through `readSome`. A file system may give fewer bytes than
+// asked before the file ends (FUSE and network file systems do), so the rest is read on from where
+// the last call stopped; a call interrupted by a signal is made again. A call that reads nothing
+// has met the end of the file: "Read beyond end of file".
+TFileStatus ReadAllAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                      const TReadSome& readSome);
+
 // The mode that takes the write permission a rewrite was given away again: the mode the file
 // has now, less the write bits that its mode before (`original`) lacked. No bit is set, so that
 // a set-user-ID or set-group-ID bit that the kernel cleared on the write stays cleared.

@@ -214,18 +214,31 @@ TFileStatus TWindowsFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
     if (!count) {
         return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
     }
-    OVERLAPPED position = At(offset);
-    DWORD read = 0;
-    if (!::ReadFile(Native(file), buffer.data(), *count, &read, &position)) {
-        const DWORD error = ::GetLastError();
-        // Reading from the end of the file on is a short read, not a failure of the device.
-        if (error == ERROR_HANDLE_EOF) {
+    return ReadAllAt(offset, buffer, [file](std::uint64_t at, std::span<std::uint8_t> rest) {
+        OVERLAPPED position = At(at);
+        DWORD read = 0;
+        if (!::ReadFile(Native(file), rest.data(), static_cast<DWORD>(rest.size()), &read,
+                        &position)) {
+            return TReadCall{.Read = read, .Error = ::GetLastError()};
+        }
+        return TReadCall{.Read = read};
+    });
+}
+
+TFileStatus ReadAllAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                      const TReadSome& readSome) {
+    while (!buffer.empty()) {
+        const TReadCall call = readSome(offset, buffer);
+        // Reading from the end of the file on is the file's end, not a failure of the device.
+        if (call.Error == ERROR_HANDLE_EOF || (call.Error == 0 && call.Read == 0)) {
             return TFileError::FromTable(ecReadBeyondEndOfFile);
         }
-        return FileErrorFromWindows(error);
-    }
-    if (read != *count) {
-        return TFileError::FromTable(ecReadBeyondEndOfFile);
+        if (call.Error != 0) {
+            return FileErrorFromWindows(call.Error);
+        }
+        const std::size_t read = std::min<std::size_t>(call.Read, buffer.size());
+        offset += read;
+        buffer = buffer.subspan(read);
     }
     return std::nullopt;
 }

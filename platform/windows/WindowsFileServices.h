@@ -31,6 +31,22 @@ using TWriteSome =
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                        const TWriteSome& writeSome);
 
+// What one read call at an offset did, as ReadFile reports it: the bytes it read, and the error
+// it failed with (0 when it succeeded).
+struct TReadCall {
+    std::uint32_t Read = 0;
+    std::uint32_t Error = 0;
+};
+using TReadSome =
+    std::function<TReadCall(std::uint64_t offset, std::span<std::uint8_t> buffer)>;
+
+// Reads all of `buffer` from `offset` through `readSome`. A read may give fewer bytes than asked
+// before the file ends (on a network share), so the rest is read on from where the last call
+// stopped; a call that reads nothing, or fails with ERROR_HANDLE_EOF, has met the end of the file:
+// "Read beyond end of file". A failed call fails with its error.
+TFileStatus ReadAllAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                      const TReadSome& readSome);
+
 // What a folder's entry is by its attribute word and, for a reparse point, its reparse tag: a
 // reparse point that stands for another name (a symbolic link, a junction, a mounted volume) is a
 // link, whatever it points to; other reparse points, as of files kept in a cloud, are the folders

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "CommandInProcess.h"
 #include "FaultyFileServices.h"
+#include "Latin1Charset.h"
 #include "OutcomeText.h"
 #include "PosixFileServices.h"
 #include "ProgramInfo.h"
@@ -505,6 +506,43 @@ TEST(OutcomeText, PrintableTextsAreUnambiguousAndSafe) {
     };
     for (const auto& [path, printed] : cases) {
         EXPECT_EQ(PrintableText(path), printed) << printed;
+    }
+}
+
+// In a set of one byte a character the bytes are its characters: those that print stay, however
+// a name in UTF-8 reads there, and the set's control characters, unused bytes and format
+// characters are escaped as in UTF-8.
+TEST(OutcomeText, PrintableTextsInASetOfOneByteACharacterKeepToItsCharacters) {
+    const TTextCharset latin1 = Latin1Charset();
+    // Hebrew's ISO-8859-8: its marks of direction, and 0xDF stands for nothing.
+    TTextCharset hebrew = latin1;
+    hebrew.HighCharacters[0xFD - 0x80] = 0x200E;
+    hebrew.HighCharacters[0xFE - 0x80] = 0x200F;
+    hebrew.HighCharacters[0xDF - 0x80] = 0;
+    // A set of several bytes a character other than UTF-8 (EUC-JP, say).
+    const TTextCharset severalBytes{.Utf8 = false};
+    const struct {
+        const TTextCharset& Charset;
+        std::string Path;
+        std::string Printed;
+    } cases[] = {
+        {latin1, "plain name.avi", "plain name.avi"},
+        {latin1, "latin-1 caf\xe9 \xab\xbb\xff.avi", "latin-1 caf\xe9 \xab\xbb\xff.avi"},
+        {latin1, "a\\b\n\x1b[2J\x7f", "a\\\\b\\x0A\\x1B[2J\\x7F"},
+        // UTF-8's "ě" is "Ä" and CSI in Latin-1, which would steer the terminal.
+        {latin1,
+         "\xc4\x9b"
+         "2J",
+         "\xc4\\x9B2J"},
+        {latin1, "c1 \x80 \x9f no-break\xa0space", "c1 \\x80 \\x9F no-break\xa0space"},
+        {hebrew,
+         "evil\xfe"
+         "avi\xfd\xdf\xe0",
+         "evil\\u{200F}avi\\u{200E}\\xDF\xe0"},
+        {severalBytes, "\xa4\xa2\xa4\xa4.avi", "\\xA4\\xA2\\xA4\\xA4.avi"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintableText(c.Path, c.Charset), c.Printed) << c.Printed;
     }
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ProgressLine.h"
+#include "Latin1Charset.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -103,6 +104,19 @@ TEST_F(ProgressLineTest, KeepsTheEndOfALongNameWithinTheWidthAndEscapesControlCh
     }
     Line.Show(6, 100000, accents);
     EXPECT_EQ(Drawn(), "\r6/100000 ..." + accents.substr(34) + " ");
+}
+
+// In a set of one byte a character a cut may fall on any byte, and a name is escaped for the set:
+// "\xAB" is a character there, not the middle of one.
+TEST(ProgressLine, CutsAndEscapesATerminalsSetOfOneByteACharacter) {
+    std::ostringstream terminal;
+    std::ostringstream output;
+    auto now = std::chrono::steady_clock::time_point{};
+    TProgressLine line(
+        terminal, 20, output, [&now] { return now; }, testing::Latin1Charset());
+    now += 5s;
+    line.Show(1, 2, "/r/" + std::string(30, '\xab') + "\x9b");
+    EXPECT_EQ(terminal.str(), "\r1/2 ..." + std::string(8, '\xab') + "\\x9B");
 }
 
 TEST(ProgressLine, DoesNothingWithoutATerminalAndWipesItselfWhenItGoes) {

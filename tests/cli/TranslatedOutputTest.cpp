@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sstream>
 
 namespace fourmend {
@@ -247,6 +248,63 @@ TEST_F(TranslatedOutputTest, TheTranslatedHelpKeepsItsLayout) {
     EXPECT_NE(german.Out.find("\nOptionen:\n  -m, --mode MODUS    der zu schreibende Code: "),
               std::string::npos)
         << german.Out;
+}
+
+// Latin-1 text in UTF-8.
+std::string Utf8FromLatin1(std::string latin1) {
+    const iconv_t conversion = ::iconv_open("UTF-8", "ISO-8859-1");
+    std::string utf8(latin1.size() * 2, '\0');
+    char* in = latin1.data();
+    std::size_t inLeft = latin1.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const std::size_t converted = ::iconv(conversion, &in, &inLeft, &out, &outLeft);
+    ::iconv_close(conversion);
+    EXPECT_NE(converted, static_cast<std::size_t>(-1));
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
+// In a locale of one byte a character every line is in its set: the catalogue's texts as gettext
+// converts them (German's „ and “, which Latin-1 lacks, as » and «), the names as their bytes
+// are escaped there, and the help wrapped by its characters, as in UTF-8.
+TEST_F(TranslatedOutputTest, ALocaleOfOneByteACharacterGetsEveryLineInItsSet) {
+    const std::vector<std::string> latin1 = {"LANG=de_DE.ISO-8859-1",
+                                             std::string("LOCPATH=") + FOURMEND_PRIVATE_LOCALES};
+    // A name in Latin-1, and one in UTF-8 whose second byte is a control character in Latin-1.
+    WriteFile(Dir.File("caf\xe9.avi"), AviBytes("div3"));
+    WriteFile(Dir.File("\xc4\x9b.avi"), AviBytes("div3"));
+    const std::string folder = Dir.Path() + "/";
+    auto result = Run(latin1, {"-v", "caf\xe9.avi", "\xc4\x9b.avi", "missing.avi"});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Out, folder + "caf\xe9.avi: div3 -> DIV3\n" + folder +
+                              "\xc4\\x9B.avi: div3 -> DIV3\n"
+                              "Vor der Verarbeitung gab es \xbb"
+                              "aufgenommene\xab Dateien: 0, "
+                              "\xbbneu komprimierte\xab Dateien: 2.\n"
+                              "2 Dateien wurden korrekt verarbeitet.\n"
+                              "1 Datei konnte nicht ge\xf6"
+                              "ffnet werden.\n");
+    EXPECT_EQ(result.Err, "fourmend-cli: " + folder +
+                              "missing.avi: kann nicht ge\xf6"
+                              "ffnet werden: Datei nicht "
+                              "gefunden\n");
+
+    result = Run(latin1, {"--mode", "neu"});
+    EXPECT_EQ(result.Err, "fourmend-cli: --mode: neu ist nicht in {captured,new-compressed}\n"
+                          "\xbb"
+                          "fourmend-cli --help\xab liefert weitere Informationen.\n");
+
+    for (const char* language : {"LANGUAGE=de", "LANGUAGE=fr"}) {
+        SCOPED_TRACE(language);
+        const auto utf8 = Run({language, "LC_ALL=C.UTF-8"}, {"--help"});
+        std::vector<std::string> environment = latin1;
+        environment.push_back(language);
+        const auto inLatin1 = Run(environment, {"--help"});
+        ASSERT_EQ(inLatin1.ExitCode, 0);
+        EXPECT_NE(inLatin1.Out, utf8.Out);
+        EXPECT_EQ(Utf8FromLatin1(inLatin1.Out), utf8.Out);
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "PosixFileServices.h"
 #include "TempDir.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +13,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -162,6 +167,99 @@ TEST(WriteAllAt, GoesOnAfterAShortWriteUntilEveryByteIsWritten) {
         EXPECT_EQ(calls, c.Steps.size());
         EXPECT_EQ(file.substr(112, 4), c.Code);
         EXPECT_EQ(file.substr(0, 112) + file.substr(116), std::string(116, '.'));
+    }
+}
+
+// A fake pread over a file of 8 bytes: each call gives at most the next count of `limits`
+// (as a network or FUSE file system may, anywhere in the file), or fails once with the errno of
+// `failAt` at that call; a call past the counts has no limit.
+struct TShortReads {
+    std::vector<std::size_t> Limits;
+    std::optional<std::pair<std::size_t, int>> FailAt;
+    std::size_t Calls = 0;
+
+    ssize_t operator()(std::uint64_t offset, std::span<std::uint8_t> buffer) {
+        static constexpr std::string_view File = "RIFFdiv3";
+        const std::size_t call = Calls++;
+        if (FailAt && FailAt->first == call) {
+            errno = FailAt->second;
+            return -1;
+        }
+        std::size_t count = offset < File.size() ? File.size() - offset : 0;
+        count = std::min(count, buffer.size());
+        if (call < Limits.size()) {
+            count = std::min(count, Limits[call]);
+        }
+        std::copy_n(File.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(offset, 8)),
+                    count, buffer.begin());
+        return static_cast<ssize_t>(count);
+    }
+};
+
+TEST(ReadAllAt, GoesOnAfterAShortReadUntilEveryByteIsReadOrTheFileEnds) {
+    // A first read cut short after each byte of the file, then the rest.
+    for (std::size_t first = 0; first <= 8; ++first) {
+        SCOPED_TRACE(first);
+        std::array<std::uint8_t, 8> buffer{};
+        TShortReads reads{.Limits = {first}};
+        const TFileStatus status =
+            ReadAllAt(0, buffer, [&](auto at, auto rest) { return reads(at, rest); });
+        if (first == 0) {
+            // Nothing read is the end of the file, wherever it comes.
+            EXPECT_EQ(status, TFileError::FromTable(ecReadBeyondEndOfFile));
+            continue;
+        }
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "RIFFdiv3");
+        EXPECT_EQ(reads.Calls, first == 8 ? 1u : 2u);
+    }
+
+    struct TCase {
+        const char* Name;
+        std::uint64_t Offset;
+        std::size_t Size;
+        TShortReads Reads;
+        TFileStatus Status;
+        std::string Read; // the start of the buffer afterwards
+        std::size_t Calls;
+    };
+    const std::vector<TCase> cases = {
+        {"a byte at a time", 4, 4, {.Limits = {1, 1, 1, 1}}, std::nullopt, "div3", 4},
+        {"interrupted, then all", 4, 4, {.FailAt = {{0, EINTR}}}, std::nullopt, "div3", 2},
+        {"short, interrupted, then the rest",
+         0,
+         8,
+         {.Limits = {3}, .FailAt = {{1, EINTR}}},
+         std::nullopt,
+         "RIFFdiv3",
+         3},
+        {"short, then the real end",
+         4,
+         8,
+         {.Limits = {2}},
+         TFileError::FromTable(ecReadBeyondEndOfFile),
+         "div3",
+         3},
+        {"from the end on", 8, 4, {}, TFileError::FromTable(ecReadBeyondEndOfFile), "", 1},
+        {"short, then a device error",
+         0,
+         8,
+         {.Limits = {2}, .FailAt = {{1, EIO}}},
+         TFileError::Unlisted(EIO),
+         "RI",
+         2},
+        {"nothing asked", 0, 0, {.FailAt = {{0, EIO}}}, std::nullopt, "", 0},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::uint8_t> buffer(c.Size, '.');
+        const TFileStatus status =
+            ReadAllAt(c.Offset, buffer, [&](auto at, auto rest) { return c.Reads(at, rest); });
+        EXPECT_EQ(status, c.Status);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(
+                                                                    c.Read.size())),
+                  c.Read);
+        EXPECT_EQ(c.Reads.Calls, c.Calls);
     }
 }
 

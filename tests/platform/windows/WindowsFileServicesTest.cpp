@@ -15,6 +15,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <span>
+#include <string_view>
 
 namespace fourmend {
 namespace {
@@ -118,6 +121,89 @@ TEST(WriteAllAtTest, GoesOnAfterAShortWriteUntilEveryByteIsWritten) {
         EXPECT_EQ(calls, c.Steps.size());
         EXPECT_EQ(file.substr(112, 4), c.Code);
         EXPECT_EQ(file.substr(0, 112) + file.substr(116), std::string(116, '.'));
+    }
+}
+
+// A fake ReadFile over a file of 8 bytes: each call gives at most the next count of `Limits` (as
+// a network share may, anywhere in the file), or fails with the error of `FailAt` at that call; a
+// call past the counts has no limit. From the end on it reads nothing, as ReadFile does.
+struct TShortReads {
+    std::vector<std::size_t> Limits;
+    std::optional<std::pair<std::size_t, DWORD>> FailAt;
+    std::size_t Calls = 0;
+
+    TReadCall operator()(std::uint64_t offset, std::span<std::uint8_t> buffer) {
+        static constexpr std::string_view File = "RIFFdiv3";
+        const std::size_t call = Calls++;
+        if (FailAt && FailAt->first == call) {
+            return TReadCall{.Error = FailAt->second};
+        }
+        std::size_t count = offset < File.size() ? File.size() - offset : 0;
+        count = std::min(count, buffer.size());
+        if (call < Limits.size()) {
+            count = std::min(count, Limits[call]);
+        }
+        std::copy_n(File.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(offset, 8)),
+                    count, buffer.begin());
+        return TReadCall{.Read = static_cast<std::uint32_t>(count)};
+    }
+};
+
+TEST(ReadAllAtTest, GoesOnAfterAShortReadUntilEveryByteIsReadOrTheFileEnds) {
+    // A first read cut short after each byte of the file, then the rest.
+    for (std::size_t first = 1; first <= 8; ++first) {
+        SCOPED_TRACE(first);
+        std::array<std::uint8_t, 8> buffer{};
+        TShortReads reads{.Limits = {first}};
+        EXPECT_EQ(ReadAllAt(0, buffer, [&](auto at, auto rest) { return reads(at, rest); }),
+                  std::nullopt);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "RIFFdiv3");
+        EXPECT_EQ(reads.Calls, first == 8 ? 1u : 2u);
+    }
+
+    struct TCase {
+        const char* Name;
+        std::uint64_t Offset;
+        std::size_t Size;
+        TShortReads Reads;
+        TFileStatus Status;
+        std::string Read; // the start of the buffer afterwards
+        std::size_t Calls;
+    };
+    const std::vector<TCase> cases = {
+        {"a byte at a time", 4, 4, {.Limits = {1, 1, 1, 1}}, std::nullopt, "div3", 4},
+        {"short, then the real end",
+         4,
+         8,
+         {.Limits = {2}},
+         TFileError::FromTable(ecReadBeyondEndOfFile),
+         "div3",
+         3},
+        {"short, then the end as an error",
+         4,
+         8,
+         {.Limits = {2, 2}, .FailAt = {{2, ERROR_HANDLE_EOF}}},
+         TFileError::FromTable(ecReadBeyondEndOfFile),
+         "div3",
+         3},
+        {"from the end on", 8, 4, {}, TFileError::FromTable(ecReadBeyondEndOfFile), "", 1},
+        {"short, then a network error",
+         0,
+         8,
+         {.Limits = {2}, .FailAt = {{1, ERROR_NETNAME_DELETED}}},
+         TFileError::Unlisted(ERROR_NETNAME_DELETED),
+         "RI",
+         2},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::uint8_t> buffer(c.Size, '.');
+        EXPECT_EQ(ReadAllAt(c.Offset, buffer, [&](auto at, auto rest) { return c.Reads(at, rest); }),
+                  c.Status);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(
+                                                                    c.Read.size())),
+                  c.Read);
+        EXPECT_EQ(c.Reads.Calls, c.Calls);
     }
 }
 
