@@ -95,9 +95,9 @@ class TWindowCommands {
 public:
     // What it composes is in the language of `texts`. `wording` is how file errors read in the
     // details: by default as the command line has them, a bare error number with the system's own
-    // words.
+    // words, in UTF-8 as every text of the window.
     TWindowCommands(TFileServices& services, const TTextCatalogue& texts,
-                    TErrorWording wording = FileErrorInSystemWords)
+                    TErrorWording wording = FileErrorInUtf8SystemWords)
         : Services(services), Texts(texts), Wording(std::move(wording)) {}
 
     // Makes `paths` (the platform's bytes, in the order chosen) the selection and notes their

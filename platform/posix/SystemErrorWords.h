@@ -17,4 +17,7 @@ std::string SystemErrorWords(int code);
 // words for N in parentheses; a message of the error table as it is.
 std::string FileErrorInSystemWords(const TFileError& error);
 
+// The same in UTF-8 whatever the locale's character set, as a window shows its texts.
+std::string FileErrorInUtf8SystemWords(const TFileError& error);
+
 } // namespace fourmend

@@ -17,4 +17,9 @@ std::string SystemErrorWords(int code);
 // words for N in parentheses; a message of the error table as it is.
 std::string FileErrorInSystemWords(const TFileError& error);
 
+// The same: Windows gives its words in UTF-16, which are always turned into UTF-8.
+inline std::string FileErrorInUtf8SystemWords(const TFileError& error) {
+    return FileErrorInSystemWords(error);
+}
+
 } // namespace fourmend
