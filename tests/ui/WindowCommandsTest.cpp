@@ -237,24 +237,38 @@ TEST(WindowCommands, TheFileThatDiffersFromMostIsTheOneNamed) {
     }
 }
 
-// Two rates that differ but would print alike are given exactly in the details.
+// A rate prints without a dangling point, and two rates that differ but would print alike are
+// given exactly in the details.
 TEST(WindowCommands, DetailsTellApartRatesThatRoundAlike) {
     using namespace fourmend::testing;
-    TMemoryFileServices files;
-    files.AddFile("/rec/a.avi",
-                  AviBytesShaped("div3", TVideoShape{.Rate = 30000, .Scale = 1001}, {}));
-    files.AddFile("/rec/b.avi",
-                  AviBytesShaped("div3", TVideoShape{.Rate = 2997, .Scale = 100}, {}));
-    TWindowCommands commands(files, English);
-    commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
-    const TRunResult result = commands.Run({});
-    EXPECT_TRUE(result.Report.ends_with(
-        "\r\n1 file differs from a.avi in frame rate and may not join: see Show Details...\r\n"))
-        << result.Report;
-    EXPECT_EQ(result.Details,
-              "a.avi: div3 -> DIV3; 640x480, 30000/1001 fps, video DIV3, no audio\r\n"
-              "b.avi: div3 -> DIV3; 640x480, 29.97 fps, video DIV3, no audio; differs in frame "
-              "rate");
+    struct TRatesCase {
+        TVideoShape First;
+        TVideoShape Second;
+        const char* FirstRate;
+        const char* SecondRate;
+    };
+    const std::vector<TRatesCase> cases = {
+        {{.Rate = 30000, .Scale = 1001}, {.Rate = 2997, .Scale = 100}, "30000/1001", "29.97"},
+        {{.Rate = 1000000, .Scale = 33333}, {.Rate = 30}, "1000000/33333", "30"},
+        {{.Rate = 1000000, .Scale = 33333}, {.Rate = 25}, "30", "25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FirstRate);
+        TMemoryFileServices files;
+        files.AddFile("/rec/a.avi", AviBytesShaped("div3", c.First, {}));
+        files.AddFile("/rec/b.avi", AviBytesShaped("div3", c.Second, {}));
+        TWindowCommands commands(files, English);
+        commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
+        const TRunResult result = commands.Run({});
+        EXPECT_TRUE(result.Report.ends_with("\r\n1 file differs from a.avi in frame rate and may "
+                                            "not join: see Show Details...\r\n"))
+            << result.Report;
+        EXPECT_EQ(result.Details, "a.avi: div3 -> DIV3; 640x480, " + std::string(c.FirstRate) +
+                                      " fps, video DIV3, no audio\r\nb.avi: div3 -> DIV3; "
+                                      "640x480, " +
+                                      c.SecondRate +
+                                      " fps, video DIV3, no audio; differs in frame rate");
+    }
 }
 
 } // namespace
