@@ -129,30 +129,39 @@ std::optional<int> RequestedSignal(const TInterruption* interruption) {
     return interruption ? interruption->Requested() : std::nullopt;
 }
 
-// The formats of the files of a list or a run, in their order, each with its file's name; none
-// for a file whose format was not read.
-struct TFormatsSeen {
-    std::vector<std::string_view> Names;
-    std::vector<std::optional<TMediaFormat>> Formats;
+// The files of a list or a run, in their order, each with its name, the code it carries and its
+// format, each when read.
+struct TFilesSeen {
+    struct TSeenFile {
+        std::string_view Name;
+        std::optional<THandlerCode> Code;
+        std::optional<TMediaFormat> Format;
+    };
+    std::vector<TSeenFile> Files;
 
-    void Add(std::string_view name, const std::optional<TMediaFormat>& format) {
-        Names.push_back(name);
-        Formats.push_back(format);
+    void Add(std::string_view name, const std::optional<THandlerCode>& code,
+             const std::optional<TMediaFormat>& format) {
+        Files.push_back({name, code, format});
     }
 
-    TJoinCheck Check() const {
-        std::vector<const TMediaFormat*> formats;
-        formats.reserve(Formats.size());
-        for (const auto& format : Formats) {
-            formats.push_back(format ? &*format : nullptr);
+    // What the join check takes of them; it points into Files, so holds until the next Add.
+    std::vector<TJoinFile> JoinFiles() const {
+        std::vector<TJoinFile> files;
+        files.reserve(Files.size());
+        for (const auto& file : Files) {
+            files.push_back({file.Code, file.Format ? &*file.Format : nullptr});
         }
-        return CheckJoin(formats);
+        return files;
+    }
+
+    std::string PrintedName(std::size_t index, const TTextCharset& charset) const {
+        return PrintableText(Files[index].Name, charset);
     }
 };
 
-// The line --list ends with once two files or more had a format: that all share it, or which
-// files differ from the first, and in what.
-std::string JoinSummaryLine(const TFormatsSeen& seen, const TJoinCheck& check,
+// The line --list ends with once two files or more are compared: that all share their format,
+// or which files differ from the reference, and in what.
+std::string JoinSummaryLine(const TFilesSeen& seen, const TJoinCheck& check,
                             const TTextCatalogue& texts) {
     if (check.Mismatches.empty()) {
         return texts.Text(
@@ -165,29 +174,33 @@ std::string JoinSummaryLine(const TFormatsSeen& seen, const TJoinCheck& check,
         // rate").
         differing += (i > 0 ? "; " : "") +
                      FormatText(texts.Text("%s in %s"),
-                                {PrintableText(seen.Names[mismatch.Index], texts.Charset()),
+                                {seen.PrintedName(mismatch.Index, texts.Charset()),
                                  DifferencesText(mismatch.Differences, N_("and"), texts)});
     }
-    // Translators: the first file's name, then each file that differs and in what.
-    return FormatText(texts.Text("Files that differ from the first, %s: %s."),
-                      {PrintableText(seen.Names[*check.First], texts.Charset()), differing});
+    // Translators: the name of the file whose format most files share, then each file that
+    // differs from it and in what.
+    return FormatText(texts.Text("Files that differ from %s: %s."),
+                      {seen.PrintedName(*check.Reference, texts.Charset()), differing});
 }
 
-// After a run's report: nothing when the files agree; else the warning, then the first file
+// After a run's report: nothing when the files agree; else the warning, then the reference file
 // with its format and each file that differs with its format and what differs.
-std::string JoinWarningLines(const TFormatsSeen& seen, const TTextCatalogue& texts) {
-    const TJoinCheck check = seen.Check();
+std::string JoinWarningLines(const TFilesSeen& seen, const TTextCatalogue& texts) {
+    const std::vector<TJoinFile> files = seen.JoinFiles();
+    const TJoinCheck check = CheckJoin(files);
     if (check.Mismatches.empty()) {
         return {};
     }
-    const auto formatLine = [&seen, &texts](std::size_t index) {
-        return PrintableText(seen.Names[index], texts.Charset()) + ": " +
-               DescribeFormat(*seen.Formats[index], texts);
+    const std::vector<std::string> formats = DescribeComparedFormats(files, texts);
+    const auto formatLine = [&seen, &formats, &texts](std::size_t index) {
+        return seen.PrintedName(index, texts.Charset()) + ": " + formats[index];
     };
-    // Translators: ends the sentence "N files differ from the first in ... and may not join:
-    // see ...".
-    std::string text = "\n" + JoinWarning(check, texts.Text("below."), texts) + "\n" +
-                       formatLine(*check.First) + texts.Text(" (the first)") + "\n";
+    // Translators: ends the sentence "N files differ from NAME in ... and may not join: see ...".
+    const std::string below = texts.Text("below.");
+    std::string text =
+        "\n" +
+        JoinWarning(check, seen.PrintedName(*check.Reference, texts.Charset()), below, texts) +
+        "\n" + formatLine(*check.Reference) + texts.Text(" (the reference)") + "\n";
     for (const TJoinMismatch& mismatch : check.Mismatches) {
         text += formatLine(mismatch.Index) + " (" +
                 DifferencesText(mismatch.Differences, N_("and"), texts) + ")\n";
@@ -195,16 +208,55 @@ std::string JoinWarningLines(const TFormatsSeen& seen, const TTextCatalogue& tex
     return text;
 }
 
+// The lines of --list, written as the files are read; a line whose frame rate may yet have to be
+// printed exactly, once a later file's rate rounds alike, waits with those after it until the
+// last file is read or a signal stops the listing.
+class TListLines {
+public:
+    TListLines(std::ostream& out, const TTextCatalogue& texts) : Out(out), Texts(texts) {}
+
+    // `start` is the line up to the format; `format` is the format when the file has one.
+    void Add(std::string start, const std::optional<TMediaFormat>& format) {
+        Starts.push_back(std::move(start));
+        Formats.push_back(format);
+        if (Written + 1 == Starts.size() && (!format || FrameRatePrintsExactly(*format))) {
+            Out << Starts.back() << (format ? ", " + DescribeFormat(*format, Texts) : "") << '\n';
+            ++Written;
+        }
+    }
+
+    // Writes the lines that wait, each rate exact where another file's rounds alike.
+    void WriteWaiting() {
+        std::vector<const TMediaFormat*> formats;
+        for (const auto& format : Formats) {
+            formats.push_back(format ? &*format : nullptr);
+        }
+        const std::vector<std::string> described = DescribeFormats(formats, Texts);
+        for (; Written < Starts.size(); ++Written) {
+            Out << Starts[Written] << (Formats[Written] ? ", " + described[Written] : "") << '\n';
+        }
+    }
+
+private:
+    std::ostream& Out;
+    const TTextCatalogue& Texts;
+    std::vector<std::string> Starts;
+    std::vector<std::optional<TMediaFormat>> Formats;
+    std::size_t Written = 0;
+};
+
 // Prints the code of each file; a signal stops it between two files, as it stops a run.
 int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
          TProgressLine& progress, const TConsole& console, const TTextCatalogue& texts) {
     const TInterruption* interruption = console.Interruption;
     bool allRead = true;
-    TFormatsSeen seen;
+    TFilesSeen seen;
+    TListLines lines(out, texts);
     const std::vector<std::string>& paths = request.Selection.Paths;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (const auto signal = RequestedSignal(interruption)) {
             progress.Wipe();
+            lines.WriteWaiting();
             return Interrupted(*signal, err, texts);
         }
         const std::string& path = paths[i];
@@ -213,19 +265,18 @@ int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileSer
             ReadHandlerCode(services, path, request.Selection.IdentityAt(i));
         allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
         progress.Wipe();
-        out << DescribeReading(path, reading, console.ErrorWording, texts);
+        std::string line = DescribeReading(path, reading, console.ErrorWording, texts);
         if (reading.Folder) {
-            out << texts.Text(UseRecursive);
+            line += texts.Text(UseRecursive);
         }
-        if (reading.Format) {
-            out << ", " << DescribeFormat(*reading.Format, texts);
-        } else if (reading.Kind == TCodeReadingKind::crCode) {
-            out << texts.Text(", format not readable");
+        if (!reading.Format && reading.Kind == TCodeReadingKind::crCode) {
+            line += texts.Text(", format not readable");
         }
-        out << '\n';
-        seen.Add(path, reading.Format);
+        lines.Add(std::move(line), reading.Format);
+        seen.Add(path, reading.Code, reading.Format);
     }
-    if (const TJoinCheck check = seen.Check(); check.Compared >= 2) {
+    lines.WriteWaiting();
+    if (const TJoinCheck check = CheckJoin(seen.JoinFiles()); check.Compared >= 2) {
         out << JoinSummaryLine(seen, check, texts) << '\n';
     }
     return allRead ? xcAllRight : xcNotAllDone;
@@ -264,9 +315,9 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     context.OnFileStarting = [&](std::size_t index) {
         progress.Show(index, paths.size(), paths[index]);
     };
-    TFormatsSeen seen;
+    TFilesSeen seen;
     context.OnOutcome = [&](const TFileOutcome& outcome) {
-        seen.Add(paths[outcome.Index], outcome.Format);
+        seen.Add(paths[outcome.Index], outcome.CodeFound, outcome.Format);
         const std::string line = DescribeOutcome(outcome, console.ErrorWording, texts) +
                                  (outcome.Folder ? texts.Text(UseRecursive) : std::string());
         if (IsFailure(outcome)) {

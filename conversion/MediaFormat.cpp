@@ -3,12 +3,12 @@
 
 #include "MediaFormat.h"
 
-#include <charconv>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <vector>
+#include <map>
+#include <numeric>
+#include <set>
 
 namespace fourmend {
 
@@ -36,23 +36,12 @@ bool SameFrameRate(const TMediaFormat& a, const TMediaFormat& b) {
     return std::uint64_t{a.Rate} * b.Scale == std::uint64_t{b.Rate} * a.Scale;
 }
 
-std::string FrameRateText(const TMediaFormat& format, const TTextCatalogue& texts) {
+std::string FrameRateText(const TMediaFormat& format, const TTextCatalogue& texts,
+                          TRatePrint print) {
     if (!HasFrameRate(format)) {
         return texts.Text("unknown frame rate");
     }
-    if (format.Rate % format.Scale == 0) {
-        return FormatText(texts.Text("%s fps"), {std::to_string(format.Rate / format.Scale)});
-    }
-    // to_chars, unlike printf, writes a full stop whatever locale a window's toolkit has set.
-    std::array<char, 64> text{};
-    const auto written =
-        std::to_chars(text.data(), text.data() + text.size(),
-                      static_cast<double>(format.Rate) / format.Scale, std::chars_format::fixed, 3);
-    std::string rate(text.data(), written.ptr);
-    while (rate.ends_with('0')) {
-        rate.pop_back();
-    }
-    return FormatText(texts.Text("%s fps"), {rate});
+    return FormatText(texts.Text("%s fps"), {FrameRateNumber(format.Rate, format.Scale, print)});
 }
 
 std::string Hex4(std::uint16_t value) {
@@ -103,11 +92,13 @@ std::string DifferencesText(unsigned differences, const char* conjunction,
     return text;
 }
 
-std::string DescribeFormat(const TMediaFormat& format, const TTextCatalogue& texts) {
+std::string DescribeFormat(const TMediaFormat& format, const TTextCatalogue& texts,
+                           TRatePrint ratePrint) {
+    const std::string rate = FrameRateText(format, texts, ratePrint);
     // Translators: frame size, frame rate ("25 fps"), then the video's compression code.
     std::string text = FormatText(texts.Text("%sx%s, %s, video %s"),
                                   {std::to_string(format.Width), std::to_string(format.Height),
-                                   FrameRateText(format, texts), DescribeCode(format.Compression)});
+                                   rate, DescribeCode(format.Compression)});
     if (!format.Audio) {
         return text + texts.Text(", no audio");
     }
@@ -118,6 +109,44 @@ std::string DescribeFormat(const TMediaFormat& format, const TTextCatalogue& tex
                              {Hex4(audio.FormatTag), std::to_string(audio.Channels),
                               std::to_string(audio.SampleRate), std::to_string(audio.BitsPerSample),
                               std::to_string(audio.BlockAlign)});
+}
+
+bool FrameRatePrintsExactly(const TMediaFormat& format) {
+    return !HasFrameRate(format) ||
+           FrameRateNumber(format.Rate, format.Scale, TRatePrint::rpRounded) ==
+               FrameRateNumber(format.Rate, format.Scale, TRatePrint::rpExact);
+}
+
+std::vector<std::string> DescribeFormats(const std::vector<const TMediaFormat*>& formats,
+                                         const TTextCatalogue& texts) {
+    // Each rounded rate with the first rate, in lowest terms, met under it; a rounded rate that
+    // another rate is also met under prints exactly.
+    using TLowestTerms = std::pair<std::uint32_t, std::uint32_t>;
+    std::map<std::string, TLowestTerms> metUnder;
+    std::set<std::string> ambiguous;
+    std::vector<std::string> rounded(formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const TMediaFormat* format = formats[i];
+        if (format == nullptr || !HasFrameRate(*format)) {
+            continue;
+        }
+        rounded[i] = FrameRateNumber(format->Rate, format->Scale, TRatePrint::rpRounded);
+        const std::uint32_t divisor = std::gcd(format->Rate, format->Scale);
+        const TLowestTerms rate{format->Rate / divisor, format->Scale / divisor};
+        if (const auto [met, first] = metUnder.try_emplace(rounded[i], rate);
+            !first && met->second != rate) {
+            ambiguous.insert(rounded[i]);
+        }
+    }
+    std::vector<std::string> described(formats.size());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (formats[i] != nullptr) {
+            described[i] = DescribeFormat(*formats[i], texts,
+                                          ambiguous.contains(rounded[i]) ? TRatePrint::rpExact
+                                                                         : TRatePrint::rpRounded);
+        }
+    }
+    return described;
 }
 
 } // namespace fourmend

@@ -3,12 +3,14 @@
 
 #pragma once
 
+#include "FrameRate.h"
 #include "HandlerCode.h"
 #include "TextCatalogue.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fourmend {
 
@@ -56,8 +58,19 @@ std::string DifferencesText(unsigned differences, const char* conjunction = N_("
                             const TTextCatalogue& texts = TEnglishTexts());
 
 // The format in a few words: "640x480, 25 fps, video DIV3, audio 0x0055 2 ch 44100 Hz 0 bit
-// align 1", or "..., no audio".
+// align 1", or "..., no audio"; the frame rate printed as `ratePrint` says.
 std::string DescribeFormat(const TMediaFormat& format,
-                           const TTextCatalogue& texts = TEnglishTexts());
+                           const TTextCatalogue& texts = TEnglishTexts(),
+                           TRatePrint ratePrint = TRatePrint::rpRounded);
+
+// Whether the format's frame rate prints the same rounded and exactly, so that no other rate
+// rounds as it does: "25 fps" does, "29.97 fps" for 30000 / 1001 does not.
+bool FrameRatePrintsExactly(const TMediaFormat& format);
+
+// Each format of a set described, an empty text for a null one. A rate prints exactly where
+// another format of the set has a different rate that rounds alike ("30000/1001 fps" beside
+// "29.97 fps" for 2997 / 100), so that two rates that differ never read the same.
+std::vector<std::string> DescribeFormats(const std::vector<const TMediaFormat*>& formats,
+                                         const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend

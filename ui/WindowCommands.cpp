@@ -8,6 +8,7 @@
 #include "FileNames.h"
 #include "JoinCheck.h"
 #include "OutcomeText.h"
+#include "PrintableText.h"
 #include "Report.h"
 
 #include <algorithm>
@@ -55,29 +56,57 @@ private:
     mutable bool CancelAnswered = false;
 };
 
-// The check of the formats of the files the run dealt with.
-TJoinCheck CheckJoinOf(const std::vector<TFileOutcome>& outcomes) {
-    std::vector<const TMediaFormat*> formats;
-    formats.reserve(outcomes.size());
+// What the join check takes of the files the run dealt with.
+std::vector<TJoinFile> JoinFilesOf(const std::vector<TFileOutcome>& outcomes) {
+    std::vector<TJoinFile> files;
+    files.reserve(outcomes.size());
     for (const auto& outcome : outcomes) {
-        formats.push_back(outcome.Format ? &*outcome.Format : nullptr);
+        files.push_back({outcome.CodeFound, outcome.Format ? &*outcome.Format : nullptr});
     }
-    return CheckJoin(formats);
+    return files;
 }
 
-// What the details add to a file's line when files differ: its format, and in what it differs
-// from the first.
-std::string FormatNote(const TFileOutcome& outcome, unsigned differences,
+// What the details add to a file's line when files differ: the format of a file compared, and in
+// what it differs from the reference.
+std::string FormatNote(const std::string& format, unsigned differences,
                        const TTextCatalogue& texts) {
-    if (!outcome.Format) {
+    if (format.empty()) {
         return {};
     }
-    std::string note = "; " + DescribeFormat(*outcome.Format, texts);
+    std::string note = "; " + format;
     if (differences != 0) {
         note += "; " + FormatText(texts.Text("differs in %s"),
                                   {DifferencesText(differences, N_("and"), texts)});
     }
     return note;
+}
+
+// Whether the details name files by their names alone: files chosen in one folder are told apart
+// by their names, and the user knows the folder; a drop can mix folders, where only the full path
+// tells two "part 1.avi" apart.
+bool NamesAlone(const TRunResult& result) {
+    const std::vector<TFileOutcome>& outcomes = result.Outcomes;
+    const std::vector<TWalkProblem>& problems = result.WalkProblems;
+    const std::string_view firstFolder =
+        !outcomes.empty() ? FolderOf(outcomes.front().Path)
+                          : (!problems.empty() ? FolderOf(problems.front().Path) : "");
+    return std::all_of(
+               outcomes.begin(), outcomes.end(),
+               [&](const auto& outcome) { return FolderOf(outcome.Path) == firstFolder; }) &&
+           std::all_of(problems.begin(), problems.end(),
+                       [&](const auto& problem) { return FolderOf(problem.Path) == firstFolder; });
+}
+
+// The paragraph after the report when files may not join, naming the reference file as the
+// details do.
+std::string JoinWarningOf(const TRunResult& result, const TTextCatalogue& texts) {
+    const TJoinCheck check = CheckJoin(JoinFilesOf(result.Outcomes));
+    if (!check.Reference) {
+        return {};
+    }
+    const std::string_view path = result.Outcomes[*check.Reference].Path;
+    return JoinWarning(check, PrintableText(NamesAlone(result) ? FileNameOf(path) : path),
+                       texts.Text(DetailsButtonCaption), texts);
 }
 
 // The report's line when the search of the selection's folders could not look in every part of
@@ -104,22 +133,16 @@ std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkPr
 std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
                         const TTextCatalogue& texts) {
     const std::vector<TFileOutcome>& outcomes = result.Outcomes;
-    // Files chosen in one folder are told apart by their names, and the user knows the folder;
-    // a drop can mix folders, where only the full path tells two "part 1.avi" apart.
     const std::vector<TWalkProblem>& problems = result.WalkProblems;
-    const std::string_view firstFolder =
-        !outcomes.empty() ? FolderOf(outcomes.front().Path)
-                          : (!problems.empty() ? FolderOf(problems.front().Path) : "");
-    const bool oneFolder =
-        std::all_of(outcomes.begin(), outcomes.end(),
-                    [&](const auto& outcome) { return FolderOf(outcome.Path) == firstFolder; }) &&
-        std::all_of(problems.begin(), problems.end(),
-                    [&](const auto& problem) { return FolderOf(problem.Path) == firstFolder; });
+    const bool oneFolder = NamesAlone(result);
     // Formats are given only when files differ, so that the details of a set that will join read
     // as they always have.
-    const TJoinCheck join = CheckJoinOf(outcomes);
+    const std::vector<TJoinFile> joinFiles = JoinFilesOf(outcomes);
+    const TJoinCheck join = CheckJoin(joinFiles);
+    std::vector<std::string> formats;
     std::vector<unsigned> differences;
     if (!join.Mismatches.empty()) {
+        formats = DescribeComparedFormats(joinFiles, texts);
         differences.resize(outcomes.size());
         for (const auto& mismatch : join.Mismatches) {
             differences[mismatch.Index] = mismatch.Differences;
@@ -154,9 +177,8 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
                 named.SameFileAs = FileNameOf(*named.SameFileAs);
             }
         }
-        addLine(
-            DescribeOutcome(named, wording, texts) +
-            (differences.empty() ? std::string() : FormatNote(outcomes[i], differences[i], texts)));
+        addLine(DescribeOutcome(named, wording, texts) +
+                (formats.empty() ? std::string() : FormatNote(formats[i], differences[i], texts)));
     }
     // Those met after the last file dealt with, also when the run stopped before the rest.
     addProblemsBefore(static_cast<std::size_t>(-1));
@@ -242,7 +264,7 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
     result.Report = WithJoinWarning(
         WithFoldersNotLookedIn(WithRestoreFailures(report, context.RestoreFailures, Texts),
                                Chosen.Problems, Texts),
-        JoinWarning(CheckJoinOf(result.Outcomes), Texts.Text(DetailsButtonCaption), Texts));
+        JoinWarningOf(result, Texts));
     result.Details = DetailsText(result, Wording, Texts);
     return result;
 }

@@ -187,7 +187,7 @@ TEST(CommandLine, ListGivesEachFilesFormatAndWhetherTheyShareIt) {
     EXPECT_EQ(result.Out, a + ": DIV3, 640x480, 25 fps, video DIV3" + audio + "\n" + b +
                               ": div3, 640x480, 25 fps, video DIV3" + audio + "\n" + c +
                               ": div3, 352x288, 29.97 fps, video DIV3, no audio\n"
-                              "Files that differ from the first, " +
+                              "Files that differ from " +
                               a + ": " + c + " in frame size, frame rate and audio format.\n");
 
     // One file has nothing to share; a header damaged past its video stream has no format.
@@ -211,8 +211,8 @@ TEST(CommandLine, ListGivesEachFilesFormatAndWhetherTheyShareIt) {
                               ": div3, format not readable\n");
 }
 
-// After a run over files that differ, the report is followed by the warning, the first file and
-// each file that differs, with their formats; a set that agrees has only its report.
+// After a run over files that differ, the report is followed by the warning, the reference file
+// and each file that differs, with their formats; a set that agrees has only its report.
 TEST(CommandLine, ARunOverFilesThatDifferNamesThemAfterTheReport) {
     TTempDir dir;
     const std::string a = dir.File("a.avi");
@@ -233,12 +233,86 @@ TEST(CommandLine, ARunOverFilesThatDifferNamesThemAfterTheReport) {
     EXPECT_EQ(result.Out,
               "Before processing there were 2 'captured' files and 1 'new compressed' files.\n"
               "2 files were processed correctly.\n1 files already had the right format.\n\n"
-              "1 file differs from the first in frame size or audio format and may not join: see "
-              "below.\n" +
-                  a + ": 640x480, 25 fps, video DIV3, no audio (the first)\n" + c +
+              "1 file differs from " +
+                  a + " in frame size or audio format and may not join: see below.\n" + a +
+                  ": 640x480, 25 fps, video DIV3, no audio (the reference)\n" + c +
                   ": 320x240, 25 fps, video DIV3, audio 0x0055 2 ch 44100 Hz 0 bit align 1 (frame "
                   "size and audio format)\n");
     EXPECT_EQ(result.Err, "");
+}
+
+// Files handed over come in no fixed order: --list and a run compare the others with the format
+// most files share and name its first file, wherever the odd file came.
+TEST(CommandLine, TheFileThatDiffersFromMostIsTheOneNamed) {
+    TTempDir dir;
+    const std::string e = dir.File("e.avi");
+    const std::string a1 = dir.File("a1.avi");
+    const std::string b1 = dir.File("b1.avi");
+    WriteFile(e, AviBytesShaped("div3", {.Width = 352, .Height = 288}, std::nullopt));
+    WriteFile(a1, AviBytesShaped("div3", {.Width = 176, .Height = 144}, std::nullopt));
+    WriteFile(b1, AviBytesShaped("div3", {.Width = 176, .Height = 144}, std::nullopt));
+    TPosixFileServices services;
+    const std::string small = "176x144, 25 fps, video DIV3, no audio";
+    const std::string large = "352x288, 25 fps, video DIV3, no audio";
+
+    auto result = Command({"--list", e, a1, b1}, services);
+    EXPECT_EQ(result.Out, e + ": div3, " + large + "\n" + a1 + ": div3, " + small + "\n" + b1 +
+                              ": div3, " + small + "\nFiles that differ from " + a1 + ": " + e +
+                              " in frame size.\n");
+
+    result = Command({e, a1, b1}, services);
+    EXPECT_EQ(result.Out, "Before processing there were 0 'captured' files and 3 'new compressed' "
+                          "files.\n3 files were processed correctly.\n\n1 file differs from " +
+                              a1 + " in frame size and may not join: see below.\n" + a1 + ": " +
+                              small + " (the reference)\n" + e + ": " + large + " (frame size)\n");
+}
+
+// Stops once asked `after` times, as a Ctrl-C between two files does.
+class TStopAfter final : public TInterruption {
+public:
+    explicit TStopAfter(int after) : Left(after) {}
+    std::optional<int> Requested() const override {
+        return Left-- > 0 ? std::nullopt : std::optional<int>(2);
+    }
+
+private:
+    mutable int Left;
+};
+
+// Two rates that differ but round alike print exactly, in --list and after a run; --list still
+// writes a file's line at once where its rate cannot round as another's does, and a line that
+// waited for the rest is written when a signal stops the listing.
+TEST(CommandLine, RatesThatRoundAlikePrintExactly) {
+    TTempDir dir;
+    const std::string ntsc = dir.File("ntsc.avi");
+    const std::string pal = dir.File("pal.avi");
+    const std::string decimal = dir.File("decimal.avi");
+    WriteFile(ntsc, AviBytesShaped("div3", {.Rate = 30000, .Scale = 1001}, std::nullopt));
+    WriteFile(pal, AviBytesShaped("div3", {}, std::nullopt));
+    WriteFile(decimal, AviBytesShaped("div3", {.Rate = 2997, .Scale = 100}, std::nullopt));
+    TPosixFileServices services;
+    const auto format = [](const std::string& rate) {
+        return "640x480, " + rate + " fps, video DIV3, no audio";
+    };
+
+    auto result = Command({"--list", ntsc, pal, decimal}, services);
+    EXPECT_EQ(result.Out, ntsc + ": div3, " + format("30000/1001") + "\n" + pal + ": div3, " +
+                              format("25") + "\n" + decimal + ": div3, " + format("29.97") +
+                              "\nFiles that differ from " + ntsc + ": " + pal + " in frame rate; " +
+                              decimal + " in frame rate.\n");
+
+    result = Command({ntsc, decimal}, services);
+    EXPECT_TRUE(result.Out.ends_with("\n\n1 file differs from " + ntsc +
+                                     " in frame rate and may not join: see below.\n" + ntsc + ": " +
+                                     format("30000/1001") + " (the reference)\n" + decimal + ": " +
+                                     format("29.97") + " (frame rate)\n"))
+        << result.Out;
+
+    const TStopAfter interruption(1);
+    result = Command({"--list", ntsc, decimal}, services, &interruption);
+    EXPECT_EQ(result.ExitCode, 130);
+    // The run before made the file DIV3.
+    EXPECT_EQ(result.Out, ntsc + ": DIV3, " + format("29.97") + "\n");
 }
 
 // A rewritten file that did not get its date or read-only attribute back is named on standard

@@ -101,13 +101,13 @@ TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
                                             Copy("captured-sound.avi", "c.avi"),
                                             Copy("new-sound.avi", "d.avi")};
 
-    // The files with sound differ from the first, which has none; the bitmap header's code,
-    // which stays "div3" in b.avi and d.avi, is no difference.
-    const std::string differ =
-        "\n2 files differ from the first in audio format and may not join: see below.\n" +
-        files[0] + ": " + FormatOf("DIV3", false) + " (the first)\n" + files[2] + ": " +
-        FormatOf("DIV3", true) + " (audio format)\n" + files[3] + ": " + FormatOf("div3", true) +
-        " (audio format)\n";
+    // The files with sound differ from the first, which has none, as a tie goes to the first; the
+    // bitmap header's code, which stays "div3" in b.avi and d.avi, is no difference.
+    const std::string differ = "\n2 files differ from " + files[0] +
+                               " in audio format and may not join: see below.\n" + files[0] + ": " +
+                               FormatOf("DIV3", false) + " (the reference)\n" + files[2] + ": " +
+                               FormatOf("DIV3", true) + " (audio format)\n" + files[3] + ": " +
+                               FormatOf("div3", true) + " (audio format)\n";
     auto result = RunCli({"-m", "captured", files[0], files[1], files[2], files[3]});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out,
@@ -168,13 +168,12 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
         "fourmend-cli: " + Dir.Path() +
         ": not a regular file, skipped (use -R for the AVI files in it)\n" +
         "fourmend-cli: " + missing + ": cannot open: File not found\n";
-    // Only the files whose header was read are compared: the read-only one is left out.
+    // Only the files whose header was read and that carry DIV3 or div3 are compared: the
+    // read-only one and the XVID one are left out.
     const std::string differ =
-        "\n2 files differ from the first in video compression or audio format and may not join: "
-        "see below.\n" +
-        captured + ": " + FormatOf("DIV3", false) + " (the first)\n" + Dir.File("caf\\xE9.avi") +
-        ": " + FormatOf("div3", true) + " (audio format)\n" + xvid + ": " + FormatOf("XVID", true) +
-        " (video compression and audio format)\n";
+        "\n1 file differs from " + captured + " in audio format and may not join: see below.\n" +
+        captured + ": " + FormatOf("DIV3", false) + " (the reference)\n" +
+        Dir.File("caf\\xE9.avi") + ": " + FormatOf("div3", true) + " (audio format)\n";
     auto result = RunCli(
         {"--verbose", "--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
     EXPECT_EQ(result.ExitCode, 3);
@@ -256,8 +255,9 @@ TEST_F(EndToEndTest, ListWritesNothing) {
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out, captured + ": DIV3, " + FormatOf("DIV3", false) + "\n" + fresh +
                               ": div3, " + FormatOf("div3", false) + "\n" + xvid + ": XVID, " +
-                              FormatOf("XVID", true) + "\nFiles that differ from the first, " +
-                              captured + ": " + xvid + " in video compression and audio format.\n");
+                              FormatOf("XVID", true) +
+                              "\nAll files share frame size, frame rate, video compression and "
+                              "audio format.\n");
 
     result = RunCli({"--list", tiny, Dir.File("missing.avi"), Dir.Path()});
     EXPECT_EQ(result.ExitCode, 3);

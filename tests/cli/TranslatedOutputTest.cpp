@@ -204,9 +204,13 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
                   "1 Datei hatte bereits das richtige Format.\n"
                   "1 Datei konnte nicht geöffnet werden.\n"
                   "\n"
-                  "2 Dateien weichen von der ersten in Bildgröße, Bildrate oder "
-                  "Audioformat ab und lassen sich womöglich nicht anfügen: siehe unten.\n" +
-                  folder + "a.avi: 640x480, 25 fps, Video DIV3, kein Audio (die erste)\n" + folder +
+                  "2 Dateien weichen von " +
+                  folder +
+                  "a.avi in Bildgröße, Bildrate oder Audioformat ab und lassen sich womöglich "
+                  "nicht anfügen: siehe unten.\n" +
+                  folder +
+                  "a.avi: 640x480, 25 fps, Video DIV3, kein Audio (die Vergleichsdatei)\n" +
+                  folder +
                   "b.avi: 352x288, 29.97 fps, Video DIV3, Audio 0x0055, 2 Kan., 44100 Hz, 0 Bit, "
                   "Ausrichtung 1 (Bildgröße, Bildrate und Audioformat)\n" +
                   folder +

@@ -101,8 +101,8 @@ TEST(TranslatedText, TheCoresLinesTakeEveryWordFromTheCatalogue) {
     TJoinCheck check;
     check.Mismatches = {{1, fdFrameRate}};
     check.Differences = fdFrameRate;
-    EXPECT_EQ(JoinWarning(check, "below.", texts),
-              "[1 files differ from the first in [frame rate] and may not join: see below.#1]");
+    EXPECT_EQ(JoinWarning(check, "a.avi", "below.", texts),
+              "[1 files differ from a.avi in [frame rate] and may not join: see below.#1]");
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST(WindowCommands, FilesThatMayNotJoinAreToldAfterTheReport) {
             EXPECT_EQ(result.Report, report);
             EXPECT_EQ(result.Details, "a.avi: div3 -> DIV3\r\nb.avi: div3 -> DIV3");
         } else {
-            EXPECT_EQ(result.Report, report + "\r\n1 file differs from the first in " + c.Differs +
+            EXPECT_EQ(result.Report, report + "\r\n1 file differs from a.avi in " + c.Differs +
                                          " and may not join: see Show Details...\r\n");
             EXPECT_TRUE(result.Details.starts_with(
                 "a.avi: div3 -> DIV3; 640x480, 25 fps, video DIV3, no audio\r\nb.avi: div3 -> "
@@ -157,7 +157,7 @@ TEST(WindowCommands, OnlyFilesWhoseHeaderWasReadAreCompared) {
               "Before processing there were 1 'captured' files and 2 'new compressed' files.\r\n"
               "2 files were processed correctly.\r\n1 files already had the right format.\r\n"
               "1 files were no valid div3-files.\r\n1 files were of read-only and have not been "
-              "processed.\r\n\r\n2 files differ from the first in frame size, frame rate or "
+              "processed.\r\n\r\n2 files differ from a.avi in frame size, frame rate or "
               "audio format and may not join: see Show Details...\r\n");
     EXPECT_EQ(result.Details,
               "x.bin: not an AVI file\r\n"
@@ -166,6 +166,109 @@ TEST(WindowCommands, OnlyFilesWhoseHeaderWasReadAreCompared) {
               "b.avi: DIV3, already right; 640x480, 30 fps, video DIV3, audio 0x0055 2 ch 44100 "
               "Hz 0 bit align 1; differs in frame rate and audio format\r\n"
               "c.avi: div3 -> DIV3; 320x480, 25 fps, video DIV3, no audio; differs in frame size");
+}
+
+// A file of another code than the two is counted among the files that are no valid div3-files
+// and is not compared: the report of a set whose DIV3 and div3 files agree is the report alone,
+// byte for byte, and the details give no formats.
+TEST(WindowCommands, AFileOfAnotherCodeIsNotComparedForJoining) {
+    using namespace fourmend::testing;
+    TMemoryFileServices files;
+    files.AddFile("/rec/a.avi", AviBytes("DIV3"));
+    files.AddFile("/rec/b.avi", AviBytes("div3"));
+    files.AddFile("/rec/c.avi", AviBytesShaped("XVID", TVideoShape{.Compression = "XVID"}, {}));
+    TWindowCommands commands(files, English);
+    commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi", "/rec/c.avi"});
+    const TRunResult result = commands.Run({.KeepFileDate = true});
+    EXPECT_EQ(result.Report,
+              "Before processing there were 1 'captured' files and 1 'new compressed' files.\r\n"
+              "1 files were processed correctly.\r\n1 files already had the right format.\r\n"
+              "1 files were no valid div3-files.\r\n");
+    EXPECT_EQ(result.Details, "a.avi: DIV3, already right\r\nb.avi: div3 -> DIV3\r\n"
+                              "c.avi: XVID, not a DIV3/div3 file");
+}
+
+// Files handed over arrive in no fixed order: the odd one is the one whose format most files do
+// not share, whichever came first, and the paragraph names the file the others are compared
+// with as the details name it; of formats shared by as many files, the first file's.
+TEST(WindowCommands, TheFileThatDiffersFromMostIsTheOneNamed) {
+    using namespace fourmend::testing;
+    const std::string report = "Before processing there were 0 'captured' files and 3 'new "
+                               "compressed' files.\r\n3 files were processed correctly.\r\n";
+    const TBytes large = AviBytesShaped("div3", TVideoShape{.Width = 352, .Height = 288}, {});
+    const TBytes small = AviBytesShaped("div3", TVideoShape{.Width = 176, .Height = 144}, {});
+    struct TOrderCase {
+        const char* What;
+        std::vector<std::string> Paths;
+        std::string Odd;
+        std::string Report;
+        std::string Details;
+    };
+    const std::vector<TOrderCase> cases = {
+        {"the odd file first",
+         {"/rec/e.avi", "/rec/a1.avi", "/rec/b1.avi"},
+         "/rec/e.avi",
+         report + "\r\n1 file differs from a1.avi in frame size and may not join: see Show "
+                  "Details...\r\n",
+         "e.avi: div3 -> DIV3; 352x288, 25 fps, video DIV3, no audio; differs in frame size\r\n"
+         "a1.avi: div3 -> DIV3; 176x144, 25 fps, video DIV3, no audio\r\n"
+         "b1.avi: div3 -> DIV3; 176x144, 25 fps, video DIV3, no audio"},
+        {"the odd file between, from two folders: full paths",
+         {"/rec/a1.avi", "/old/e.avi", "/rec/b1.avi"},
+         "/old/e.avi",
+         report + "\r\n1 file differs from /rec/a1.avi in frame size and may not join: see Show "
+                  "Details...\r\n",
+         "/rec/a1.avi: div3 -> DIV3; 176x144, 25 fps, video DIV3, no audio\r\n"
+         "/old/e.avi: div3 -> DIV3; 352x288, 25 fps, video DIV3, no audio; differs in frame "
+         "size\r\n"
+         "/rec/b1.avi: div3 -> DIV3; 176x144, 25 fps, video DIV3, no audio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TMemoryFileServices files;
+        files.AddFile("/rec/a1.avi", small);
+        files.AddFile("/rec/b1.avi", small);
+        files.AddFile(c.Odd, large);
+        TWindowCommands commands(files, English);
+        commands.ConfirmSelection(c.Paths);
+        const TRunResult result = commands.Run({});
+        EXPECT_EQ(result.Report, c.Report);
+        EXPECT_EQ(result.Details, c.Details);
+    }
+}
+
+// A rate prints without a dangling point, and two rates that differ but would print alike are
+// given exactly in the details.
+TEST(WindowCommands, DetailsTellApartRatesThatRoundAlike) {
+    using namespace fourmend::testing;
+    struct TRatesCase {
+        TVideoShape First;
+        TVideoShape Second;
+        const char* FirstRate;
+        const char* SecondRate;
+    };
+    const std::vector<TRatesCase> cases = {
+        {{.Rate = 30000, .Scale = 1001}, {.Rate = 2997, .Scale = 100}, "30000/1001", "29.97"},
+        {{.Rate = 1000000, .Scale = 33333}, {.Rate = 30}, "1000000/33333", "30"},
+        {{.Rate = 1000000, .Scale = 33333}, {.Rate = 25}, "30", "25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FirstRate);
+        TMemoryFileServices files;
+        files.AddFile("/rec/a.avi", AviBytesShaped("div3", c.First, {}));
+        files.AddFile("/rec/b.avi", AviBytesShaped("div3", c.Second, {}));
+        TWindowCommands commands(files, English);
+        commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
+        const TRunResult result = commands.Run({});
+        EXPECT_TRUE(result.Report.ends_with("\r\n1 file differs from a.avi in frame rate and may "
+                                            "not join: see Show Details...\r\n"))
+            << result.Report;
+        EXPECT_EQ(result.Details, "a.avi: div3 -> DIV3; 640x480, " + std::string(c.FirstRate) +
+                                      " fps, video DIV3, no audio\r\nb.avi: div3 -> DIV3; "
+                                      "640x480, " +
+                                      c.SecondRate +
+                                      " fps, video DIV3, no audio; differs in frame rate");
+    }
 }
 
 } // namespace

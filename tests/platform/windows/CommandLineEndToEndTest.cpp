@@ -89,11 +89,10 @@ TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
                   "Before processing there were 1 'captured' files and 2 'new compressed' "
                   "files.\n2 files were processed correctly.\n1 files already had the right "
                   "format.\n1 files were no valid div3-files.\n\n"
-                  "2 files differ from the first in video compression or audio format and may "
-                  "not join: see below.\n" +
-                  captured + ": " + FormatOf("DIV3", false) + " (the first)\n" + readOnly + ": " +
-                  FormatOf("div3", true) + " (audio format)\n" + xvid + ": " +
-                  FormatOf("XVID", true) + " (video compression and audio format)\n");
+                  "1 file differs from " +
+                  captured + " in audio format and may not join: see below.\n" + captured + ": " +
+                  FormatOf("DIV3", false) + " (the reference)\n" + readOnly + ": " +
+                  FormatOf("div3", true) + " (audio format)\n");
     EXPECT_EQ(result.Err, "");
     ExpectOnlyCodeChanged(captured, "DIV3");
     ExpectOnlyCodeChanged(readOnly, "DIV3");
@@ -128,9 +127,8 @@ TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
     auto result = RunCli({"--list", japanese, fresh});
     EXPECT_EQ(result.ExitCode, 0u);
     EXPECT_EQ(result.Out, japanese + ": DIV3, " + FormatOf("DIV3", true) + "\n" + fresh +
-                              ": div3, " + FormatOf("div3", false) +
-                              "\nFiles that differ from the first, " + japanese + ": " + fresh +
-                              " in audio format.\n");
+                              ": div3, " + FormatOf("div3", false) + "\nFiles that differ from " +
+                              japanese + ": " + fresh + " in audio format.\n");
 
     result = RunCli({"--list", missing, Folder.Path()});
     EXPECT_EQ(result.ExitCode, 3u);
@@ -163,7 +161,7 @@ TEST_F(CommandLineEndToEndTest, ListsWrittenOnWindowsAreRead) {
         EXPECT_EQ(result.ExitCode, 0u) << result.Err;
         EXPECT_EQ(result.Out, japanese + ": DIV3, " + FormatOf("DIV3", true) + "\n" + fresh +
                                   ": div3, " + FormatOf("div3", false) +
-                                  "\nFiles that differ from the first, " + japanese + ": " + fresh +
+                                  "\nFiles that differ from " + japanese + ": " + fresh +
                                   " in audio format.\n");
     }
 }
