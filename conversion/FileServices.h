@@ -186,9 +186,9 @@ public:
     virtual TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
                                                        const std::string& name) = 0;
     // The folder's next entries, "." and ".." left out, in the order the system has them. Every
-    // folder among them is given; any other entry whose name `wanted` declines may be left out,
-    // and is then not looked at further. An entry that is gone by the time it is looked at is
-    // left out too.
+    // folder among them is given, and so is every entry whose kind could not be learnt; any other
+    // entry whose name `wanted` declines may be left out, and is then not looked at further. An
+    // entry that is gone by the time it is looked at is left out too.
     virtual TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                                    TFolderBatch& batch) = 0;
     // Releases the handle whether or not the close reports an error.

@@ -296,7 +296,9 @@ TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNam
             if (!LookAt(descriptor, name, entry)) {
                 continue;
             }
-            if (entry.Kind != fkFolder && !wanted(name)) {
+            // An entry whose kind could not be learnt is given whatever its name, for the walk
+            // to name: it may be a folder that holds wanted files.
+            if (entry.Kind != fkFolder && entry.Kind != fkUnreadable && !wanted(name)) {
                 continue;
             }
         } else if (type == DT_REG && open.NumbersTrusted != true) {

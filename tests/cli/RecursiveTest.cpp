@@ -7,6 +7,7 @@
 #include "CommandInProcess.h"
 #include "CommandLine.h"
 #include "FaultyFileServices.h"
+#include "PermissionBound.h"
 #include "PosixFileServices.h"
 #include "TempDir.h"
 
@@ -106,6 +107,32 @@ TEST_F(RecursiveTest, AFolderThatCannotBeOpenedIsNamedAndTheOthersAreDone) {
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(CodeAt(Dir.File("top/2/b.avi")), "div3");
     EXPECT_EQ(CodeAt(Dir.File("top/3/c.avi")), "DIV3");
+}
+
+// A folder that may be read but not searched, as `chmod -R 644` leaves a tree: its listing shows
+// a subfolder whose status cannot be asked. The subfolder is named with the system's words and
+// the exit code is 3; the files elsewhere are done.
+TEST_F(RecursiveTest, AnEntryThatCannotBeLookedAtIsNamedAndTheExitCodeIs3) {
+    const std::string top = Dir.File("top");
+    Avi("top/a.avi");
+    Avi("top/p/sub/b.avi");
+    ASSERT_EQ(::chmod(Dir.File("top/p").c_str(), 0644), 0);
+
+    const auto result = RunBoundByPermissions([&] {
+        TPosixFileServices services;
+        const auto run = Command({"-R", top}, services);
+        return std::to_string(run.ExitCode) + "\n" + run.Out + "--\n" + run.Err;
+    });
+    ::chmod(Dir.File("top/p").c_str(), 0755);
+
+    ASSERT_TRUE(result) << "the folder permissions could not be made to bind";
+    EXPECT_EQ(*result, "3\n"
+                       "Before processing there were 0 'captured' files and 1 'new compressed' "
+                       "files.\n1 files were processed correctly.\n--\n"
+                       "fourmend-cli: " +
+                           top + "/p/sub: cannot open: File access denied\n");
+    EXPECT_EQ(CodeAt(Dir.File("top/a.avi")), "DIV3");
+    EXPECT_EQ(CodeAt(Dir.File("top/p/sub/b.avi")), "div3");
 }
 
 // Once the walk has closed the folder, another file takes a name it found: the run leaves it

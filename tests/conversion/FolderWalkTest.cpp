@@ -169,13 +169,18 @@ TEST(FolderWalk, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn) {
     files.MakeUnreadable("top/2");
     files.AddFolder("closed");
     files.MakeUnreadable("closed");
+    // An entry whose kind its folder's listing could not learn, whatever its name.
+    files.AddFolder("top/3/dark");
+    files.MakeKindUnknown("top/3/dark");
 
     const auto expanded = Expand(files, {"closed", "top"});
 
     EXPECT_EQ(expanded.Selection.Paths, NativeAll({"top/a.avi", "top/1/x.avi", "top/3/x.avi"}));
-    EXPECT_EQ(ProblemLines(expanded),
-              (std::vector<std::string>{"closed: cannot open: File access denied @0",
-                                        Native("top/2") + ": cannot open: File access denied @2"}));
+    EXPECT_EQ(
+        ProblemLines(expanded),
+        (std::vector<std::string>{"closed: cannot open: File access denied @0",
+                                  Native("top/2") + ": cannot open: File access denied @2",
+                                  Native("top/3/dark") + ": cannot open: File access denied @2"}));
     EXPECT_EQ(files.OpenFolderCount(), 0u);
 }
 

@@ -237,6 +237,12 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolderAt(const std::string& 
                                       : file.Folder            ? fkFolder
                                       : file.Regular           ? fkRegularFile
                                                                : fkOther;
+        if (KindUnknown.count(at->first) > 0) {
+            state.Entries.push_back({.Name = name,
+                                     .Kind = fkUnreadable,
+                                     .Error = TFileError::FromTable(ecFileAccessDenied)});
+            continue;
+        }
         state.Entries.push_back(
             {.Name = name, .Kind = kind, .Identity = *AttributesOf(file).Identity});
     }
@@ -278,7 +284,8 @@ TFileStatus TMemoryFileServices::ReadFolder(TFolderHandle folder, const TEntryNa
     batch.Entries.clear();
     for (std::size_t read = 0; read < BatchSize && state.Next < state.Entries.size(); ++read) {
         const TFolderEntry& entry = state.Entries[state.Next++];
-        if (entry.Kind == TFolderEntryKind::fkFolder || wanted(entry.Name)) {
+        if (entry.Kind == TFolderEntryKind::fkFolder ||
+            entry.Kind == TFolderEntryKind::fkUnreadable || wanted(entry.Name)) {
             batch.Entries.push_back(entry);
         }
     }

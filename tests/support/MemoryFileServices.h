@@ -43,6 +43,9 @@ public:
     void AddSymbolicLink(const std::string& link, const std::string& target);
     // The folder at `path` cannot be opened: access is denied.
     void MakeUnreadable(const std::string& path) { Unreadable.insert(path); }
+    // The listing of its folder gives `path` as an entry whose kind could not be learnt: access
+    // is denied, as in a folder that may be read but not searched.
+    void MakeKindUnknown(const std::string& path) { KindUnknown.insert(path); }
 
     // How folders list and sort.
     std::size_t BatchSize = 3;
@@ -117,6 +120,7 @@ private:
     std::map<std::int64_t, TOpened> Handles;
     std::map<std::int64_t, TOpenedFolderState> Folders;
     std::set<std::string> Unreadable;
+    std::set<std::string> KindUnknown;
     std::uint64_t FilesMade = 0;
     std::int64_t HandlesMade = 0;
     std::int64_t Clock = 2'000'000'000;

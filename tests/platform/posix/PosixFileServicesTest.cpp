@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "PosixFileServices.h"
+#include "FolderWalk.h"
+#include "PermissionBound.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -354,6 +358,51 @@ TEST_F(PosixFileServicesTest, AFolderThatCannotBeOpenedSaysWhy) {
     ASSERT_EQ(::mkdir(closed.c_str(), 0), 0);
     EXPECT_EQ(Services.OpenFolder(closed).Error().Message, "File access denied");
     ::chmod(closed.c_str(), 0700);
+}
+
+// A folder that may be read but not searched (mode 0644, as `chmod -R 644` leaves a tree) lists
+// its names, but no entry's status can be asked: every entry whose kind the listing leaves in
+// doubt comes as unreadable, with why, whatever its name, so that a subfolder is not lost in
+// silence; a file by another name, which the listing shows to be one, is still left out.
+TEST_F(PosixFileServicesTest, AnEntryWhoseKindCannotBeLearntComesWhateverItsName) {
+    const std::string closed = Dir.File("closed");
+    std::filesystem::create_directories(closed + "/sub");
+    WriteFile(closed + "/a.avi", {});
+    WriteFile(closed + "/notes.txt", {});
+    ASSERT_EQ(::chmod(closed.c_str(), 0644), 0);
+
+    const auto listed = RunBoundByPermissions([&] {
+        TPosixFileServices services;
+        const auto opened = services.OpenFolder(closed);
+        if (!opened) {
+            return "not opened: " + opened.Error().Message;
+        }
+        std::string lines;
+        TFolderBatch batch;
+        while (!batch.End) {
+            if (const auto error = services.ReadFolder(opened->Handle, HasAviName, batch)) {
+                return "not read: " + error->Message;
+            }
+            for (const auto& entry : batch.Entries) {
+                lines += entry.Name +
+                         (entry.Kind == TFolderEntryKind::fkUnreadable ? " unreadable" : " known");
+                lines += entry.Error ? ": " + entry.Error->Message + "\n" : "\n";
+            }
+        }
+        (void)services.CloseFolder(opened->Handle);
+        return lines;
+    });
+    ::chmod(closed.c_str(), 0755);
+
+    ASSERT_TRUE(listed) << "the folder permissions could not be made to bind";
+    std::vector<std::string> lines;
+    std::istringstream in(*listed);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.avi unreadable: File access denied",
+                                               "sub unreadable: File access denied"}));
 }
 
 TEST(PosixFileServices, NamesSortInByteOrder) {
