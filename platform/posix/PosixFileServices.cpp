@@ -3,6 +3,8 @@
 
 #include "PosixFileServices.h"
 
+#include "PathLookup.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -171,16 +173,24 @@ TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes
 }
 
 TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string& path) {
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (::fstatat(lookup->Folder(), lookup->Rest(), &status, 0) != 0) {
         return LastError();
     }
     return AttributesOf(status);
 }
 
 TFileResult<TFileDate> TPosixFileServices::GetLastWriteTime(const std::string& path) {
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (::fstatat(lookup->Folder(), lookup->Rest(), &status, 0) != 0) {
         return LastError();
     }
     return TFileDate{.LastWrite = LastWriteOf(status), .Identity = IdentityOf(status)};
@@ -190,8 +200,13 @@ TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpen
     // Non-blocking, so that a path that has become a pipe cannot hang the run; no controlling
     // terminal; never inherited by a program started later. fchmod and futimens need no write
     // access, so a read-only file's attributes and date are changed through a read handle.
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
     const int mode = access == TOpenAccess::oaReadWrite ? O_RDWR : O_RDONLY;
-    const int descriptor = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor =
+        ::openat(lookup->Folder(), lookup->Rest(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
         return LastError();
     }
@@ -246,7 +261,11 @@ TFileStatus TPosixFileServices::Close(TFileHandle file) {
 }
 
 TFileResult<TOpenedFolder> TPosixFileServices::OpenFolder(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), FolderOpenFlags);
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
+    const int descriptor = ::openat(lookup->Folder(), lookup->Rest(), FolderOpenFlags);
     if (descriptor < 0) {
         return LastError();
     }

@@ -32,7 +32,8 @@ std::uint32_t ModeWithWriteTakenBack(std::uint32_t now, std::uint32_t original);
 
 // The file services of a POSIX system. A file is read-only when its owner write bit is clear;
 // its attribute word is its whole permission mode. Every change goes through the open
-// descriptor (fchmod, pwrite, futimens), never through the name again.
+// descriptor (fchmod, pwrite, futimens), never through the name again. A name of any length is
+// looked up, a long one in pieces (see TPathLookup).
 class TPosixFileServices final : public TFileServices {
 public:
     // The attribute query follows symbolic links: a link the user names stands for its file.

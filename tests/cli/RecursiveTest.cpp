@@ -11,6 +11,7 @@
 #include "PosixFileServices.h"
 #include "TempDir.h"
 
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -133,6 +134,27 @@ TEST_F(RecursiveTest, AnEntryThatCannotBeLookedAtIsNamedAndTheExitCodeIs3) {
                            top + "/p/sub: cannot open: File access denied\n");
     EXPECT_EQ(CodeAt(Dir.File("top/a.avi")), "DIV3");
     EXPECT_EQ(CodeAt(Dir.File("top/p/sub/b.avi")), "div3");
+}
+
+// A file the walk finds deep in a tree, at a path longer than the system looks up at once, is
+// processed as any other.
+TEST_F(RecursiveTest, AFileDeeperThanPathMaxIsProcessed) {
+    const std::string top = Dir.File("top");
+    Avi("top/a.avi");
+    const std::string deep = MakeDeepFolders(top, std::string(100, 'd'), 60);
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX});
+    InFolder(deep, [] { WriteFile("b.avi", AviBytes("div3")); });
+
+    const auto result = Command({"-v", "-R", top}, Services);
+
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, top + "/a.avi: div3 -> DIV3\n" + deep + "/b.avi: div3 -> DIV3\n" +
+                              "Before processing there were 0 'captured' files and 2 'new "
+                              "compressed' files.\n2 files were processed correctly.\n");
+    EXPECT_EQ(result.ExitCode, 0);
+    std::string code;
+    InFolder(deep, [&] { code = CodeAt("b.avi"); });
+    EXPECT_EQ(code, "DIV3");
 }
 
 // Once the walk has closed the folder, another file takes a name it found: the run leaves it

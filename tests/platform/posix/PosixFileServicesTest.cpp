@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -403,6 +404,54 @@ TEST_F(PosixFileServicesTest, AnEntryWhoseKindCannotBeLearntComesWhateverItsName
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"a.avi unreadable: File access denied",
                                                "sub unreadable: File access denied"}));
+}
+
+// A file deep in a tree, whose path is longer than the system looks up at once, as a folder
+// walk meets it: every call on a name reaches it, and what is not there is still not found.
+TEST_F(PosixFileServicesTest, ANameLongerThanPathMaxIsReached) {
+    const std::string deep = MakeDeepFolders(Dir.Path(), std::string(200, 'd'), 30);
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX} + 1000);
+    struct stat expected {};
+    struct stat folderStatus {};
+    InFolder(deep, [&] {
+        WriteFile("a.avi", AviBytes("div3"));
+        SetModificationTime("a.avi", 1'000'000'000);
+        expected = StatOf("a.avi");
+        folderStatus = StatOf(".");
+    });
+    const int descriptors = OpenDescriptorCount();
+    const std::string path = deep + "/a.avi";
+    const TFileIdentity identity{.Device = expected.st_dev, .Index = expected.st_ino};
+
+    const auto attributes = Services.GetAttributes(path);
+    ASSERT_TRUE(attributes) << attributes.Error().Message;
+    EXPECT_EQ(attributes->Identity, identity);
+    const auto date = Services.GetLastWriteTime(path);
+    ASSERT_TRUE(date) << date.Error().Message;
+    EXPECT_EQ(date->Identity, identity);
+    EXPECT_EQ(date->LastWrite.Seconds, 1'000'000'000);
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle) << handle.Error().Message;
+    EXPECT_EQ(Services.GetInfo(*handle)->Attributes.Identity, identity);
+    const std::array<std::uint8_t, 4> code = {'D', 'I', 'V', '3'};
+    EXPECT_FALSE(Services.WriteAt(*handle, 112, code));
+    EXPECT_FALSE(Services.Close(*handle));
+    for (const std::string& folder : {deep, deep + "/", deep + "//"}) {
+        const auto opened = Services.OpenFolder(folder);
+        ASSERT_TRUE(opened) << opened.Error().Message;
+        EXPECT_EQ(opened->Identity.Index, folderStatus.st_ino);
+        EXPECT_FALSE(Services.CloseFolder(opened->Handle));
+    }
+    EXPECT_EQ(Services.Open(deep + "/missing.avi", TOpenAccess::oaRead).Error().Message,
+              "File not found");
+    EXPECT_EQ(Services.GetAttributes(deep + "/missing/a.avi").Error().Message, "File not found");
+    EXPECT_EQ(Services.OpenFolder(path + "/").Error().Code, ENOTDIR);
+
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+
+    std::string written;
+    InFolder(deep, [&] { written = CodeAt("a.avi"); });
+    EXPECT_EQ(written, "DIV3");
 }
 
 TEST(PosixFileServices, NamesSortInByteOrder) {
