@@ -272,14 +272,22 @@ TFileResult<TOpenedFolder> TPosixFileServices::OpenFolder(const std::string& pat
     return FolderOver(descriptor);
 }
 
-TFileResult<TOpenedFolder> TPosixFileServices::OpenChildFolder(TFolderHandle parent,
-                                                               const std::string& name) {
+TFileResult<TChildFolder> TPosixFileServices::OpenChildFolder(TFolderHandle parent,
+                                                              const std::string& name) {
     const int descriptor =
         ::openat(::dirfd(FolderOf(parent)->Stream), name.c_str(), FolderOpenFlags | O_NOFOLLOW);
+    // The name is a link now (ELOOP), or a file (ENOTDIR, which Linux also gives for a link).
+    if (descriptor < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+        return TChildFolder();
+    }
     if (descriptor < 0) {
         return LastError();
     }
-    return FolderOver(descriptor);
+    auto opened = FolderOver(descriptor);
+    if (!opened) {
+        return opened.Error();
+    }
+    return TChildFolder(*opened);
 }
 
 TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,

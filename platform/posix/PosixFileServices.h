@@ -64,8 +64,8 @@ public:
     // its identity the folder's device and the listing's inode number, unless those numbers are
     // not the files' own, when each wanted file is asked its status.
     TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
-    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
-                                               const std::string& name) override;
+    TFileResult<TChildFolder> OpenChildFolder(TFolderHandle parent,
+                                              const std::string& name) override;
     TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                            TFolderBatch& batch) override;
     TFileStatus CloseFolder(TFolderHandle folder) override;

@@ -157,6 +157,43 @@ TEST_F(RecursiveTest, AFileDeeperThanPathMaxIsProcessed) {
     EXPECT_EQ(code, "DIV3");
 }
 
+// A subfolder swapped for a link, or for a file, between the listing and its open is not entered
+// and is named as a folder that changed; the walk goes on with the others.
+TEST_F(RecursiveTest, AFolderSwappedForALinkOrAFileDuringTheWalkIsNamedAsChanged) {
+    const std::string top = Dir.File("top");
+    Avi("top/a/x.avi");
+    Avi("top/b/y.avi");
+    Avi("top/c/z.avi");
+    Avi("elsewhere/w.avi");
+    TFaultyFileServices swapping(Services);
+    int opens = 0;
+    swapping.OnCall = [&](TCall call) {
+        if (call != TCall::OpenChildFolder) {
+            return;
+        }
+        if (++opens == 1) {
+            std::filesystem::rename(top + "/a", Dir.File("a-moved"));
+            Link("top/a", Dir.File("elsewhere"));
+        } else if (opens == 3) {
+            std::filesystem::rename(top + "/c", Dir.File("c-moved"));
+            WriteFile(top + "/c", AviBytes("div3"));
+        }
+    };
+
+    const auto result = Command({"-R", top}, swapping);
+
+    EXPECT_EQ(result.Err,
+              "fourmend-cli: " + top + "/a: folder changed while being looked in, skipped\n" +
+                  "fourmend-cli: " + top + "/c: folder changed while being looked in, skipped\n");
+    EXPECT_EQ(result.Out, "Before processing there were 0 'captured' files and 1 'new compressed' "
+                          "files.\n1 files were processed correctly.\n");
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(CodeAt(top + "/b/y.avi"), "DIV3");
+    for (const char* untouched : {"elsewhere/w.avi", "a-moved/x.avi", "c-moved/z.avi", "top/c"}) {
+        EXPECT_EQ(CodeAt(Dir.File(untouched)), "div3") << untouched;
+    }
+}
+
 // Once the walk has closed the folder, another file takes a name it found: the run leaves it
 // alone, and the listing does not read it.
 TEST_F(RecursiveTest, ANameSwappedAfterTheWalkSawItIsLeftAlone) {

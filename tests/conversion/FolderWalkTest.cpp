@@ -191,6 +191,7 @@ TEST(FolderWalk, AFolderSwappedBetweenListingAndOpeningIsNotEntered) {
     files.AddFile("top/a/x.avi", AviBytes("div3"));
     files.AddFolder("top/b");
     files.AddFile("top/b/y.avi", AviBytes("div3"));
+    files.AddFolder("top/c");
     files.AddFolder("elsewhere");
     files.AddFile("elsewhere/z.avi", AviBytes("div3"));
     files.BeforeOpenChild = [&](const std::string& path) {
@@ -201,16 +202,20 @@ TEST(FolderWalk, AFolderSwappedBetweenListingAndOpeningIsNotEntered) {
         } else if (path == "top/b") { // a link to a folder elsewhere
             files.Remove("top/b");
             files.AddSymbolicLink("top/b", "elsewhere");
+        } else if (path == "top/c") { // a file
+            files.Remove("top/c");
+            files.AddFile("top/c", AviBytes("div3"));
         }
     };
 
     const auto expanded = Expand(files, {"top"});
 
     EXPECT_TRUE(expanded.Selection.Paths.empty());
-    ASSERT_EQ(expanded.Problems.size(), 2u);
-    EXPECT_EQ(DescribeWalkProblem(expanded.Problems[0]),
-              Native("top/a") + ": folder changed while being looked in, skipped");
-    EXPECT_EQ(expanded.Problems[1].Kind, TWalkProblemKind::wpFolderNotOpened);
+    std::vector<std::string> expected;
+    for (const char* folder : {"top/a", "top/b", "top/c"}) {
+        expected.push_back(Native(folder) + ": folder changed while being looked in, skipped @0");
+    }
+    EXPECT_EQ(ProblemLines(expanded), expected);
     EXPECT_EQ(files.OpenFolderCount(), 0u);
 }
 

@@ -256,8 +256,8 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolder(const std::string& pa
     return OpenFolderAt(path, Resolved(path));
 }
 
-TFileResult<TOpenedFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle parent,
-                                                                const std::string& name) {
+TFileResult<TChildFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle parent,
+                                                               const std::string& name) {
     const auto opened = Folders.find(parent.Value);
     if (opened == Folders.end()) {
         return BadHandle;
@@ -267,10 +267,15 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle pa
         BeforeOpenChild(path);
     }
     const auto found = Names.find(path);
-    if (found != Names.end() && !found->second->LinkTarget.empty()) {
-        return TFileError::Unlisted(40); // as ELOOP: a link is never followed here
+    // A link is never followed here; it, or a file, is no folder.
+    if (found != Names.end() && !found->second->Folder) {
+        return TChildFolder();
     }
-    return OpenFolderAt(path, found == Names.end() ? nullptr : found->second);
+    auto child = OpenFolderAt(path, found == Names.end() ? nullptr : found->second);
+    if (!child) {
+        return child.Error();
+    }
+    return TChildFolder(*child);
 }
 
 TFileStatus TMemoryFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,

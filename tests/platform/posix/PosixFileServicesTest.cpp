@@ -333,17 +333,24 @@ TEST_F(PosixFileServicesTest, ASubfolderIsOpenedInTheFolderHeldAndNeverThroughAL
     std::filesystem::rename(top, Dir.File("moved"));
     std::filesystem::rename(Dir.File("elsewhere"), top);
     const auto sub = Services.OpenChildFolder(opened->Handle, "sub");
-    ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->Identity.Index, StatOf(Dir.File("moved/sub")).st_ino);
-    EXPECT_FALSE(Services.CloseFolder(sub->Handle));
+    ASSERT_TRUE(sub && *sub);
+    EXPECT_EQ((*sub)->Identity.Index, StatOf(Dir.File("moved/sub")).st_ino);
+    EXPECT_FALSE(Services.CloseFolder((*sub)->Handle));
 
-    // The subfolder is swapped for a link to a folder: the open is refused.
+    // The subfolder is swapped for a link to a folder, then for a file: neither is opened, and
+    // neither is an error of the open, but no folder.
     std::filesystem::rename(Dir.File("moved/sub"), Dir.File("moved/old-sub"));
     std::filesystem::create_directory_symlink(top + "/sub", Dir.File("moved/sub"));
     const auto link = Services.OpenChildFolder(opened->Handle, "sub");
-    EXPECT_FALSE(link);
-    // Linux checks for a folder first, other systems for a link.
-    EXPECT_TRUE(link.Error().Code == ENOTDIR || link.Error().Code == ELOOP) << link.Error().Code;
+    ASSERT_TRUE(link) << link.Error().Message;
+    EXPECT_FALSE(*link);
+    std::filesystem::remove(Dir.File("moved/sub"));
+    WriteFile(Dir.File("moved/sub"), {});
+    const auto file = Services.OpenChildFolder(opened->Handle, "sub");
+    ASSERT_TRUE(file) << file.Error().Message;
+    EXPECT_FALSE(*file);
+    // A name that is gone is an error.
+    EXPECT_EQ(Services.OpenChildFolder(opened->Handle, "gone").Error().Message, "File not found");
     EXPECT_FALSE(Services.CloseFolder(opened->Handle));
 }
 
