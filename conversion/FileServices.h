@@ -54,6 +54,9 @@ struct TFileAttributes {
     bool Folder = false;
     // Set where the attribute query tells it without further calls.
     std::optional<TFileIdentity> Identity;
+    // Set where the attribute query tells that a file is mounted over the name (a bind mount):
+    // its folder's listing then gives the number of the file it covers, not this one's.
+    bool MountRoot = false;
 
     friend bool operator==(const TFileAttributes&, const TFileAttributes&) = default;
 };

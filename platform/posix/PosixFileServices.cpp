@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fourmend {
@@ -48,6 +49,29 @@ TFileTime LastWriteOf(const struct stat& status) {
 
 TFileIdentity IdentityOf(const struct stat& status) {
     return TFileIdentity{.Device = status.st_dev, .Index = status.st_ino};
+}
+
+// A status query of a name, by statx, which tells in the same call whether the name is a mount
+// point, where the folder's listing gives the number of the file covered.
+struct TNameStatus {
+    struct stat Status {};
+    bool MountRoot = false;
+};
+
+// The status of `name` looked up from `folder`, `flags` as fstatat takes them; errno set when
+// the query fails.
+std::optional<TNameStatus> QueryName(int folder, const char* name, int flags) {
+    struct statx found {};
+    if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MODE | STATX_INO,
+                &found) != 0) {
+        return std::nullopt;
+    }
+    TNameStatus result{.MountRoot = (found.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+                                    (found.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0};
+    result.Status.st_mode = found.stx_mode;
+    result.Status.st_ino = found.stx_ino;
+    result.Status.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
+    return result;
 }
 
 TFileAttributes AttributesOf(const struct stat& status) {
@@ -104,11 +128,11 @@ TFileResult<TOpenedFolder> FolderOver(int descriptor) {
 // Non-blocking and never inherited, as a file's open.
 constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
-// Fills in the kind and identity of an entry by a status query that does not follow a link;
-// false when the entry is gone.
-bool LookAt(int folder, const char* name, TFolderEntry& entry) {
-    struct stat status {};
-    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+// Fills in the kind and identity of an entry by a status query that does not follow a link, and
+// says whether a file is mounted over it; false when the entry is gone.
+bool LookAt(int folder, const char* name, TFolderEntry& entry, bool& mountRoot) {
+    const auto queried = QueryName(folder, name, AT_SYMLINK_NOFOLLOW);
+    if (!queried) {
         if (errno == ENOENT) {
             return false;
         }
@@ -116,6 +140,8 @@ bool LookAt(int folder, const char* name, TFolderEntry& entry) {
         entry.Error = LastError();
         return true;
     }
+    const struct stat& status = queried->Status;
+    mountRoot = queried->MountRoot;
     using enum TFolderEntryKind;
     entry.Kind = S_ISREG(status.st_mode)   ? fkRegularFile
                  : S_ISDIR(status.st_mode) ? fkFolder
@@ -177,11 +203,13 @@ TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string
     if (!lookup) {
         return lookup.Error();
     }
-    struct stat status {};
-    if (::fstatat(lookup->Folder(), lookup->Rest(), &status, 0) != 0) {
+    const auto queried = QueryName(lookup->Folder(), lookup->Rest(), 0);
+    if (!queried) {
         return LastError();
     }
-    return AttributesOf(status);
+    TFileAttributes attributes = AttributesOf(queried->Status);
+    attributes.MountRoot = queried->MountRoot;
+    return attributes;
 }
 
 TFileResult<TFileDate> TPosixFileServices::GetLastWriteTime(const std::string& path) {
@@ -317,10 +345,11 @@ TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNam
         }
         using enum TFolderEntryKind;
         TFolderEntry entry{.Name = name};
+        bool mountRoot = false;
         if (mayBeFolder) {
             // A folder's own status is asked: one mounted there is another device, with a root
             // of its own, which its entry in this folder does not tell.
-            if (!LookAt(descriptor, name, entry)) {
+            if (!LookAt(descriptor, name, entry, mountRoot)) {
                 continue;
             }
             // An entry whose kind could not be learnt is given whatever its name, for the walk
@@ -329,10 +358,12 @@ TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNam
                 continue;
             }
         } else if (type == DT_REG && open.NumbersTrusted != true) {
-            if (!LookAt(descriptor, name, entry)) {
+            if (!LookAt(descriptor, name, entry, mountRoot)) {
                 continue;
             }
-            if (!open.NumbersTrusted && entry.Kind == fkRegularFile) {
+            // A file mounted over the name says nothing of the listing's numbers: the listing
+            // gives the number of the file it covers.
+            if (!open.NumbersTrusted && entry.Kind == fkRegularFile && !mountRoot) {
                 open.NumbersTrusted =
                     entry.Identity == TFileIdentity{.Device = open.Device, .Index = found->d_ino};
             }

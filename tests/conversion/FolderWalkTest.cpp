@@ -8,6 +8,7 @@
 #include "FolderWalk.h"
 #include "AviBytes.h"
 #include "BatchRun.h"
+#include "CodeReading.h"
 #include "MemoryFileServices.h"
 #include "OutcomeText.h"
 
@@ -297,6 +298,53 @@ TEST(FolderWalk, TheRunDealsOnlyWithTheFilesTheWalkSawEachOnce) {
     EXPECT_EQ(tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2, .NotOpened = 2}));
     EXPECT_EQ(CodeIn(files.BytesOf("top/swapped.avi")), "div3");
     EXPECT_EQ(CodeIn(files.BytesOf("other.avi")), "div3");
+}
+
+// A file mounted over a name is listed with the number of the file it covers. The listing and
+// the run then see different files, yet nothing changed: the file mounted is read and processed,
+// and reported as the same file as its source where the walk found that too; another file
+// renamed over a name is still a change.
+TEST(FolderWalk, AFileMountedOverANameIsTheFileMountedNotAChange) {
+    TMemoryFileServices files;
+    files.AddFolder("top");
+    for (const char* name : {"top/a.avi", "top/b.avi", "top/c.avi", "top/d.avi", "other.avi"}) {
+        files.AddFile(name, AviBytes("div3"));
+    }
+    files.MountFile("top/b.avi", "other.avi");
+    files.MountFile("top/c.avi", "top/a.avi");
+
+    const auto expanded = Expand(files, {"top"});
+    ASSERT_EQ(expanded.Selection.Paths.size(), 4u);
+    files.Remove("top/d.avi");
+    files.AddFile("top/d.avi", AviBytes("div3"));
+
+    std::vector<TCodeReadingKind> readings;
+    for (std::size_t i = 0; i < expanded.Selection.Paths.size(); ++i) {
+        readings.push_back(
+            ReadHandlerCode(files, expanded.Selection.Paths[i], expanded.Selection.IdentityAt(i))
+                .Kind);
+    }
+    using enum TCodeReadingKind;
+    EXPECT_EQ(readings, (std::vector<TCodeReadingKind>{crCode, crCode, crCode, crChanged}));
+
+    TFileDates dates;
+    TBatchTally tally;
+    std::vector<std::string> lines;
+    TRunOptions options;
+    TBatchContext context{files, options, dates, tally,
+                          [&](const TFileOutcome& o) { lines.push_back(DescribeOutcome(o)); }};
+    RunBatch(expanded.Selection, context);
+
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  Native("top/a.avi") + ": div3 -> DIV3",
+                  Native("top/b.avi") + ": div3 -> DIV3",
+                  Native("top/c.avi") + ": same file as " + Native("top/a.avi") + ", skipped",
+                  Native("top/d.avi") + ": changed while being processed",
+              }));
+    EXPECT_EQ(CodeIn(files.BytesOf("other.avi")), "DIV3");
+    EXPECT_EQ(CodeIn(files.BytesOf("top/b.avi")), "div3"); // the file covered
+    EXPECT_EQ(CodeIn(files.BytesOf("top/d.avi")), "div3");
 }
 
 TEST(FolderWalk, AviNamesEndInDotAviInAnyCase) {

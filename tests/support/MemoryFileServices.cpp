@@ -43,6 +43,9 @@ void TMemoryFileServices::AddSymbolicLink(const std::string& link, const std::st
 
 std::shared_ptr<TMemoryFileServices::TFile>
 TMemoryFileServices::Resolved(const std::string& path) const {
+    if (const auto mounted = Mounts.find(Key(path)); mounted != Mounts.end()) {
+        return mounted->second;
+    }
     const auto found = Names.find(Key(path));
     if (found == Names.end()) {
         return nullptr;
@@ -99,7 +102,9 @@ TFileResult<TFileAttributes> TMemoryFileServices::GetAttributes(const std::strin
     if (!found) {
         return TFileError::FromTable(ecFileNotFound);
     }
-    return AttributesOf(*found);
+    TFileAttributes attributes = AttributesOf(*found);
+    attributes.MountRoot = Mounts.count(Key(path)) > 0;
+    return attributes;
 }
 
 TFileResult<TFileDate> TMemoryFileServices::GetLastWriteTime(const std::string& path) {

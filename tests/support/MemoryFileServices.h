@@ -39,6 +39,12 @@ public:
     void AddFolder(const std::string& path);
     // `link` reaches the same file as `target`.
     void AddLink(const std::string& link, const std::string& target);
+    // Mounts the file at `source` over the file at `path`, as a bind mount does: the name reaches
+    // the source and says it is a mount point, while its folder's listing still gives the file
+    // it covers.
+    void MountFile(const std::string& path, const std::string& source) {
+        Mounts[path] = Names.at(source);
+    }
     // A symbolic link at `link` to the name `target`, which need not exist.
     void AddSymbolicLink(const std::string& link, const std::string& target);
     // The folder at `path` cannot be opened: access is denied.
@@ -121,6 +127,7 @@ private:
     std::map<std::int64_t, TOpenedFolderState> Folders;
     std::set<std::string> Unreadable;
     std::set<std::string> KindUnknown;
+    std::map<std::string, std::shared_ptr<TFile>> Mounts;
     std::uint64_t FilesMade = 0;
     std::int64_t HandlesMade = 0;
     std::int64_t Clock = 2'000'000'000;
