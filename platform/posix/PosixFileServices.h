@@ -36,7 +36,8 @@ std::uint32_t ModeWithWriteTakenBack(std::uint32_t now, std::uint32_t original);
 // looked up, a long one in pieces (see TPathLookup).
 class TPosixFileServices final : public TFileServices {
 public:
-    // The attribute query follows symbolic links: a link the user names stands for its file.
+    // The attribute query follows symbolic links: a link the user names stands for its file. It
+    // is a statx call, which also tells whether the name is a mount point (Linux 5.8 and later).
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
     // The date and identity come from the attribute query: the file is not opened for them.
     TFileResult<TFileDate> GetLastWriteTime(const std::string& path) override;
