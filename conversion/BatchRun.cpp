@@ -7,6 +7,7 @@
 #include "FilesMet.h"
 #include "HeaderReading.h"
 #include "OutcomeCount.h"
+#include "WalkedFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -211,12 +212,9 @@ void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
     TFileAttributes attributes = *queried;
     // A name the walk found is dealt with only while it reaches the regular file the walk saw;
     // the file opened below is then checked to be that file.
-    if (walkSaw) {
-        if (!attributes.RegularFile || (attributes.Identity && *attributes.Identity != *walkSaw)) {
-            NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
-            return;
-        }
-        attributes.Identity = walkSaw;
+    if (walkSaw && !StillReachesFileWalkSaw(attributes, *walkSaw)) {
+        NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
+        return;
     }
     // A directory, pipe, socket or device is never worked on, so nothing about it changes.
     if (!attributes.RegularFile) {

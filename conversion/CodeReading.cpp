@@ -5,22 +5,28 @@
 
 #include "FileGuards.h"
 #include "HeaderReading.h"
+#include "WalkedFile.h"
 
 namespace fourmend {
 
 TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path,
                              const std::optional<TFileIdentity>& walkSaw) {
     using enum TCodeReadingKind;
-    const auto attributes = services.GetAttributes(path);
-    if (!attributes) {
-        return {.Kind = crNotOpened, .Error = attributes.Error()};
+    const auto queried = services.GetAttributes(path);
+    if (!queried) {
+        return {.Kind = crNotOpened, .Error = queried.Error()};
     }
-    if (walkSaw &&
-        (!attributes->RegularFile || (attributes->Identity && attributes->Identity != walkSaw))) {
-        return {.Kind = crChanged};
+    TFileAttributes attributes = *queried;
+    // The file the open below must reach: for a name the walk found, the file it saw there.
+    std::optional<TFileIdentity> expected;
+    if (walkSaw) {
+        if (!StillReachesFileWalkSaw(attributes, *walkSaw)) {
+            return {.Kind = crChanged};
+        }
+        expected = attributes.Identity;
     }
-    if (!attributes->RegularFile) {
-        return {.Kind = crNotRegularFile, .Folder = attributes->Folder};
+    if (!attributes.RegularFile) {
+        return {.Kind = crNotRegularFile, .Folder = attributes.Folder};
     }
     const auto handle = services.Open(path, TOpenAccess::oaRead);
     if (!handle) {
@@ -32,7 +38,7 @@ TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path,
         return {.Kind = crFailed, .Error = info.Error()};
     }
     // The name may have been swapped since it was looked at; only a regular file is read.
-    if (!info->Attributes.RegularFile || (walkSaw && info->Attributes.Identity != walkSaw)) {
+    if (!info->Attributes.RegularFile || (expected && info->Attributes.Identity != expected)) {
         return {.Kind = crChanged};
     }
     const std::uint64_t size = info->Size;

@@ -54,6 +54,9 @@ struct TFileAttributes {
     bool Folder = false;
     // Set where the attribute query tells it without further calls.
     std::optional<TFileIdentity> Identity;
+    // Set where the attribute query tells that a file is mounted over the name (a bind mount):
+    // its folder's listing then gives the number of the file it covers, not this one's.
+    bool MountRoot = false;
 
     friend bool operator==(const TFileAttributes&, const TFileAttributes&) = default;
 };
@@ -99,6 +102,10 @@ struct TOpenedFolder {
     TFolderHandle Handle;
     TFileIdentity Identity;
 };
+
+// A folder met inside another, just opened; none when its name no longer leads to a folder, as a
+// link or a file has taken the place of the folder that the listing gave.
+using TChildFolder = std::optional<TOpenedFolder>;
 
 enum class TFolderEntryKind {
     fkRegularFile,
@@ -183,14 +190,15 @@ public:
     // Folders. A folder the user names is opened by its name, which may lead through links as
     // any name the user gives; a folder met inside another is opened relative to that one's
     // handle and never through a link, so that a folder renamed or swapped for a link meanwhile
-    // cannot lead the walk elsewhere. Both say which folder they reached.
+    // cannot lead the walk elsewhere. Both say which folder they reached; the open of a folder
+    // met inside another says too when the name reaches no folder at all now.
     virtual TFileResult<TOpenedFolder> OpenFolder(const std::string& path) = 0;
-    virtual TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
-                                                       const std::string& name) = 0;
+    virtual TFileResult<TChildFolder> OpenChildFolder(TFolderHandle parent,
+                                                      const std::string& name) = 0;
     // The folder's next entries, "." and ".." left out, in the order the system has them. Every
-    // folder among them is given; any other entry whose name `wanted` declines may be left out,
-    // and is then not looked at further. An entry that is gone by the time it is looked at is
-    // left out too.
+    // folder among them is given, and so is every entry whose kind could not be learnt; any other
+    // entry whose name `wanted` declines may be left out, and is then not looked at further. An
+    // entry that is gone by the time it is looked at is left out too.
     virtual TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                                    TFolderBatch& batch) = 0;
     // Releases the handle whether or not the close reports an error.

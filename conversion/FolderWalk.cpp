@@ -195,15 +195,21 @@ private:
                 Note(TWalkProblemKind::wpFolderNotOpened, std::move(path), opened.Error());
                 continue;
             }
-            TOpenFolder folder(services, opened->Handle);
-            if (opened->Identity != subfolder.Identity) {
+            // A link or a file in the listed folder's place, or another folder.
+            if (!*opened) {
+                Note(TWalkProblemKind::wpFolderChanged, std::move(path));
+                continue;
+            }
+            const TOpenedFolder& reached = **opened;
+            TOpenFolder folder(services, reached.Handle);
+            if (reached.Identity != subfolder.Identity) {
                 Note(TWalkProblemKind::wpFolderChanged, std::move(path));
                 continue;
             }
             // Whatever refers into the levels is not used past this point, as the vector may move.
             Levels.push_back(TLevel{.Folder = std::move(folder),
                                     .Path = std::move(path),
-                                    .Identity = opened->Identity});
+                                    .Identity = reached.Identity});
             List(Levels.back());
         }
     }

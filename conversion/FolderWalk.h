@@ -21,7 +21,7 @@ namespace fourmend {
 enum class TWalkProblemKind {
     wpFolderNotOpened, // Error says why the folder could not be opened or read; the walk goes on
     wpLinkSkipped,     // a link whose name ends in ".avi": links are never followed
-    wpFolderChanged,   // a folder was another one when opened than when listed: not entered
+    wpFolderChanged,   // a folder was another one, a link or a file when opened: not entered
     wpEntryNotRead,    // Error says why an entry's kind could not be learnt
 };
 

@@ -3,6 +3,8 @@
 
 #include "PosixFileServices.h"
 
+#include "PathLookup.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fourmend {
@@ -46,6 +49,29 @@ TFileTime LastWriteOf(const struct stat& status) {
 
 TFileIdentity IdentityOf(const struct stat& status) {
     return TFileIdentity{.Device = status.st_dev, .Index = status.st_ino};
+}
+
+// A status query of a name, by statx, which tells in the same call whether the name is a mount
+// point, where the folder's listing gives the number of the file covered.
+struct TNameStatus {
+    struct stat Status {};
+    bool MountRoot = false;
+};
+
+// The status of `name` looked up from `folder`, `flags` as fstatat takes them; errno set when
+// the query fails.
+std::optional<TNameStatus> QueryName(int folder, const char* name, int flags) {
+    struct statx found {};
+    if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MODE | STATX_INO,
+                &found) != 0) {
+        return std::nullopt;
+    }
+    TNameStatus result{.MountRoot = (found.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+                                    (found.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0};
+    result.Status.st_mode = found.stx_mode;
+    result.Status.st_ino = found.stx_ino;
+    result.Status.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
+    return result;
 }
 
 TFileAttributes AttributesOf(const struct stat& status) {
@@ -102,11 +128,11 @@ TFileResult<TOpenedFolder> FolderOver(int descriptor) {
 // Non-blocking and never inherited, as a file's open.
 constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
-// Fills in the kind and identity of an entry by a status query that does not follow a link;
-// false when the entry is gone.
-bool LookAt(int folder, const char* name, TFolderEntry& entry) {
-    struct stat status {};
-    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+// Fills in the kind and identity of an entry by a status query that does not follow a link, and
+// says whether a file is mounted over it; false when the entry is gone.
+bool LookAt(int folder, const char* name, TFolderEntry& entry, bool& mountRoot) {
+    const auto queried = QueryName(folder, name, AT_SYMLINK_NOFOLLOW);
+    if (!queried) {
         if (errno == ENOENT) {
             return false;
         }
@@ -114,6 +140,8 @@ bool LookAt(int folder, const char* name, TFolderEntry& entry) {
         entry.Error = LastError();
         return true;
     }
+    const struct stat& status = queried->Status;
+    mountRoot = queried->MountRoot;
     using enum TFolderEntryKind;
     entry.Kind = S_ISREG(status.st_mode)   ? fkRegularFile
                  : S_ISDIR(status.st_mode) ? fkFolder
@@ -190,16 +218,26 @@ TFileStatus ReadAllAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
 }
 
 TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
+    const auto queried = QueryName(lookup->Folder(), lookup->Rest(), 0);
+    if (!queried) {
         return LastError();
     }
-    return AttributesOf(status);
+    TFileAttributes attributes = AttributesOf(queried->Status);
+    attributes.MountRoot = queried->MountRoot;
+    return attributes;
 }
 
 TFileResult<TFileDate> TPosixFileServices::GetLastWriteTime(const std::string& path) {
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (::fstatat(lookup->Folder(), lookup->Rest(), &status, 0) != 0) {
         return LastError();
     }
     return TFileDate{.LastWrite = LastWriteOf(status), .Identity = IdentityOf(status)};
@@ -209,8 +247,13 @@ TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpen
     // Non-blocking, so that a path that has become a pipe cannot hang the run; no controlling
     // terminal; never inherited by a program started later. fchmod and futimens need no write
     // access, so a read-only file's attributes and date are changed through a read handle.
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
     const int mode = access == TOpenAccess::oaReadWrite ? O_RDWR : O_RDONLY;
-    const int descriptor = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor =
+        ::openat(lookup->Folder(), lookup->Rest(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
         return LastError();
     }
@@ -259,21 +302,33 @@ TFileStatus TPosixFileServices::Close(TFileHandle file) {
 }
 
 TFileResult<TOpenedFolder> TPosixFileServices::OpenFolder(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), FolderOpenFlags);
+    const auto lookup = TPathLookup::Of(path);
+    if (!lookup) {
+        return lookup.Error();
+    }
+    const int descriptor = ::openat(lookup->Folder(), lookup->Rest(), FolderOpenFlags);
     if (descriptor < 0) {
         return LastError();
     }
     return FolderOver(descriptor);
 }
 
-TFileResult<TOpenedFolder> TPosixFileServices::OpenChildFolder(TFolderHandle parent,
-                                                               const std::string& name) {
+TFileResult<TChildFolder> TPosixFileServices::OpenChildFolder(TFolderHandle parent,
+                                                              const std::string& name) {
     const int descriptor =
         ::openat(::dirfd(FolderOf(parent)->Stream), name.c_str(), FolderOpenFlags | O_NOFOLLOW);
+    // The name is a link now (ELOOP), or a file (ENOTDIR, which Linux also gives for a link).
+    if (descriptor < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+        return TChildFolder();
+    }
     if (descriptor < 0) {
         return LastError();
     }
-    return FolderOver(descriptor);
+    auto opened = FolderOver(descriptor);
+    if (!opened) {
+        return opened.Error();
+    }
+    return TChildFolder(*opened);
 }
 
 TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
@@ -303,20 +358,25 @@ TFileStatus TPosixFileServices::ReadFolder(TFolderHandle folder, const TEntryNam
         }
         using enum TFolderEntryKind;
         TFolderEntry entry{.Name = name};
+        bool mountRoot = false;
         if (mayBeFolder) {
             // A folder's own status is asked: one mounted there is another device, with a root
             // of its own, which its entry in this folder does not tell.
-            if (!LookAt(descriptor, name, entry)) {
+            if (!LookAt(descriptor, name, entry, mountRoot)) {
                 continue;
             }
-            if (entry.Kind != fkFolder && !wanted(name)) {
+            // An entry whose kind could not be learnt is given whatever its name, for the walk
+            // to name: it may be a folder that holds wanted files.
+            if (entry.Kind != fkFolder && entry.Kind != fkUnreadable && !wanted(name)) {
                 continue;
             }
         } else if (type == DT_REG && open.NumbersTrusted != true) {
-            if (!LookAt(descriptor, name, entry)) {
+            if (!LookAt(descriptor, name, entry, mountRoot)) {
                 continue;
             }
-            if (!open.NumbersTrusted && entry.Kind == fkRegularFile) {
+            // A file mounted over the name says nothing of the listing's numbers: the listing
+            // gives the number of the file it covers.
+            if (!open.NumbersTrusted && entry.Kind == fkRegularFile && !mountRoot) {
                 open.NumbersTrusted =
                     entry.Identity == TFileIdentity{.Device = open.Device, .Index = found->d_ino};
             }

@@ -42,10 +42,12 @@ std::uint32_t ModeWithWriteTakenBack(std::uint32_t now, std::uint32_t original);
 
 // The file services of a POSIX system. A file is read-only when its owner write bit is clear;
 // its attribute word is its whole permission mode. Every change goes through the open
-// descriptor (fchmod, pwrite, futimens), never through the name again.
+// descriptor (fchmod, pwrite, futimens), never through the name again. A name of any length is
+// looked up, a long one in pieces (see TPathLookup).
 class TPosixFileServices final : public TFileServices {
 public:
-    // The attribute query follows symbolic links: a link the user names stands for its file.
+    // The attribute query follows symbolic links: a link the user names stands for its file. It
+    // is a statx call, which also tells whether the name is a mount point (Linux 5.8 and later).
     TFileResult<TFileAttributes> GetAttributes(const std::string& path) override;
     // The date and identity come from the attribute query: the file is not opened for them.
     TFileResult<TFileDate> GetLastWriteTime(const std::string& path) override;
@@ -73,8 +75,8 @@ public:
     // its identity the folder's device and the listing's inode number, unless those numbers are
     // not the files' own, when each wanted file is asked its status.
     TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
-    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
-                                               const std::string& name) override;
+    TFileResult<TChildFolder> OpenChildFolder(TFolderHandle parent,
+                                              const std::string& name) override;
     TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                            TFolderBatch& batch) override;
     TFileStatus CloseFolder(TFolderHandle folder) override;

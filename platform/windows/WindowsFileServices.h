@@ -77,8 +77,8 @@ public:
     TFileStatus Close(TFileHandle file) override;
 
     TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
-    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
-                                               const std::string& name) override;
+    TFileResult<TChildFolder> OpenChildFolder(TFolderHandle parent,
+                                              const std::string& name) override;
     TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                            TFolderBatch& batch) override;
     TFileStatus CloseFolder(TFolderHandle folder) override;

@@ -52,7 +52,8 @@ std::string ChildPath(const std::string& folder, const std::string& name) {
 
 // Opens the folder at `path` for listing; `flags` add to backup semantics, which a folder needs
 // to be opened at all. The folder is shared with every other program, as Explorer shares it.
-TFileResult<TOpenedFolder> OpenListing(const std::string& path, DWORD flags) {
+// None when what the path reaches is no folder.
+TFileResult<TChildFolder> OpenListing(const std::string& path, DWORD flags) {
     const auto widePath = WindowsPath(path);
     if (!widePath) {
         return widePath.Error();
@@ -69,7 +70,7 @@ TFileResult<TOpenedFolder> OpenListing(const std::string& path, DWORD flags) {
         return LastError();
     }
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return FileErrorFromWindows(ERROR_DIRECTORY);
+        return TChildFolder();
     }
     auto folder = std::make_unique<TWindowsFolder>();
     folder->Handle = std::move(handle);
@@ -78,9 +79,9 @@ TFileResult<TOpenedFolder> OpenListing(const std::string& path, DWORD flags) {
     const TFileIdentity identity{.Device = information.dwVolumeSerialNumber,
                                  .Index = (std::uint64_t{information.nFileIndexHigh} << 32) |
                                           information.nFileIndexLow};
-    return TOpenedFolder{
+    return TChildFolder(TOpenedFolder{
         .Handle = {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(folder.release()))},
-        .Identity = identity};
+        .Identity = identity});
 }
 
 } // namespace
@@ -99,11 +100,20 @@ TFolderEntryKind FolderEntryKind(std::uint32_t attributes, std::uint32_t reparse
 
 TFileResult<TOpenedFolder> TWindowsFileServices::OpenFolder(const std::string& path) {
     // A folder the user names is reached as any name the user gives, through links too.
-    return OpenListing(path, 0);
+    const auto opened = OpenListing(path, 0);
+    if (!opened) {
+        return opened.Error();
+    }
+    if (!*opened) {
+        return FileErrorFromWindows(ERROR_DIRECTORY);
+    }
+    return **opened;
 }
 
-TFileResult<TOpenedFolder> TWindowsFileServices::OpenChildFolder(TFolderHandle parent,
-                                                                 const std::string& name) {
+// A file, or a link to a file, in the listed folder's place is no folder; a link to a folder is
+// one, of another identity, which the caller tells from the listed folder.
+TFileResult<TChildFolder> TWindowsFileServices::OpenChildFolder(TFolderHandle parent,
+                                                                const std::string& name) {
     return OpenListing(ChildPath(FolderOf(parent)->Path, name), FILE_FLAG_OPEN_REPARSE_POINT);
 }
 

@@ -356,5 +356,66 @@ TEST(EndToEnd, AFileThatItsFirstNameCannotOpenIsProcessedThroughTheNext) {
     EXPECT_EQ(CodeAt(source + "/w.avi"), "DIV3");
 }
 
+// Files mounted over names in a walked folder (bind mounts), whose entries in the folder's listing
+// give the numbers of the files they cover: nothing changed, so each is read and processed as the
+// file mounted, and one mounted from a file the walk found too is that file again. The folder's
+// first file in listing order, which shows the walk whether the listing's numbers can be trusted,
+// is left as it is. Needs a mount namespace of its own, which only root may make.
+TEST(EndToEnd, AFileMountedOverANameInAWalkedFolderIsTheFileMounted) {
+    TTempDir dir;
+    const std::string top = dir.File("top");
+    ASSERT_EQ(::mkdir(top.c_str(), 0755), 0);
+    const std::vector<std::string> names = {"a.avi", "b.avi", "c.avi", "d.avi", "e.avi"};
+    for (const auto& name : names) {
+        WriteFile(top + "/" + name, AviBytes("div3"));
+    }
+    const std::string outside = dir.File("outside.avi");
+    WriteFile(outside, AviBytes("div3"));
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(top)) {
+        listed.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(listed.size(), names.size());
+    // The first listed stays, the second is covered by the file outside, the third by the first.
+    const std::string& first = listed[0];
+    const std::string& fromOutside = listed[1];
+    const std::string& again = listed[2];
+    constexpr int NoMount = 77;
+    if (RunProcess({"unshare", "--mount", "true"}).ExitCode != 0) {
+        GTEST_SKIP() << "no mount namespace of its own here";
+    }
+    const auto result =
+        RunProcess({"unshare", "--mount", "sh", "-c",
+                    "mount --bind \"$1\" \"$2/$3\" && mount --bind \"$2/$4\" \"$2/$5\" || exit 77\n"
+                    "\"$0\" --list -R \"$2\" && exec \"$0\" -v -R \"$2\"",
+                    Cli, outside, top, fromOutside, first, again});
+    if (result.ExitCode == NoMount) {
+        GTEST_SKIP() << "a bind mount of its own needs root: " << result.Err;
+    }
+
+    std::string expected;
+    for (const auto& name : names) {
+        expected += top + "/" + name + ": div3, 640x480, 25 fps, video DIV3, no audio\n";
+    }
+    expected += "All files share frame size, frame rate, video compression and audio format.\n";
+    const std::string& earlier = std::min(first, again);
+    for (const auto& name : names) {
+        expected += top + "/" + name;
+        expected += name == std::max(first, again)
+                        ? ": same file as " + top + "/" + earlier + ", skipped\n"
+                        : ": div3 -> DIV3\n";
+    }
+    expected += "Before processing there were 0 'captured' files and 4 'new compressed' files.\n"
+                "4 files were processed correctly.\n";
+    EXPECT_EQ(result.Out, expected);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(CodeAt(outside), "DIV3");
+    EXPECT_EQ(CodeAt(top + "/" + first), "DIV3");
+    // The files that the mounts covered are as they were.
+    EXPECT_EQ(CodeAt(top + "/" + fromOutside), "div3");
+    EXPECT_EQ(CodeAt(top + "/" + again), "div3");
+}
+
 } // namespace
 } // namespace fourmend

@@ -7,9 +7,11 @@
 #include "CommandInProcess.h"
 #include "CommandLine.h"
 #include "FaultyFileServices.h"
+#include "PermissionBound.h"
 #include "PosixFileServices.h"
 #include "TempDir.h"
 
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -106,6 +108,90 @@ TEST_F(RecursiveTest, AFolderThatCannotBeOpenedIsNamedAndTheOthersAreDone) {
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(CodeAt(Dir.File("top/2/b.avi")), "div3");
     EXPECT_EQ(CodeAt(Dir.File("top/3/c.avi")), "DIV3");
+}
+
+// A folder that may be read but not searched, as `chmod -R 644` leaves a tree: its listing shows
+// a subfolder whose status cannot be asked. The subfolder is named with the system's words and
+// the exit code is 3; the files elsewhere are done.
+TEST_F(RecursiveTest, AnEntryThatCannotBeLookedAtIsNamedAndTheExitCodeIs3) {
+    const std::string top = Dir.File("top");
+    Avi("top/a.avi");
+    Avi("top/p/sub/b.avi");
+    ASSERT_EQ(::chmod(Dir.File("top/p").c_str(), 0644), 0);
+
+    const auto result = RunBoundByPermissions([&] {
+        TPosixFileServices services;
+        const auto run = Command({"-R", top}, services);
+        return std::to_string(run.ExitCode) + "\n" + run.Out + "--\n" + run.Err;
+    });
+    ::chmod(Dir.File("top/p").c_str(), 0755);
+
+    ASSERT_TRUE(result) << "the folder permissions could not be made to bind";
+    EXPECT_EQ(*result, "3\n"
+                       "Before processing there were 0 'captured' files and 1 'new compressed' "
+                       "files.\n1 files were processed correctly.\n--\n"
+                       "fourmend-cli: " +
+                           top + "/p/sub: cannot open: File access denied\n");
+    EXPECT_EQ(CodeAt(Dir.File("top/a.avi")), "DIV3");
+    EXPECT_EQ(CodeAt(Dir.File("top/p/sub/b.avi")), "div3");
+}
+
+// A file the walk finds deep in a tree, at a path longer than the system looks up at once, is
+// processed as any other.
+TEST_F(RecursiveTest, AFileDeeperThanPathMaxIsProcessed) {
+    const std::string top = Dir.File("top");
+    Avi("top/a.avi");
+    const std::string deep = MakeDeepFolders(top, std::string(100, 'd'), 60);
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX});
+    InFolder(deep, [] { WriteFile("b.avi", AviBytes("div3")); });
+
+    const auto result = Command({"-v", "-R", top}, Services);
+
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, top + "/a.avi: div3 -> DIV3\n" + deep + "/b.avi: div3 -> DIV3\n" +
+                              "Before processing there were 0 'captured' files and 2 'new "
+                              "compressed' files.\n2 files were processed correctly.\n");
+    EXPECT_EQ(result.ExitCode, 0);
+    std::string code;
+    InFolder(deep, [&] { code = CodeAt("b.avi"); });
+    EXPECT_EQ(code, "DIV3");
+}
+
+// A subfolder swapped for a link, or for a file, between the listing and its open is not entered
+// and is named as a folder that changed; the walk goes on with the others.
+TEST_F(RecursiveTest, AFolderSwappedForALinkOrAFileDuringTheWalkIsNamedAsChanged) {
+    const std::string top = Dir.File("top");
+    Avi("top/a/x.avi");
+    Avi("top/b/y.avi");
+    Avi("top/c/z.avi");
+    Avi("elsewhere/w.avi");
+    TFaultyFileServices swapping(Services);
+    int opens = 0;
+    swapping.OnCall = [&](TCall call) {
+        if (call != TCall::OpenChildFolder) {
+            return;
+        }
+        if (++opens == 1) {
+            std::filesystem::rename(top + "/a", Dir.File("a-moved"));
+            Link("top/a", Dir.File("elsewhere"));
+        } else if (opens == 3) {
+            std::filesystem::rename(top + "/c", Dir.File("c-moved"));
+            WriteFile(top + "/c", AviBytes("div3"));
+        }
+    };
+
+    const auto result = Command({"-R", top}, swapping);
+
+    EXPECT_EQ(result.Err,
+              "fourmend-cli: " + top + "/a: folder changed while being looked in, skipped\n" +
+                  "fourmend-cli: " + top + "/c: folder changed while being looked in, skipped\n");
+    EXPECT_EQ(result.Out, "Before processing there were 0 'captured' files and 1 'new compressed' "
+                          "files.\n1 files were processed correctly.\n");
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(CodeAt(top + "/b/y.avi"), "DIV3");
+    for (const char* untouched : {"elsewhere/w.avi", "a-moved/x.avi", "c-moved/z.avi", "top/c"}) {
+        EXPECT_EQ(CodeAt(Dir.File(untouched)), "div3") << untouched;
+    }
 }
 
 // Once the walk has closed the folder, another file takes a name it found: the run leaves it

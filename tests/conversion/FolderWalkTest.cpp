@@ -8,6 +8,7 @@
 #include "FolderWalk.h"
 #include "AviBytes.h"
 #include "BatchRun.h"
+#include "CodeReading.h"
 #include "MemoryFileServices.h"
 #include "OutcomeText.h"
 
@@ -169,13 +170,18 @@ TEST(FolderWalk, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn) {
     files.MakeUnreadable("top/2");
     files.AddFolder("closed");
     files.MakeUnreadable("closed");
+    // An entry whose kind its folder's listing could not learn, whatever its name.
+    files.AddFolder("top/3/dark");
+    files.MakeKindUnknown("top/3/dark");
 
     const auto expanded = Expand(files, {"closed", "top"});
 
     EXPECT_EQ(expanded.Selection.Paths, NativeAll({"top/a.avi", "top/1/x.avi", "top/3/x.avi"}));
-    EXPECT_EQ(ProblemLines(expanded),
-              (std::vector<std::string>{"closed: cannot open: File access denied @0",
-                                        Native("top/2") + ": cannot open: File access denied @2"}));
+    EXPECT_EQ(
+        ProblemLines(expanded),
+        (std::vector<std::string>{"closed: cannot open: File access denied @0",
+                                  Native("top/2") + ": cannot open: File access denied @2",
+                                  Native("top/3/dark") + ": cannot open: File access denied @2"}));
     EXPECT_EQ(files.OpenFolderCount(), 0u);
 }
 
@@ -186,6 +192,7 @@ TEST(FolderWalk, AFolderSwappedBetweenListingAndOpeningIsNotEntered) {
     files.AddFile("top/a/x.avi", AviBytes("div3"));
     files.AddFolder("top/b");
     files.AddFile("top/b/y.avi", AviBytes("div3"));
+    files.AddFolder("top/c");
     files.AddFolder("elsewhere");
     files.AddFile("elsewhere/z.avi", AviBytes("div3"));
     files.BeforeOpenChild = [&](const std::string& path) {
@@ -196,16 +203,20 @@ TEST(FolderWalk, AFolderSwappedBetweenListingAndOpeningIsNotEntered) {
         } else if (path == "top/b") { // a link to a folder elsewhere
             files.Remove("top/b");
             files.AddSymbolicLink("top/b", "elsewhere");
+        } else if (path == "top/c") { // a file
+            files.Remove("top/c");
+            files.AddFile("top/c", AviBytes("div3"));
         }
     };
 
     const auto expanded = Expand(files, {"top"});
 
     EXPECT_TRUE(expanded.Selection.Paths.empty());
-    ASSERT_EQ(expanded.Problems.size(), 2u);
-    EXPECT_EQ(DescribeWalkProblem(expanded.Problems[0]),
-              Native("top/a") + ": folder changed while being looked in, skipped");
-    EXPECT_EQ(expanded.Problems[1].Kind, TWalkProblemKind::wpFolderNotOpened);
+    std::vector<std::string> expected;
+    for (const char* folder : {"top/a", "top/b", "top/c"}) {
+        expected.push_back(Native(folder) + ": folder changed while being looked in, skipped @0");
+    }
+    EXPECT_EQ(ProblemLines(expanded), expected);
     EXPECT_EQ(files.OpenFolderCount(), 0u);
 }
 
@@ -287,6 +298,53 @@ TEST(FolderWalk, TheRunDealsOnlyWithTheFilesTheWalkSawEachOnce) {
     EXPECT_EQ(tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2, .NotOpened = 2}));
     EXPECT_EQ(CodeIn(files.BytesOf("top/swapped.avi")), "div3");
     EXPECT_EQ(CodeIn(files.BytesOf("other.avi")), "div3");
+}
+
+// A file mounted over a name is listed with the number of the file it covers. The listing and
+// the run then see different files, yet nothing changed: the file mounted is read and processed,
+// and reported as the same file as its source where the walk found that too; another file
+// renamed over a name is still a change.
+TEST(FolderWalk, AFileMountedOverANameIsTheFileMountedNotAChange) {
+    TMemoryFileServices files;
+    files.AddFolder("top");
+    for (const char* name : {"top/a.avi", "top/b.avi", "top/c.avi", "top/d.avi", "other.avi"}) {
+        files.AddFile(name, AviBytes("div3"));
+    }
+    files.MountFile("top/b.avi", "other.avi");
+    files.MountFile("top/c.avi", "top/a.avi");
+
+    const auto expanded = Expand(files, {"top"});
+    ASSERT_EQ(expanded.Selection.Paths.size(), 4u);
+    files.Remove("top/d.avi");
+    files.AddFile("top/d.avi", AviBytes("div3"));
+
+    std::vector<TCodeReadingKind> readings;
+    for (std::size_t i = 0; i < expanded.Selection.Paths.size(); ++i) {
+        readings.push_back(
+            ReadHandlerCode(files, expanded.Selection.Paths[i], expanded.Selection.IdentityAt(i))
+                .Kind);
+    }
+    using enum TCodeReadingKind;
+    EXPECT_EQ(readings, (std::vector<TCodeReadingKind>{crCode, crCode, crCode, crChanged}));
+
+    TFileDates dates;
+    TBatchTally tally;
+    std::vector<std::string> lines;
+    TRunOptions options;
+    TBatchContext context{files, options, dates, tally,
+                          [&](const TFileOutcome& o) { lines.push_back(DescribeOutcome(o)); }};
+    RunBatch(expanded.Selection, context);
+
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  Native("top/a.avi") + ": div3 -> DIV3",
+                  Native("top/b.avi") + ": div3 -> DIV3",
+                  Native("top/c.avi") + ": same file as " + Native("top/a.avi") + ", skipped",
+                  Native("top/d.avi") + ": changed while being processed",
+              }));
+    EXPECT_EQ(CodeIn(files.BytesOf("other.avi")), "DIV3");
+    EXPECT_EQ(CodeIn(files.BytesOf("top/b.avi")), "div3"); // the file covered
+    EXPECT_EQ(CodeIn(files.BytesOf("top/d.avi")), "div3");
 }
 
 TEST(FolderWalk, AviNamesEndInDotAviInAnyCase) {

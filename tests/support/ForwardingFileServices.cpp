@@ -133,8 +133,8 @@ TFileResult<TOpenedFolder> TForwardingFileServices::OpenFolder(const std::string
     return Real.OpenFolder(path);
 }
 
-TFileResult<TOpenedFolder> TForwardingFileServices::OpenChildFolder(TFolderHandle parent,
-                                                                    const std::string& name) {
+TFileResult<TChildFolder> TForwardingFileServices::OpenChildFolder(TFolderHandle parent,
+                                                                   const std::string& name) {
     Before(TCall::OpenChildFolder);
     if (auto fault = FaultFor(TCall::OpenChildFolder)) {
         return std::move(*fault);

@@ -43,6 +43,9 @@ void TMemoryFileServices::AddSymbolicLink(const std::string& link, const std::st
 
 std::shared_ptr<TMemoryFileServices::TFile>
 TMemoryFileServices::Resolved(const std::string& path) const {
+    if (const auto mounted = Mounts.find(Key(path)); mounted != Mounts.end()) {
+        return mounted->second;
+    }
     const auto found = Names.find(Key(path));
     if (found == Names.end()) {
         return nullptr;
@@ -99,7 +102,9 @@ TFileResult<TFileAttributes> TMemoryFileServices::GetAttributes(const std::strin
     if (!found) {
         return TFileError::FromTable(ecFileNotFound);
     }
-    return AttributesOf(*found);
+    TFileAttributes attributes = AttributesOf(*found);
+    attributes.MountRoot = Mounts.count(Key(path)) > 0;
+    return attributes;
 }
 
 TFileResult<TFileDate> TMemoryFileServices::GetLastWriteTime(const std::string& path) {
@@ -237,6 +242,12 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolderAt(const std::string& 
                                       : file.Folder            ? fkFolder
                                       : file.Regular           ? fkRegularFile
                                                                : fkOther;
+        if (KindUnknown.count(at->first) > 0) {
+            state.Entries.push_back({.Name = name,
+                                     .Kind = fkUnreadable,
+                                     .Error = TFileError::FromTable(ecFileAccessDenied)});
+            continue;
+        }
         state.Entries.push_back(
             {.Name = name, .Kind = kind, .Identity = *AttributesOf(file).Identity});
     }
@@ -250,8 +261,8 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolder(const std::string& pa
     return OpenFolderAt(path, Resolved(path));
 }
 
-TFileResult<TOpenedFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle parent,
-                                                                const std::string& name) {
+TFileResult<TChildFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle parent,
+                                                               const std::string& name) {
     const auto opened = Folders.find(parent.Value);
     if (opened == Folders.end()) {
         return BadHandle;
@@ -261,10 +272,15 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle pa
         BeforeOpenChild(path);
     }
     const auto found = Names.find(path);
-    if (found != Names.end() && !found->second->LinkTarget.empty()) {
-        return TFileError::Unlisted(40); // as ELOOP: a link is never followed here
+    // A link is never followed here; it, or a file, is no folder.
+    if (found != Names.end() && !found->second->Folder) {
+        return TChildFolder();
     }
-    return OpenFolderAt(path, found == Names.end() ? nullptr : found->second);
+    auto child = OpenFolderAt(path, found == Names.end() ? nullptr : found->second);
+    if (!child) {
+        return child.Error();
+    }
+    return TChildFolder(*child);
 }
 
 TFileStatus TMemoryFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
@@ -278,7 +294,8 @@ TFileStatus TMemoryFileServices::ReadFolder(TFolderHandle folder, const TEntryNa
     batch.Entries.clear();
     for (std::size_t read = 0; read < BatchSize && state.Next < state.Entries.size(); ++read) {
         const TFolderEntry& entry = state.Entries[state.Next++];
-        if (entry.Kind == TFolderEntryKind::fkFolder || wanted(entry.Name)) {
+        if (entry.Kind == TFolderEntryKind::fkFolder ||
+            entry.Kind == TFolderEntryKind::fkUnreadable || wanted(entry.Name)) {
             batch.Entries.push_back(entry);
         }
     }

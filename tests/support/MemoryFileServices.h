@@ -39,10 +39,19 @@ public:
     void AddFolder(const std::string& path);
     // `link` reaches the same file as `target`.
     void AddLink(const std::string& link, const std::string& target);
+    // Mounts the file at `source` over the file at `path`, as a bind mount does: the name reaches
+    // the source and says it is a mount point, while its folder's listing still gives the file
+    // it covers.
+    void MountFile(const std::string& path, const std::string& source) {
+        Mounts[path] = Names.at(source);
+    }
     // A symbolic link at `link` to the name `target`, which need not exist.
     void AddSymbolicLink(const std::string& link, const std::string& target);
     // The folder at `path` cannot be opened: access is denied.
     void MakeUnreadable(const std::string& path) { Unreadable.insert(path); }
+    // The listing of its folder gives `path` as an entry whose kind could not be learnt: access
+    // is denied, as in a folder that may be read but not searched.
+    void MakeKindUnknown(const std::string& path) { KindUnknown.insert(path); }
 
     // How folders list and sort.
     std::size_t BatchSize = 3;
@@ -76,8 +85,8 @@ public:
     TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
     TFileStatus Close(TFileHandle file) override;
     TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
-    TFileResult<TOpenedFolder> OpenChildFolder(TFolderHandle parent,
-                                               const std::string& name) override;
+    TFileResult<TChildFolder> OpenChildFolder(TFolderHandle parent,
+                                              const std::string& name) override;
     TFileStatus ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                            TFolderBatch& batch) override;
     TFileStatus CloseFolder(TFolderHandle folder) override;
@@ -117,6 +126,8 @@ private:
     std::map<std::int64_t, TOpened> Handles;
     std::map<std::int64_t, TOpenedFolderState> Folders;
     std::set<std::string> Unreadable;
+    std::set<std::string> KindUnknown;
+    std::map<std::string, std::shared_ptr<TFile>> Mounts;
     std::uint64_t FilesMade = 0;
     std::int64_t HandlesMade = 0;
     std::int64_t Clock = 2'000'000'000;

@@ -555,6 +555,24 @@ TEST_F(FolderSessionTest, AFolderStandsForItsAviFiles) {
     EXPECT_EQ(CodeAt("outside.avi"), "div3") << "a link was followed";
 }
 
+// An entry whose kind its folder's listing could not learn, as in a folder that may be read but
+// not searched, is named in the details, and the report says that not every folder was looked in.
+TEST_F(FolderSessionTest, AnEntryWhoseKindCannotBeLearntIsNamedInTheDetails) {
+    Real.AddFolder("dim");
+    Real.AddFile("dim/a.avi", AviBytes("div3"));
+    Real.AddFolder("dim/sub");
+    Real.MakeKindUnknown("dim/sub");
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection({"dim"});
+
+    session.Button2Click();
+    EXPECT_TRUE(WasShown("report: Before processing there were 0 'captured' files and 1 'new "
+                         "compressed' files.\r\n1 files were processed correctly.\r\n"
+                         "Not every folder could be looked in: see Show Details...\r\n"));
+    // Named within the folder that holds every file shown, as the details name files.
+    EXPECT_EQ(Toolkit.Details, "sub: cannot open: File access denied\r\na.avi: div3 -> DIV3");
+}
+
 // A search that lasts shows "Looking in folders..." in the progress box; its Cancel, closing the
 // window and a request to end the program each stop it after the batch of entries at hand and
 // leave nothing selected, not even the selection before.

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "PosixFileServices.h"
+#include "FolderWalk.h"
+#include "PermissionBound.h"
 #include "TempDir.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -426,17 +430,24 @@ TEST_F(PosixFileServicesTest, ASubfolderIsOpenedInTheFolderHeldAndNeverThroughAL
     std::filesystem::rename(top, Dir.File("moved"));
     std::filesystem::rename(Dir.File("elsewhere"), top);
     const auto sub = Services.OpenChildFolder(opened->Handle, "sub");
-    ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->Identity.Index, StatOf(Dir.File("moved/sub")).st_ino);
-    EXPECT_FALSE(Services.CloseFolder(sub->Handle));
+    ASSERT_TRUE(sub && *sub);
+    EXPECT_EQ((*sub)->Identity.Index, StatOf(Dir.File("moved/sub")).st_ino);
+    EXPECT_FALSE(Services.CloseFolder((*sub)->Handle));
 
-    // The subfolder is swapped for a link to a folder: the open is refused.
+    // The subfolder is swapped for a link to a folder, then for a file: neither is opened, and
+    // neither is an error of the open, but no folder.
     std::filesystem::rename(Dir.File("moved/sub"), Dir.File("moved/old-sub"));
     std::filesystem::create_directory_symlink(top + "/sub", Dir.File("moved/sub"));
     const auto link = Services.OpenChildFolder(opened->Handle, "sub");
-    EXPECT_FALSE(link);
-    // Linux checks for a folder first, other systems for a link.
-    EXPECT_TRUE(link.Error().Code == ENOTDIR || link.Error().Code == ELOOP) << link.Error().Code;
+    ASSERT_TRUE(link) << link.Error().Message;
+    EXPECT_FALSE(*link);
+    std::filesystem::remove(Dir.File("moved/sub"));
+    WriteFile(Dir.File("moved/sub"), {});
+    const auto file = Services.OpenChildFolder(opened->Handle, "sub");
+    ASSERT_TRUE(file) << file.Error().Message;
+    EXPECT_FALSE(*file);
+    // A name that is gone is an error.
+    EXPECT_EQ(Services.OpenChildFolder(opened->Handle, "gone").Error().Message, "File not found");
     EXPECT_FALSE(Services.CloseFolder(opened->Handle));
 }
 
@@ -452,6 +463,99 @@ TEST_F(PosixFileServicesTest, AFolderThatCannotBeOpenedSaysWhy) {
     ASSERT_EQ(::mkdir(closed.c_str(), 0), 0);
     EXPECT_EQ(Services.OpenFolder(closed).Error().Message, "File access denied");
     ::chmod(closed.c_str(), 0700);
+}
+
+// A folder that may be read but not searched (mode 0644, as `chmod -R 644` leaves a tree) lists
+// its names, but no entry's status can be asked: every entry whose kind the listing leaves in
+// doubt comes as unreadable, with why, whatever its name, so that a subfolder is not lost in
+// silence; a file by another name, which the listing shows to be one, is still left out.
+TEST_F(PosixFileServicesTest, AnEntryWhoseKindCannotBeLearntComesWhateverItsName) {
+    const std::string closed = Dir.File("closed");
+    std::filesystem::create_directories(closed + "/sub");
+    WriteFile(closed + "/a.avi", {});
+    WriteFile(closed + "/notes.txt", {});
+    ASSERT_EQ(::chmod(closed.c_str(), 0644), 0);
+
+    const auto listed = RunBoundByPermissions([&] {
+        TPosixFileServices services;
+        const auto opened = services.OpenFolder(closed);
+        if (!opened) {
+            return "not opened: " + opened.Error().Message;
+        }
+        std::string lines;
+        TFolderBatch batch;
+        while (!batch.End) {
+            if (const auto error = services.ReadFolder(opened->Handle, HasAviName, batch)) {
+                return "not read: " + error->Message;
+            }
+            for (const auto& entry : batch.Entries) {
+                lines += entry.Name +
+                         (entry.Kind == TFolderEntryKind::fkUnreadable ? " unreadable" : " known");
+                lines += entry.Error ? ": " + entry.Error->Message + "\n" : "\n";
+            }
+        }
+        (void)services.CloseFolder(opened->Handle);
+        return lines;
+    });
+    ::chmod(closed.c_str(), 0755);
+
+    ASSERT_TRUE(listed) << "the folder permissions could not be made to bind";
+    std::vector<std::string> lines;
+    std::istringstream in(*listed);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.avi unreadable: File access denied",
+                                               "sub unreadable: File access denied"}));
+}
+
+// A file deep in a tree, whose path is longer than the system looks up at once, as a folder
+// walk meets it: every call on a name reaches it, and what is not there is still not found.
+TEST_F(PosixFileServicesTest, ANameLongerThanPathMaxIsReached) {
+    const std::string deep = MakeDeepFolders(Dir.Path(), std::string(200, 'd'), 30);
+    ASSERT_GT(deep.size(), std::size_t{PATH_MAX} + 1000);
+    struct stat expected {};
+    struct stat folderStatus {};
+    InFolder(deep, [&] {
+        WriteFile("a.avi", AviBytes("div3"));
+        SetModificationTime("a.avi", 1'000'000'000);
+        expected = StatOf("a.avi");
+        folderStatus = StatOf(".");
+    });
+    const int descriptors = OpenDescriptorCount();
+    const std::string path = deep + "/a.avi";
+    const TFileIdentity identity{.Device = expected.st_dev, .Index = expected.st_ino};
+
+    const auto attributes = Services.GetAttributes(path);
+    ASSERT_TRUE(attributes) << attributes.Error().Message;
+    EXPECT_EQ(attributes->Identity, identity);
+    const auto date = Services.GetLastWriteTime(path);
+    ASSERT_TRUE(date) << date.Error().Message;
+    EXPECT_EQ(date->Identity, identity);
+    EXPECT_EQ(date->LastWrite.Seconds, 1'000'000'000);
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle) << handle.Error().Message;
+    EXPECT_EQ(Services.GetInfo(*handle)->Attributes.Identity, identity);
+    const std::array<std::uint8_t, 4> code = {'D', 'I', 'V', '3'};
+    EXPECT_FALSE(Services.WriteAt(*handle, 112, code));
+    EXPECT_FALSE(Services.Close(*handle));
+    for (const std::string& folder : {deep, deep + "/", deep + "//"}) {
+        const auto opened = Services.OpenFolder(folder);
+        ASSERT_TRUE(opened) << opened.Error().Message;
+        EXPECT_EQ(opened->Identity.Index, folderStatus.st_ino);
+        EXPECT_FALSE(Services.CloseFolder(opened->Handle));
+    }
+    EXPECT_EQ(Services.Open(deep + "/missing.avi", TOpenAccess::oaRead).Error().Message,
+              "File not found");
+    EXPECT_EQ(Services.GetAttributes(deep + "/missing/a.avi").Error().Message, "File not found");
+    EXPECT_EQ(Services.OpenFolder(path + "/").Error().Code, ENOTDIR);
+
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+
+    std::string written;
+    InFolder(deep, [&] { written = CodeAt("a.avi"); });
+    EXPECT_EQ(written, "DIV3");
 }
 
 TEST(PosixFileServices, NamesSortInByteOrder) {

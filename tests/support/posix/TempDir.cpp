@@ -5,11 +5,13 @@
 
 #include "HandlerCode.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fourmend::testing {
 
@@ -81,6 +83,48 @@ void SetModificationTime(const std::string& path, time_t seconds, long nanosecon
     if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
         throw std::runtime_error("cannot set the time of " + path);
     }
+}
+
+void InFolder(const std::string& folder, const std::function<void()>& work) {
+    const int before = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (before < 0) {
+        throw std::runtime_error("cannot hold the current folder");
+    }
+    struct TBack {
+        int Folder;
+        ~TBack() {
+            (void)::fchdir(Folder);
+            ::close(Folder);
+        }
+    } back{before};
+    if (folder.starts_with('/') && ::chdir("/") != 0) {
+        throw std::runtime_error("cannot go to /");
+    }
+    std::size_t start = 0;
+    while (start < folder.size()) {
+        const std::size_t end = std::min(folder.find('/', start), folder.size());
+        const std::string name = folder.substr(start, end - start);
+        if (!name.empty() && ::chdir(name.c_str()) != 0) {
+            throw std::runtime_error("cannot go into " + name);
+        }
+        start = end + 1;
+    }
+    work();
+}
+
+std::string MakeDeepFolders(const std::string& under, const std::string& name, int levels) {
+    InFolder(under, [&] {
+        for (int level = 0; level < levels; ++level) {
+            if (::mkdir(name.c_str(), 0755) != 0 || ::chdir(name.c_str()) != 0) {
+                throw std::runtime_error("cannot make " + name);
+            }
+        }
+    });
+    std::string path = under;
+    for (int level = 0; level < levels; ++level) {
+        path += "/" + name;
+    }
+    return path;
 }
 
 int OpenDescriptorCount() {

@@ -6,6 +6,7 @@
 #include "AviBytes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -42,6 +43,13 @@ mode_t ModeOf(const std::string& path);
 // Seconds since the epoch of a local time, as the machine's time zone has it.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 void SetModificationTime(const std::string& path, time_t seconds, long nanoseconds = 0);
+
+// Runs `work` with the current folder moved to `folder` step by step, one name at a time, so that
+// a path longer than the system looks up at once can be reached; puts the current folder back.
+void InFolder(const std::string& folder, const std::function<void()>& work);
+// Makes `levels` folders named `name`, each inside the one before, below `under`; returns the
+// path of the deepest, which may be longer than the system looks up at once.
+std::string MakeDeepFolders(const std::string& under, const std::string& name, int levels);
 
 // How many descriptors the process has open.
 int OpenDescriptorCount();
