@@ -441,6 +441,86 @@ TEST_F(WindowSessionTest, FilesHandedOverWhileABoxIsOpenWaitForIt) {
     EXPECT_TRUE(Toolkit.Closed);
 }
 
+// Files dropped onto the window replace the selection while nothing works, and join the one being
+// made while its dates are noted, with their dates noted too.
+TEST_F(WindowSessionTest, FilesDroppedAreTheSelectionOrJoinTheOneBeingMade) {
+    const auto paths = Files(4);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection({paths[0]});
+    EXPECT_TRUE(session.TakesDrops());
+    EXPECT_TRUE(session.FilesDropped({paths[1]}));
+    EXPECT_EQ(session.Selection(), std::vector<std::string>{paths[1]});
+
+    Slowed.Pause = 20ms;
+    std::optional<bool> taken;
+    Toolkit.WhileWaiting = [&] {
+        if (!taken) {
+            EXPECT_TRUE(session.TakesDrops());
+            taken = session.FilesDropped({paths[3]});
+        }
+    };
+    session.FilesDropped({paths[2]});
+
+    EXPECT_EQ(taken, true);
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[2], paths[3]}));
+    ASSERT_EQ(session.Dates().Entries().size(), 2u);
+    EXPECT_TRUE(session.Dates().Entries()[1].Noted.has_value());
+    EXPECT_FALSE(session.Working());
+}
+
+// A drop during a run, under a box over the window (the open dialog, the About box, the report)
+// or onto a window that is closing is refused: the selection, the files waiting and the title stay
+// as they were, and nothing is noted.
+TEST_F(WindowSessionTest, FilesDroppedWhileTheWindowCannotTakeThemAreRefused) {
+    const auto paths = Files(3);
+    const std::vector<std::string> dropped = {paths[2]};
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    std::vector<std::string> refusedIn;
+    const auto dropRefused = [&](const std::string& situation) {
+        const std::vector<std::string> before = session.Selection();
+        if (!session.TakesDrops() && !session.FilesDropped(dropped) &&
+            session.Selection() == before) {
+            refusedIn.push_back(situation);
+        }
+    };
+
+    Toolkit.Chosen = std::vector<std::string>{paths[0], paths[1]};
+    Toolkit.WhileBoxOpen = [&] { dropRefused("open dialog"); };
+    session.Button1Click();
+    Toolkit.WhileBoxOpen = [&] { dropRefused("About box"); };
+    session.BitBtn1Click();
+
+    Slowed.HoldWrite(1);
+    Toolkit.WhileBoxOpen = [&] { dropRefused("report"); };
+    Toolkit.WhileWaiting = [&] {
+        if (Slowed.Holding()) {
+            dropRefused("run");
+            Slowed.Release();
+        }
+    };
+    Toolkit.Shown.clear();
+    session.Button2Click();
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}));
+    EXPECT_TRUE(session.WaitingFiles().empty());
+    EXPECT_FALSE(std::any_of(Toolkit.Shown.begin(), Toolkit.Shown.end(),
+                             [](const std::string& s) { return s.starts_with("title"); }));
+
+    Toolkit.WhileBoxOpen = nullptr;
+    Slowed.Pause = 20ms;
+    Toolkit.WhileWaiting = [&] {
+        if (session.NotingDates() && !session.Closing()) {
+            EXPECT_FALSE(session.CloseRequested());
+            dropRefused("closing");
+        }
+    };
+    session.ConfirmSelection({paths[0]});
+    EXPECT_EQ(session.Selection(), std::vector<std::string>{paths[0]});
+    EXPECT_TRUE(Toolkit.Closed);
+
+    EXPECT_EQ(refusedIn,
+              (std::vector<std::string>{"open dialog", "About box", "run", "report", "closing"}));
+}
+
 TEST_F(WindowSessionTest, AnErrorThatStopsTheRunShowsTheReportThenTheErrorBox) {
     const auto paths = Files(3);
     TFaultyFileServices faulty(Real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
