@@ -49,7 +49,9 @@ public:
     // is gone; false when the program was told to quit meanwhile. A toolkit that must pass the
     // quit on does so after a later wait has ended.
     virtual bool HandleEventsUntil(const std::function<bool()>& done) = 0;
-    // Calls `call` once, `delay` from now, on the window's thread.
+    // Calls `call` once, `delay` from now, on the window's thread. Every request is kept: one made
+    // while others wait neither replaces nor delays them, and they are called in the order they
+    // are due.
     virtual void After(std::chrono::milliseconds delay, std::function<void()> call) = 0;
 
     // The window takes no input and shows the busy cursor while `busy`.

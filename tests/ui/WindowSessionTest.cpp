@@ -23,7 +23,8 @@ using namespace fourmend::testing;
 using namespace std::chrono_literals;
 
 // A window without a toolkit: posted calls wait in a queue that the session's waits work off,
-// timers fire during those waits, and everything the window would show is noted in `Shown`.
+// every timer requested fires once during those waits, the earliest due first, and everything
+// the window would show is noted in `Shown`.
 class TFakeToolkit final : public TWindowToolkit, public TWindowForm {
 public:
     // Called on the window's thread every few milliseconds while the session waits, as a
@@ -140,16 +141,19 @@ private:
         std::function<void()> Call;
     };
 
+    // Each timer that is due, once, the earliest first, as a window's timers fire.
     void RunDueTimers() {
         const auto now = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < Timers.size();) {
-            if (Timers[i].Due <= now) {
-                auto call = std::move(Timers[i].Call);
-                Timers.erase(Timers.begin() + static_cast<std::ptrdiff_t>(i));
-                call();
-            } else {
-                ++i;
+        for (;;) {
+            const auto next =
+                std::min_element(Timers.begin(), Timers.end(),
+                                 [](const TTimer& a, const TTimer& b) { return a.Due < b.Due; });
+            if (next == Timers.end() || next->Due > now) {
+                return;
             }
+            const std::function<void()> call = std::move(next->Call);
+            Timers.erase(next);
+            call();
         }
     }
 
