@@ -95,6 +95,18 @@ void TWindowSession::ConfirmSelection(std::vector<std::string> paths) {
     NoteSelection(std::move(paths), false);
 }
 
+bool TWindowSession::TakesDrops() const {
+    return !CloseAfterWork && !BoxOpen && (!Busy || Noting);
+}
+
+bool TWindowSession::FilesDropped(std::vector<std::string> paths) {
+    if (!TakesDrops()) {
+        return false;
+    }
+    ConfirmSelection(std::move(paths));
+    return true;
+}
+
 bool TWindowSession::AddToSelection(std::vector<std::string> paths) {
     if (CloseAfterWork) {
         return false;

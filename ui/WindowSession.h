@@ -49,7 +49,9 @@ public:
     // is gone; false when the program was told to quit meanwhile. A toolkit that must pass the
     // quit on does so after a later wait has ended.
     virtual bool HandleEventsUntil(const std::function<bool()>& done) = 0;
-    // Calls `call` once, `delay` from now, on the window's thread.
+    // Calls `call` once, `delay` from now, on the window's thread. Every request is kept: one made
+    // while others wait neither replaces nor delays them, and they are called in the order they
+    // are due.
     virtual void After(std::chrono::milliseconds delay, std::function<void()> call) = 0;
 
     // The window takes no input and shows the busy cursor while `busy`.
@@ -105,6 +107,14 @@ public:
     // they are left out. A search of folders that lasts shows the progress box; its Cancel, or
     // closing the window or a request to end the program meanwhile, leaves nothing selected.
     void ConfirmSelection(std::vector<std::string> paths);
+    // Whether the window takes files dropped onto it now: while nothing works, and while dates
+    // are noted, when they join the selection being made. Not while a run works, which reads the
+    // selection, nor while a box is open over the window, which may be about to replace it, nor
+    // once the window is closing.
+    bool TakesDrops() const;
+    // Files dropped onto the window: ConfirmSelection when it takes them now, and true; false
+    // when it refuses them, which leaves everything as it was.
+    bool FilesDropped(std::vector<std::string> paths);
     // Takes `paths` that another start of the program hands over, as Explorer's verb started once
     // per file does, and notes their dates. They join the selection, or replace it once it has
     // been run. While a run works they wait, which the title says, and are the next selection

@@ -23,7 +23,8 @@ using namespace fourmend::testing;
 using namespace std::chrono_literals;
 
 // A window without a toolkit: posted calls wait in a queue that the session's waits work off,
-// timers fire during those waits, and everything the window would show is noted in `Shown`.
+// every timer requested fires once during those waits, the earliest due first, and everything
+// the window would show is noted in `Shown`.
 class TFakeToolkit final : public TWindowToolkit, public TWindowForm {
 public:
     // Called on the window's thread every few milliseconds while the session waits, as a
@@ -140,16 +141,19 @@ private:
         std::function<void()> Call;
     };
 
+    // Each timer that is due, once, the earliest first, as a window's timers fire.
     void RunDueTimers() {
         const auto now = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < Timers.size();) {
-            if (Timers[i].Due <= now) {
-                auto call = std::move(Timers[i].Call);
-                Timers.erase(Timers.begin() + static_cast<std::ptrdiff_t>(i));
-                call();
-            } else {
-                ++i;
+        for (;;) {
+            const auto next =
+                std::min_element(Timers.begin(), Timers.end(),
+                                 [](const TTimer& a, const TTimer& b) { return a.Due < b.Due; });
+            if (next == Timers.end() || next->Due > now) {
+                return;
             }
+            const std::function<void()> call = std::move(next->Call);
+            Timers.erase(next);
+            call();
         }
     }
 
@@ -439,6 +443,86 @@ TEST_F(WindowSessionTest, FilesHandedOverWhileABoxIsOpenWaitForIt) {
     session.Button2Click();
     EXPECT_EQ(taken, false) << "a closing window took files";
     EXPECT_TRUE(Toolkit.Closed);
+}
+
+// Files dropped onto the window replace the selection while nothing works, and join the one being
+// made while its dates are noted, with their dates noted too.
+TEST_F(WindowSessionTest, FilesDroppedAreTheSelectionOrJoinTheOneBeingMade) {
+    const auto paths = Files(4);
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    session.ConfirmSelection({paths[0]});
+    EXPECT_TRUE(session.TakesDrops());
+    EXPECT_TRUE(session.FilesDropped({paths[1]}));
+    EXPECT_EQ(session.Selection(), std::vector<std::string>{paths[1]});
+
+    Slowed.Pause = 20ms;
+    std::optional<bool> taken;
+    Toolkit.WhileWaiting = [&] {
+        if (!taken) {
+            EXPECT_TRUE(session.TakesDrops());
+            taken = session.FilesDropped({paths[3]});
+        }
+    };
+    session.FilesDropped({paths[2]});
+
+    EXPECT_EQ(taken, true);
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[2], paths[3]}));
+    ASSERT_EQ(session.Dates().Entries().size(), 2u);
+    EXPECT_TRUE(session.Dates().Entries()[1].Noted.has_value());
+    EXPECT_FALSE(session.Working());
+}
+
+// A drop during a run, under a box over the window (the open dialog, the About box, the report)
+// or onto a window that is closing is refused: the selection, the files waiting and the title stay
+// as they were, and nothing is noted.
+TEST_F(WindowSessionTest, FilesDroppedWhileTheWindowCannotTakeThemAreRefused) {
+    const auto paths = Files(3);
+    const std::vector<std::string> dropped = {paths[2]};
+    TWindowSession session(Toolkit, Toolkit, Slowed);
+    std::vector<std::string> refusedIn;
+    const auto dropRefused = [&](const std::string& situation) {
+        const std::vector<std::string> before = session.Selection();
+        if (!session.TakesDrops() && !session.FilesDropped(dropped) &&
+            session.Selection() == before) {
+            refusedIn.push_back(situation);
+        }
+    };
+
+    Toolkit.Chosen = std::vector<std::string>{paths[0], paths[1]};
+    Toolkit.WhileBoxOpen = [&] { dropRefused("open dialog"); };
+    session.Button1Click();
+    Toolkit.WhileBoxOpen = [&] { dropRefused("About box"); };
+    session.BitBtn1Click();
+
+    Slowed.HoldWrite(1);
+    Toolkit.WhileBoxOpen = [&] { dropRefused("report"); };
+    Toolkit.WhileWaiting = [&] {
+        if (Slowed.Holding()) {
+            dropRefused("run");
+            Slowed.Release();
+        }
+    };
+    Toolkit.Shown.clear();
+    session.Button2Click();
+    EXPECT_EQ(session.Selection(), (std::vector<std::string>{paths[0], paths[1]}));
+    EXPECT_TRUE(session.WaitingFiles().empty());
+    EXPECT_FALSE(std::any_of(Toolkit.Shown.begin(), Toolkit.Shown.end(),
+                             [](const std::string& s) { return s.starts_with("title"); }));
+
+    Toolkit.WhileBoxOpen = nullptr;
+    Slowed.Pause = 20ms;
+    Toolkit.WhileWaiting = [&] {
+        if (session.NotingDates() && !session.Closing()) {
+            EXPECT_FALSE(session.CloseRequested());
+            dropRefused("closing");
+        }
+    };
+    session.ConfirmSelection({paths[0]});
+    EXPECT_EQ(session.Selection(), std::vector<std::string>{paths[0]});
+    EXPECT_TRUE(Toolkit.Closed);
+
+    EXPECT_EQ(refusedIn,
+              (std::vector<std::string>{"open dialog", "About box", "run", "report", "closing"}));
 }
 
 TEST_F(WindowSessionTest, AnErrorThatStopsTheRunShowsTheReportThenTheErrorBox) {

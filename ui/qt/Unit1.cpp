@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "FileDialogColumns.h"
+#include "FileDropTarget.h"
 #include "FontFitting.h"
 #include "FormTable.h"
 #include "ProgramInfo.h"
@@ -13,12 +14,9 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -83,16 +81,6 @@ TButton* MakeControl(QWidget& form, TFormControlIndex index, const TTextCatalogu
     return button;
 }
 
-// The path of a local file URL as the file system's own bytes, taken from its percent-encoding, so
-// that a name that is not valid UTF-8 reaches the same file. A host stays in front, as a network
-// path, as QUrl::toLocalFile has it.
-std::string LocalPathBytes(const QUrl& url) {
-    const QString host = url.host(QUrl::FullyEncoded);
-    const std::string prefix = host.isEmpty() ? "" : "//" + host.toStdString();
-    return prefix +
-           QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
-}
-
 } // namespace
 
 TForm1::TForm1(TFileServices& services, const TTextCatalogue& texts,
@@ -112,6 +100,12 @@ void TForm1::FormCreate() {
                    Qt::WindowCloseButtonHint);
     setFixedSize(FormClientWidth, FormClientHeight);
     setAcceptDrops(true);
+    // Drops are taken at the window, where they arrive while a command works too; the session
+    // decides whether it takes them.
+    winId();
+    new TFileDropTarget(
+        *windowHandle(), [this] { return Session.TakesDrops(); },
+        [this](std::vector<std::string> paths) { return Session.FilesDropped(std::move(paths)); });
     setWindowIcon(QIcon(QStringLiteral(":/fourmend.png")));
     // Made in tab order, which is the order the keyboard follows.
     Button1 = MakeControl<QPushButton>(*this, fcButton1, Toolkit.Texts());
@@ -207,25 +201,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    const bool localFiles =
-        !urls.isEmpty() &&
-        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-    if (localFiles) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        paths.push_back(LocalPathBytes(url));
-    }
-    ConfirmSelection(std::move(paths));
-    event->acceptProposedAction();
 }
 
 } // namespace fourmend

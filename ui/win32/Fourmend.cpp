@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLineFiles.h"
+#include "CommandLineArguments.h"
 #include "FileError.h"
 #include "MessageBoxes.h"
 #include "RunningProgramMark.h"
@@ -14,11 +14,17 @@
 
 #include <commctrl.h>
 #include <exception>
+#include <optional>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // The setup and the uninstaller wait for every Fourmend program to end.
     const fourmend::TRunningProgramMark runningMark;
     const std::unique_ptr<fourmend::TTextCatalogue> texts = fourmend::UserLanguageCatalogue();
+    // The help, the version and an unknown option are answered in a box, and no window opens.
+    fourmend::TWindowArguments arguments = fourmend::ReadCommandLine(GetCommandLineW());
+    if (const std::optional<int> answered = fourmend::AnswerInBox(arguments, *texts)) {
+        return *answered;
+    }
     try {
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
@@ -31,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
             instance, [&Form1](std::vector<std::string> more) {
                 return Form1.AddToSelection(std::move(more));
             });
-        if (std::vector<std::string> files = fourmend::CommandLineFiles(); !files.empty()) {
+        if (std::vector<std::string>& files = arguments.Files; !files.empty()) {
             if (!handOver.Collecting() && fourmend::TSelectionHandOver::HandOver(files)) {
                 return 0;
             }

@@ -351,12 +351,8 @@ void TForm1::Activated(bool active) {
 
 void TForm1::FilesDropped(HDROP drop) {
     const TDroppedFiles files(drop);
-    // A drop while a box is open over the window would change the selection under it. While
-    // dates are noted the window is disabled too, but the session takes the files then (and
-    // refuses them during a run itself).
-    if (IsWindowEnabled(Window) || Session.NotingDates()) {
-        Session.ConfirmSelection(DroppedPaths(files.get()));
-    }
+    // Whether the files are taken now is the session's to say; Explorer's drop has no answer.
+    Session.FilesDropped(DroppedPaths(files.get()));
 }
 
 void TForm1::UpdateRadioTabStops() {

@@ -15,8 +15,6 @@ namespace {
 
 // A call posted to the window's thread: its lParam is the call, which the window then owns.
 constexpr UINT WM_POSTED_CALL = WM_APP + 1;
-// The session's timer.
-constexpr UINT_PTR SessionTimer = 1;
 
 } // namespace
 
@@ -27,6 +25,8 @@ TWin32Toolkit::TWin32Toolkit(HINSTANCE instance, const TTextCatalogue& texts,
 void TWin32Toolkit::Attach(HWND window) {
     Window = window;
     PostTarget = window;
+    // The timers of a window that is gone never fire.
+    TimerCalls.clear();
 }
 
 bool TWin32Toolkit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -36,11 +36,15 @@ bool TWin32Toolkit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         (*call)();
         return true;
     }
-    if (message == WM_TIMER && wParam == SessionTimer) {
-        KillTimer(Window, SessionTimer);
-        if (const std::function<void()> call = std::exchange(TimerCall, nullptr)) {
-            call();
+    if (message == WM_TIMER) {
+        const auto found = TimerCalls.find(wParam);
+        if (found == TimerCalls.end()) {
+            return false;
         }
+        KillTimer(Window, wParam);
+        const std::function<void()> call = std::move(found->second);
+        TimerCalls.erase(found);
+        call();
         return true;
     }
     return false;
@@ -83,8 +87,14 @@ bool TWin32Toolkit::HandleEventsUntil(const std::function<bool()>& done) {
 }
 
 void TWin32Toolkit::After(std::chrono::milliseconds delay, std::function<void()> call) {
-    TimerCall = std::move(call);
-    SetTimer(Window, SessionTimer, static_cast<UINT>(delay.count()), nullptr);
+    // Without a window there is no thread of the window's to call it on.
+    if (Window == nullptr) {
+        return;
+    }
+    const UINT_PTR timer = NextTimer++;
+    if (SetTimer(Window, timer, static_cast<UINT>(delay.count()), nullptr) != 0) {
+        TimerCalls.emplace(timer, std::move(call));
+    }
 }
 
 void TWin32Toolkit::SetBusy(bool busy) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -60,8 +61,10 @@ private:
     std::atomic<HWND> PostTarget = nullptr;
     bool BusyFlag = false;
     std::optional<TBusyWindow> BusyWindow;
-    // What the timer calls when it fires.
-    std::function<void()> TimerCall;
+    // Each request of After has a timer of its own: what it calls when it fires, by the timer's
+    // id, and the id of the next.
+    std::map<UINT_PTR, std::function<void()>> TimerCalls;
+    UINT_PTR NextTimer = 1;
     // A request to end the program that came while the session waited, passed on afterwards.
     std::optional<int> QuitCode;
     // The progress box's Cancel during a run; the box is made when it first shows, the taskbar

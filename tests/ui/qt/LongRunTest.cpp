@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DroppedFiles.h"
 #include "ModalAnswerer.h"
 #include "PosixFileServices.h"
 #include "SlowedFileServices.h"
@@ -230,6 +231,44 @@ TEST_F(LongRunTest, TheWindowGoesOnWhileADropsDatesAreNoted) {
     EXPECT_EQ(Form1.Dates().Entries().size(), dropped.size());
     EXPECT_TRUE(Form1.isEnabled());
     EXPECT_FALSE(Form1.isVisible()) << "closed once the dates were noted";
+}
+
+// The window is disabled while dates are noted and during a run, and drops still reach it: one
+// while dates are noted joins the selection, one during a run is refused.
+TEST_F(LongRunTest, ADropJoinsTheDatesBeingNotedAndIsRefusedDuringARun) {
+    const std::string more = Dir.File("more.avi");
+    WriteFile(more, AviBytes("div3"));
+    Slowed.Pause = 20ms;
+    std::optional<bool> joined;
+    bool enabledMeanwhile = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!joined) {
+            enabledMeanwhile = Form1.isEnabled();
+            joined = DropFiles(Form1, {more});
+        }
+    });
+    ticker.start(10);
+    ASSERT_TRUE(DropFiles(Form1, Paths));
+    ticker.stop();
+
+    EXPECT_EQ(joined, true);
+    EXPECT_FALSE(enabledMeanwhile);
+    std::vector<std::string> all = Paths;
+    all.push_back(more);
+    EXPECT_EQ(Form1.Selection(), all);
+    EXPECT_TRUE(Form1.Dates().Entries().back().Noted.has_value());
+
+    Slowed.Pause = 15ms;
+    std::optional<bool> takenDuringRun;
+    RunWhile([&](QProgressDialog*) {
+        if (!takenDuringRun) {
+            takenDuringRun = DropFiles(Form1, {more});
+        }
+    });
+    EXPECT_EQ(takenDuringRun, false);
+    EXPECT_EQ(Form1.Selection(), all);
+    EXPECT_EQ(CodeAt(more), "DIV3");
 }
 
 // Every call takes 30 ms, so a search of twelve folders lasts over half a second: the dialog

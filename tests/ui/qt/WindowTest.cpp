@@ -3,6 +3,7 @@
 
 #include "AboutText.h"
 #include "ApplicationSetup.h"
+#include "DroppedFiles.h"
 #include "FaultyFileServices.h"
 #include "FormTable.h"
 #include "ForwardingFileServices.h"
@@ -18,7 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QDropEvent>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -34,6 +35,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QUrl>
+#include <QWindow>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,27 +71,6 @@ template <typename T> T* Control(QWidget& form, const char* name) {
     T* control = form.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
-}
-
-// Drags local files over the window and drops them; says whether the window took the drag. The
-// URLs carry the names' bytes percent-encoded, as file managers send them.
-bool DropFiles(QWidget& window, const std::vector<std::string>& paths) {
-    QMimeData files;
-    QList<QUrl> urls;
-    for (const auto& path : paths) {
-        urls.append(
-            QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/")));
-    }
-    files.setUrls(urls);
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    enter.setAccepted(false);
-    QApplication::sendEvent(&window, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
-    return true;
 }
 
 // An answer to the file dialog that chooses `names` from `directory`, or from the folder the
@@ -584,7 +565,7 @@ TEST_F(WindowTest, DroppedFilesBecomeTheSelection) {
     web.setUrls({QUrl(QStringLiteral("https://example.org/a.avi"))});
     QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
     refused.setAccepted(false);
-    QApplication::sendEvent(&Form1, &refused);
+    QApplication::sendEvent(Form1.windowHandle(), &refused);
     EXPECT_FALSE(refused.isAccepted());
 }
 
@@ -822,37 +803,6 @@ TEST(WindowInterrupted, SigtermDuringASearchOfFoldersEndsTheProgram) {
     struct sigaction after {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, SIG_DFL);
-}
-
-TEST(WindowArguments, TellFilesFromOptions) {
-    using enum TWindowArguments::TRequest;
-    struct TCase {
-        std::vector<const char*> Arguments;
-        TWindowArguments::TRequest Request;
-        std::vector<std::string> FilesOrWrong;
-    };
-    const std::vector<TCase> cases = {
-        {{}, wrOpen, {}},
-        {{"a.avi", "/b c.avi", "-"}, wrOpen, {"a.avi", "/b c.avi", "-"}},
-        {{"--", "--help", "-k"}, wrOpen, {"--help", "-k"}},
-        {{"a.avi", "--help"}, wrHelp, {}},
-        {{"-style", "fusion", "-h"}, wrHelp, {}},
-        {{"--version", "--help"}, wrVersion, {}},
-        {{"-k", "a.avi", "--bogus"}, wrWrong, {"-k"}},
-    };
-    for (const auto& c : cases) {
-        std::vector<const char*> argv = {"fourmend"};
-        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
-        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
-        const TWindowArguments read =
-            ReadWindowArguments(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(read.Request, c.Request);
-        if (c.Request == wrOpen) {
-            EXPECT_EQ(read.Files, c.FilesOrWrong);
-        } else if (c.Request == wrWrong) {
-            EXPECT_EQ(std::vector<std::string>{read.Wrong}, c.FilesOrWrong);
-        }
-    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ShownBoxes.h"
 #include "Unit1.h"
 #include "WideText.h"
+#include "WindowArguments.h"
 #include "WindowQueries.h"
 #include "WindowsFileServices.h"
 
@@ -157,6 +158,61 @@ TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLangua
     EXPECT_EQ(report.HideCaption, WideShowingInvalid(texts.Text("Hide Details...")));
     EXPECT_EQ(report.Details, L"a.avi: div3 -> DIV3");
     EXPECT_TRUE(program.WaitUntilIdle());
+}
+
+// fourmend.exe asked for its help or its version, or given an option it does not know, answers in
+// a box in the user's language, as a program without a console does, opens no window and ends
+// with the exit code that a console's program would.
+TEST(UserLanguageWindow, AnswersItsHelpItsVersionAndAWrongOptionInABox) {
+    const char* language = std::getenv("FOURMEND_TEST_LANGUAGE");
+    const TEnglishTexts english;
+    const TMoCatalogue translated(
+        language == nullptr ? std::string() : BuiltCatalogue(FOURMEND_LOCALE_FOLDER, language));
+    const TTextCatalogue& texts =
+        translated.Readable() ? static_cast<const TTextCatalogue&>(translated) : english;
+    struct TCase {
+        std::wstring Arguments;
+        std::string Text;
+        bool Icon;
+        DWORD ExitCode;
+    };
+    const TCase cases[] = {
+        {L"--help", WindowHelpText(texts), false, 0},
+        {L"a.avi --version", WindowVersionText(texts), false, 0},
+        {L"-x a.avi",
+         FormatText(texts.Text("unknown option %s"), {"-x"}) + "\n" +
+             texts.Text("Run with --help for more information."),
+         true, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.Arguments));
+        std::wstring commandLine =
+            L"\"" + WideShowingInvalid(FOURMEND_WINDOW_PATH) + L"\" " + c.Arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION program{};
+        ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                     nullptr, nullptr, &startup, &program));
+        const HWND box = WaitForBox(program.dwProcessId, nullptr);
+        EXPECT_NE(box, nullptr);
+        if (box != nullptr) {
+            EXPECT_TRUE(OwnedWindows(program.dwProcessId, nullptr, L"TForm1", false).empty());
+            const TShownMessage shown = ReadAndCloseMessage(box);
+            EXPECT_EQ(shown.Caption, L"Fourmend");
+            EXPECT_EQ(shown.Text, WideShowingInvalid(c.Text));
+            EXPECT_EQ(shown.Icon, c.Icon);
+        }
+        if (::WaitForSingleObject(program.hProcess, 10000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "the program did not end";
+            ::TerminateProcess(program.hProcess, 1);
+            ::WaitForSingleObject(program.hProcess, 10000);
+        }
+        DWORD exitCode = 0;
+        ::GetExitCodeProcess(program.hProcess, &exitCode);
+        EXPECT_EQ(exitCode, c.ExitCode);
+        ::CloseHandle(program.hThread);
+        ::CloseHandle(program.hProcess);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest,
