@@ -19,10 +19,16 @@ extern "C" void NoteSignal(int signal) {
     ReceivedSignal.compare_exchange_strong(none, signal);
 }
 
+// How many watches live; only the first one made starts with no signal caught, so that one made
+// inside another never takes away what the other caught.
+int LiveWatches = 0;
+
 } // namespace
 
 TSignalInterruption::TSignalInterruption() {
-    ReceivedSignal = 0;
+    if (LiveWatches++ == 0) {
+        ReceivedSignal = 0;
+    }
     struct sigaction catching {};
     catching.sa_handler = NoteSignal;
     // Interrupted calls resume, so that no file operation fails for the signal's sake.
@@ -41,6 +47,7 @@ TSignalInterruption::TSignalInterruption() {
 
 TSignalInterruption::~TSignalInterruption() {
     RestoreHandling();
+    --LiveWatches;
 }
 
 void TSignalInterruption::RestoreHandling() {

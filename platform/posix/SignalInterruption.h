@@ -13,7 +13,8 @@ namespace fourmend {
 // Catches SIGINT, SIGTERM and SIGHUP for as long as it lives and notes the first that arrives,
 // so that a run can finish the file at hand before it stops; afterwards each signal is handled
 // as before. A signal that was ignored when it was made stays ignored, as nohup and background
-// jobs want. Only one may live at a time.
+// jobs want. One made while another lives takes the signals over until it ends, and gives them
+// back then; what either caught, both say.
 class TSignalInterruption final : public TInterruption {
 public:
     TSignalInterruption();

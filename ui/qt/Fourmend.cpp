@@ -10,7 +10,10 @@
 #include "WindowArguments.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
 #include <iostream>
+#include <optional>
 
 int main(int argc, char* argv[]) {
     using fourmend::TWindowArguments;
@@ -44,13 +47,27 @@ int main(int argc, char* argv[]) {
 
     // Outlives the window, whose file dialog writes Qt's settings when it is destroyed.
     const fourmend::TTransientQtSettings qtSettings;
+    // SIGTERM, SIGINT and SIGHUP (a desktop that logs out) end the program as closing its window
+    // does, so that what it keeps for its time (the folder of Qt's settings) goes with it: every
+    // loop of the application is told to end, a run's after the file at hand. A run watches the
+    // signals itself meanwhile; this watch sees what the run's caught too.
+    const fourmend::TSignalInterruption endRequests;
+    QTimer endRequestWatch;
+    QObject::connect(&endRequestWatch, &QTimer::timeout, [&endRequests] {
+        if (endRequests.Requested()) {
+            QCoreApplication::quit();
+        }
+    });
+    endRequestWatch.start(std::chrono::milliseconds(250));
     fourmend::TPosixFileServices fileServices;
-    // Outside a run, SIGTERM, SIGINT and SIGHUP end the program at once, as nothing is at stake.
     fourmend::TForm1 Form1(fileServices, texts,
                            [] { return std::make_unique<fourmend::TSignalInterruption>(); });
     if (!arguments.Files.empty()) {
         Form1.ConfirmSelection(arguments.Files);
     }
     Form1.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // As a shell reports a program that a signal ended.
+    const std::optional<int> signal = endRequests.Requested();
+    return signal ? 128 + *signal : status;
 }
