@@ -95,6 +95,15 @@ TEST(JoinCheck, NamesTheReferenceAndWhatDiffersInAllFiles) {
     EXPECT_EQ(JoinWarning(CheckJoin({Carrying(&Pal), Carrying(&Pal)}), "a.avi", "below."), "");
 }
 
+// What one file differs in names each of its differences, the last after "and", as the lines that
+// name the files that differ give it.
+TEST(JoinCheck, NamesEveryDifferenceOfOneFile) {
+    EXPECT_EQ(MismatchText(fdAudio), "audio format");
+    EXPECT_EQ(MismatchText(fdFrameSize | fdAudio), "frame size and audio format");
+    EXPECT_EQ(MismatchText(fdFrameSize | fdFrameRate | fdCompression),
+              "frame size, frame rate and video compression");
+}
+
 // The formats of the files compared are described, with rates exact where two of them would
 // read alike; a file of another code, not compared, neither gets a description nor makes a rate
 // exact.
