@@ -172,10 +172,10 @@ std::string JoinSummaryLine(const TFilesSeen& seen, const TJoinCheck& check,
         const TJoinMismatch& mismatch = check.Mismatches[i];
         // Translators: a file's name, then what of its format differs ("frame size and frame
         // rate").
-        differing += (i > 0 ? "; " : "") +
-                     FormatText(texts.Text("%s in %s"),
-                                {seen.PrintedName(mismatch.Index, texts.Charset()),
-                                 DifferencesText(mismatch.Differences, N_("and"), texts)});
+        differing +=
+            (i > 0 ? "; " : "") +
+            FormatText(texts.Text("%s in %s"), {seen.PrintedName(mismatch.Index, texts.Charset()),
+                                                MismatchText(mismatch.Differences, texts)});
     }
     // Translators: the name of the file whose format most files share, then each file that
     // differs from it and in what.
@@ -202,8 +202,8 @@ std::string JoinWarningLines(const TFilesSeen& seen, const TTextCatalogue& texts
         JoinWarning(check, seen.PrintedName(*check.Reference, texts.Charset()), below, texts) +
         "\n" + formatLine(*check.Reference) + texts.Text(" (the reference)") + "\n";
     for (const TJoinMismatch& mismatch : check.Mismatches) {
-        text += formatLine(mismatch.Index) + " (" +
-                DifferencesText(mismatch.Differences, N_("and"), texts) + ")\n";
+        text +=
+            formatLine(mismatch.Index) + " (" + MismatchText(mismatch.Differences, texts) + ")\n";
     }
     return text;
 }

@@ -61,6 +61,10 @@ TJoinCheck CheckJoin(const std::vector<TJoinFile>& files) {
     return check;
 }
 
+std::string MismatchText(unsigned differences, const TTextCatalogue& texts) {
+    return DifferencesText(differences, N_("and"), texts);
+}
+
 std::vector<std::string> DescribeComparedFormats(const std::vector<TJoinFile>& files,
                                                  const TTextCatalogue& texts) {
     std::vector<const TMediaFormat*> formats;

@@ -44,6 +44,10 @@ struct TJoinCheck {
 // repeat), is left out of the comparison.
 TJoinCheck CheckJoin(const std::vector<TJoinFile>& files);
 
+// What one file's format differs in from the reference's, every difference named: "frame size
+// and audio format".
+std::string MismatchText(unsigned differences, const TTextCatalogue& texts = TEnglishTexts());
+
 // The format of each file the check compared, with the frame rate exact where two of them would
 // print alike (DescribeFormats); an empty text for a file not compared.
 std::vector<std::string> DescribeComparedFormats(const std::vector<TJoinFile>& files,

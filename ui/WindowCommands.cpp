@@ -75,8 +75,7 @@ std::string FormatNote(const std::string& format, unsigned differences,
     }
     std::string note = "; " + format;
     if (differences != 0) {
-        note += "; " + FormatText(texts.Text("differs in %s"),
-                                  {DifferencesText(differences, N_("and"), texts)});
+        note += "; " + FormatText(texts.Text("differs in %s"), {MismatchText(differences, texts)});
     }
     return note;
 }

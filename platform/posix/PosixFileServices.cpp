@@ -4,6 +4,7 @@
 #include "PosixFileServices.h"
 
 #include "PathLookup.h"
+#include "TransferInPieces.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -29,6 +30,20 @@ int Descriptor(TFileHandle file) {
 
 TFileError LastError() {
     return FileErrorFromErrno(errno);
+}
+
+// The count of bytes that one call like pread or pwrite moved, or the error it failed with; a
+// call interrupted by a signal is made again.
+template <typename TCall> TFileResult<std::size_t> CountOrError(const TCall& call) {
+    for (;;) {
+        const ssize_t count = call();
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (errno != EINTR) {
+            return LastError();
+        }
+    }
 }
 
 TFileStatus StatusOf(int result) {
@@ -181,40 +196,16 @@ std::uint32_t ModeWithWriteTakenBack(std::uint32_t now, std::uint32_t original) 
 
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                        const TWriteSome& writeSome) {
-    while (!bytes.empty()) {
-        const ssize_t count = writeSome(offset, bytes);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return LastError();
-        }
-        if (count == 0) {
-            return TFileError::FromTable(ecDiskFull);
-        }
-        offset += static_cast<std::uint64_t>(count);
-        bytes = bytes.subspan(static_cast<std::size_t>(count));
-    }
-    return std::nullopt;
+    return WriteInPieces(offset, bytes, [&](std::uint64_t at, std::span<const std::uint8_t> rest) {
+        return CountOrError([&] { return writeSome(at, rest); });
+    });
 }
 
 TFileStatus ReadAllAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
                       const TReadSome& readSome) {
-    while (!buffer.empty()) {
-        const ssize_t count = readSome(offset, buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return LastError();
-        }
-        if (count == 0) {
-            return TFileError::FromTable(ecReadBeyondEndOfFile);
-        }
-        offset += static_cast<std::uint64_t>(count);
-        buffer = buffer.subspan(static_cast<std::size_t>(count));
-    }
-    return std::nullopt;
+    return ReadInPieces(offset, buffer, [&](std::uint64_t at, std::span<std::uint8_t> rest) {
+        return CountOrError([&] { return readSome(at, rest); });
+    });
 }
 
 TFileResult<TFileAttributes> TPosixFileServices::GetAttributes(const std::string& path) {

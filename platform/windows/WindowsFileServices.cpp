@@ -5,6 +5,7 @@
 
 #include "FileTimeTicks.h"
 #include "OwnedHandle.h"
+#include "TransferInPieces.h"
 #include "WindowsPath.h"
 
 #include <algorithm>
@@ -30,6 +31,14 @@ HANDLE Native(TFileHandle file) {
 
 TFileError LastError() {
     return FileErrorFromWindows(::GetLastError());
+}
+
+// The count of bytes that one ReadFile or WriteFile call moved, or the error it failed with.
+TFileResult<std::size_t> CountOrError(std::uint32_t moved, std::uint32_t error) {
+    if (error != 0) {
+        return FileErrorFromWindows(error);
+    }
+    return std::size_t{moved};
 }
 
 // Opens an existing file or directory with the access and sharing asked for.
@@ -227,37 +236,22 @@ TFileStatus TWindowsFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
 
 TFileStatus ReadAllAt(std::uint64_t offset, std::span<std::uint8_t> buffer,
                       const TReadSome& readSome) {
-    while (!buffer.empty()) {
-        const TReadCall call = readSome(offset, buffer);
+    return ReadInPieces(offset, buffer, [&](std::uint64_t at, std::span<std::uint8_t> rest) {
+        const TReadCall call = readSome(at, rest);
         // Reading from the end of the file on is the file's end, not a failure of the device.
-        if (call.Error == ERROR_HANDLE_EOF || (call.Error == 0 && call.Read == 0)) {
-            return TFileError::FromTable(ecReadBeyondEndOfFile);
+        if (call.Error == ERROR_HANDLE_EOF) {
+            return TFileResult<std::size_t>(TFileError::FromTable(ecReadBeyondEndOfFile));
         }
-        if (call.Error != 0) {
-            return FileErrorFromWindows(call.Error);
-        }
-        const std::size_t read = std::min<std::size_t>(call.Read, buffer.size());
-        offset += read;
-        buffer = buffer.subspan(read);
-    }
-    return std::nullopt;
+        return CountOrError(call.Read, call.Error);
+    });
 }
 
 TFileStatus WriteAllAt(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                        const TWriteSome& writeSome) {
-    while (!bytes.empty()) {
-        const TWriteCall call = writeSome(offset, bytes);
-        if (call.Error != 0) {
-            return FileErrorFromWindows(call.Error);
-        }
-        if (call.Moved == 0) {
-            return TFileError::FromTable(ecDiskFull);
-        }
-        const std::size_t moved = std::min<std::size_t>(call.Moved, bytes.size());
-        offset += moved;
-        bytes = bytes.subspan(moved);
-    }
-    return std::nullopt;
+    return WriteInPieces(offset, bytes, [&](std::uint64_t at, std::span<const std::uint8_t> rest) {
+        const TWriteCall call = writeSome(at, rest);
+        return CountOrError(call.Moved, call.Error);
+    });
 }
 
 TFileStatus TWindowsFileServices::WriteAt(TFileHandle file, std::uint64_t offset,

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "EndToEndFixture.h"
+#include "PosixCliRunner.h"
 #include "Process.h"
 #include "TempDir.h"
 
@@ -17,139 +19,14 @@ using namespace fourmend::testing;
 
 const std::string Cli = FOURMEND_CLI_PATH;
 
-// AVI files written by ffmpeg's muxer, made once for all tests.
-class EndToEndTest : public ::testing::Test {
+INSTANTIATE_TEST_SUITE_P(Posix, CommandLineEndToEndTest, ::testing::Values(&MakePosixCliRunner),
+                         RunnerName);
+
+// What only a POSIX system has: modes, named pipes, links, names that are not UTF-8, sparse files.
+class EndToEndTest : public TEndToEndFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (!HasProgram("ffmpeg")) {
-            return;
-        }
-        Fixtures = std::make_unique<TTempDir>();
-        const std::vector<std::string> video = {"-f", "lavfi", "-i",
-                                                "testsrc=size=176x144:rate=25"};
-        const std::vector<std::string> audio = {"-f",   "lavfi",    "-i", "sine=frequency=440",
-                                                "-c:a", "pcm_s16le"};
-        const std::map<std::string, std::pair<std::vector<std::string>, bool>> recipes = {
-            {"captured.avi", {{"-c:v", "msmpeg4", "-vtag", "DIV3"}, false}},
-            {"captured-sound.avi", {{"-c:v", "msmpeg4", "-vtag", "DIV3"}, true}},
-            {"new.avi", {{"-c:v", "msmpeg4", "-vtag", "div3"}, false}},
-            {"new-sound.avi", {{"-c:v", "msmpeg4", "-vtag", "div3"}, true}},
-            {"xvid.avi", {{"-c:v", "mpeg4", "-vtag", "XVID"}, true}},
-            // The audio stream first: the video's stream header is not the first.
-            {"new-audio-first.avi",
-             {{"-map", "1:a", "-map", "0:v", "-c:v", "msmpeg4", "-vtag", "div3"}, true}},
-        };
-        for (const auto& [name, recipe] : recipes) {
-            std::vector<std::string> command = {"ffmpeg", "-v", "error", "-y"};
-            command.insert(command.end(), video.begin(), video.end());
-            if (recipe.second) {
-                command.insert(command.end(), audio.begin(), audio.end());
-            }
-            command.insert(command.end(), recipe.first.begin(), recipe.first.end());
-            command.insert(command.end(), {"-t", "1", Fixtures->File(name)});
-            const auto made = RunProcess(command);
-            ASSERT_EQ(made.ExitCode, 0) << made.Err;
-        }
-    }
-
-    static void TearDownTestSuite() { Fixtures.reset(); }
-
-    void SetUp() override {
-        if (!Fixtures) {
-            GTEST_SKIP() << "ffmpeg is not installed; the test command installs it";
-        }
-    }
-
-    // A copy of a fixture in this test's own directory.
-    std::string Copy(const std::string& fixture, const std::string& name) {
-        const std::string path = Dir.File(name);
-        std::filesystem::copy_file(Fixtures->File(fixture), path);
-        Before[path] = ReadFile(path);
-        return path;
-    }
-
-    // The file is as it was, but for the code at offset 112, which is now `code`.
-    void ExpectOnlyCodeChanged(const std::string& path, const std::string& code) {
-        EXPECT_EQ(ReadFile(path), WithCode(Before.at(path), code)) << path;
-        EXPECT_EQ(CodeAt(path), code);
-    }
-
-    static void ExpectDecodes(const std::string& path) {
-        const auto decoded = RunProcess({"ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"});
-        EXPECT_EQ(decoded.ExitCode, 0);
-        EXPECT_EQ(decoded.Out + decoded.Err, "") << path;
-    }
-
-    // How --list and the lines after a run's report give a fixture's format.
-    static std::string FormatOf(const std::string& compression, bool sound) {
-        return "176x144, 25 fps, video " + compression +
-               (sound ? ", audio 0x0001 1 ch 44100 Hz 16 bit align 2" : ", no audio");
-    }
-
-    static TProcessResult RunCli(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), Cli);
-        return RunProcess(arguments);
-    }
-
-    static inline std::unique_ptr<TTempDir> Fixtures;
-    TTempDir Dir;
-    std::map<std::string, std::vector<std::uint8_t>> Before;
+    EndToEndTest() : TEndToEndFixture(MakePosixCliRunner()) {}
 };
-
-TEST_F(EndToEndTest, BothModesRewriteOnlyTheCodeAndTheFilesStillDecode) {
-    const std::vector<std::string> files = {Copy("captured.avi", "a.avi"), Copy("new.avi", "b.avi"),
-                                            Copy("captured-sound.avi", "c.avi"),
-                                            Copy("new-sound.avi", "d.avi")};
-
-    // The files with sound differ from the first, which has none, as a tie goes to the first; the
-    // bitmap header's code, which stays "div3" in b.avi and d.avi, is no difference.
-    const std::string differ = "\n2 files differ from " + files[0] +
-                               " in audio format and may not join: see below.\n" + files[0] + ": " +
-                               FormatOf("DIV3", false) + " (the reference)\n" + files[2] + ": " +
-                               FormatOf("DIV3", true) + " (audio format)\n" + files[3] + ": " +
-                               FormatOf("div3", true) + " (audio format)\n";
-    auto result = RunCli({"-m", "captured", files[0], files[1], files[2], files[3]});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Out,
-              "Before processing there were 2 'captured' files and 2 'new compressed' files.\n"
-              "2 files were processed correctly.\n2 files already had the right format.\n" +
-                  differ);
-    EXPECT_EQ(result.Err, "");
-    for (const auto& file : files) {
-        ExpectOnlyCodeChanged(file, "DIV3");
-        ExpectDecodes(file);
-    }
-
-    result = RunCli({"--mode", "new-compressed", files[0], files[1], files[2], files[3]});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Out,
-              "Before processing there were 4 'captured' files and 0 'new compressed' files.\n"
-              "4 files were processed correctly.\n" +
-                  differ);
-    for (const auto& file : files) {
-        ExpectOnlyCodeChanged(file, "div3");
-        ExpectDecodes(file);
-    }
-}
-
-TEST_F(EndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStreamHeader) {
-    const std::string file = Copy("new-audio-first.avi", "a.avi");
-    const auto& bytes = Before.at(file);
-    const std::optional<std::size_t> offset = VideoCodeOffsetIn(bytes, "div3");
-    ASSERT_TRUE(offset.has_value());
-    ASSERT_NE(*offset, 112u);
-    const std::string at = " (at offset " + std::to_string(*offset) + ")";
-
-    EXPECT_EQ(RunCli({"--list", file}).Out,
-              file + ": div3" + at + ", " + FormatOf("div3", true) + "\n");
-    const auto result = RunCli({"-v", file});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Out, file + ": div3 -> DIV3" + at +
-                              "\nBefore processing there were 0 'captured' files and 1 'new "
-                              "compressed' files.\n1 files were processed correctly.\n");
-    EXPECT_EQ(ReadFile(file), WithCodeAt(bytes, *offset, "DIV3"));
-    ExpectDecodes(file);
-}
 
 TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
     const std::string captured = Copy("captured.avi", "a.avi");
@@ -158,30 +35,30 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
     const std::string readOnly = Copy("new.avi", "ro.avi");
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
     const std::string dashed = Copy("new.avi", "-v.avi");
-    const std::string fifo = Dir.File("pipe.avi");
+    const std::string fifo = File("pipe.avi");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const std::string missing = Dir.File("missing.avi");
+    const std::string missing = File("missing.avi");
 
     // The files that could not be opened are named on standard error, with -v or without.
     const std::string failures =
         "fourmend-cli: " + fifo + ": not a regular file, skipped\n" +
-        "fourmend-cli: " + Dir.Path() +
+        "fourmend-cli: " + FolderPath() +
         ": not a regular file, skipped (use -R for the AVI files in it)\n" +
         "fourmend-cli: " + missing + ": cannot open: File not found\n";
     // Only the files whose header was read and that carry DIV3 or div3 are compared: the
     // read-only one and the XVID one are left out.
     const std::string differ =
         "\n1 file differs from " + captured + " in audio format and may not join: see below.\n" +
-        captured + ": " + FormatOf("DIV3", false) + " (the reference)\n" +
-        Dir.File("caf\\xE9.avi") + ": " + FormatOf("div3", true) + " (audio format)\n";
+        captured + ": " + FormatOf("DIV3", false) + " (the reference)\n" + File("caf\\xE9.avi") +
+        ": " + FormatOf("div3", true) + " (audio format)\n";
     auto result = RunCli(
-        {"--verbose", "--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
+        {"--verbose", "--", captured, fresh, xvid, readOnly, fifo, FolderPath(), missing, dashed});
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out,
-              captured + ": DIV3, already right\n" +              //
-                  Dir.File("caf\\xE9.avi") + ": div3 -> DIV3\n" + //
-                  xvid + ": XVID, not a DIV3/div3 file\n" +       //
-                  readOnly + ": read-only, skipped\n" +           //
+              captured + ": DIV3, already right\n" +          //
+                  File("caf\\xE9.avi") + ": div3 -> DIV3\n" + //
+                  xvid + ": XVID, not a DIV3/div3 file\n" +   //
+                  readOnly + ": read-only, skipped\n" +       //
                   dashed +
                   ": div3 -> DIV3\n"
                   "Before processing there were 1 'captured' files and 2 'new compressed' "
@@ -191,7 +68,7 @@ TEST_F(EndToEndTest, AMixedFolderIsReportedFileByFile) {
                   differ);
     EXPECT_EQ(result.Err, failures);
 
-    result = RunCli({"--", captured, fresh, xvid, readOnly, fifo, Dir.Path(), missing, dashed});
+    result = RunCli({"--", captured, fresh, xvid, readOnly, fifo, FolderPath(), missing, dashed});
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out,
               "Before processing there were 3 'captured' files and 0 'new compressed' files.\n"
@@ -245,7 +122,7 @@ TEST_F(EndToEndTest, ListWritesNothing) {
     const std::string captured = Copy("captured.avi", "a.avi");
     const std::string fresh = Copy("new.avi", "b.avi");
     const std::string xvid = Copy("xvid.avi", "c.avi");
-    const std::string tiny = Dir.File("tiny.avi");
+    const std::string tiny = File("tiny.avi");
     WriteFile(tiny, AviBytes("", 100));
     for (const auto& file : {captured, fresh, xvid}) {
         SetModificationTime(file, LocalTime(2011, 9, 23, 22, 47, 13));
@@ -259,11 +136,10 @@ TEST_F(EndToEndTest, ListWritesNothing) {
                               "\nAll files share frame size, frame rate, video compression and "
                               "audio format.\n");
 
-    result = RunCli({"--list", tiny, Dir.File("missing.avi"), Dir.Path()});
+    result = RunCli({"--list", tiny, File("missing.avi"), FolderPath()});
     EXPECT_EQ(result.ExitCode, 3);
-    EXPECT_EQ(result.Out, tiny + ": too short to hold a code (100 bytes)\n" +
-                              Dir.File("missing.avi") + ": cannot open: File not found\n" +
-                              Dir.Path() +
+    EXPECT_EQ(result.Out, tiny + ": too short to hold a code (100 bytes)\n" + File("missing.avi") +
+                              ": cannot open: File not found\n" + FolderPath() +
                               ": not a regular file (use -R for the AVI files in it)\n");
     for (const auto& file : {captured, fresh, xvid}) {
         EXPECT_EQ(ReadFile(file), Before.at(file));
@@ -288,11 +164,11 @@ TEST_F(EndToEndTest, ARecordingPastFourGibibytesIsProcessed) {
 // One recording named as itself, through "./", a hard link and a symbolic link.
 TEST_F(EndToEndTest, AFileNamedTwiceIsProcessedOnce) {
     const std::string file = Copy("new.avi", "a.avi");
-    const std::string hardLink = Dir.File("h.avi");
+    const std::string hardLink = File("h.avi");
     ASSERT_EQ(::link(file.c_str(), hardLink.c_str()), 0);
-    const std::string symbolicLink = Dir.File("s.avi");
+    const std::string symbolicLink = File("s.avi");
     ASSERT_EQ(::symlink("a.avi", symbolicLink.c_str()), 0);
-    const std::string dotted = Dir.Path() + "/./a.avi";
+    const std::string dotted = FolderPath() + "/./a.avi";
 
     const auto result = RunCli({"-v", file, dotted, hardLink, symbolicLink});
     EXPECT_EQ(result.ExitCode, 0);

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ChildProcess.h"
+#include "EndToEndFixture.h"
 #include "SystemErrorWords.h"
 #include "TestFiles.h"
+#include "WindowsCliRunner.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,60 +16,19 @@ namespace {
 
 using namespace fourmend::testing;
 
-const std::string Cli = FOURMEND_CLI_PATH;
-const std::string Fixtures = FOURMEND_AVI_FIXTURES;
-
 constexpr std::uint64_t WinterTicks = 129684260967654321;
 
-// fourmend-cli.exe run on copies of AVI files that ffmpeg's muxer wrote.
-class CommandLineEndToEndTest : public ::testing::Test {
+INSTANTIATE_TEST_SUITE_P(Windows, CommandLineEndToEndTest, ::testing::Values(&MakeWindowsCliRunner),
+                         RunnerName);
+
+// What only Windows has: attribute words, file times in ticks, code pages, "/" switches, wildcards
+// the program expands itself.
+class WindowsEndToEndTest : public TEndToEndFixture {
 protected:
-    std::string Copy(const std::string& fixture, const std::string& name) {
-        const std::string path = Folder.File(name);
-        std::filesystem::copy_file(NativePath(Fixtures + "/" + fixture), NativePath(path));
-        Before[path] = ReadBytes(path);
-        return path;
-    }
-
-    // The file is as it was, but for the code at offset 112, which is now `code`.
-    void ExpectOnlyCodeChanged(const std::string& path, const std::string& code) {
-        EXPECT_EQ(ReadBytes(path), WithCode(Before.at(path), code)) << path;
-    }
-
-    // How --list and the lines after a run's report give a fixture's format.
-    static std::string FormatOf(const std::string& compression, bool sound) {
-        return "176x144, 25 fps, video " + compression +
-               (sound ? ", audio 0x0001 1 ch 44100 Hz 16 bit align 2" : ", no audio");
-    }
-
-    static TChildResult RunCli(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), Cli);
-        return RunChild(arguments);
-    }
-
-    TTempFolder Folder;
-    std::map<std::string, std::vector<std::uint8_t>> Before;
+    WindowsEndToEndTest() : TEndToEndFixture(MakeWindowsCliRunner()) {}
 };
 
-TEST_F(CommandLineEndToEndTest, AFileWithItsAudioFirstIsRewrittenInItsVideoStreamHeader) {
-    const std::string file = Copy("new-audio-first.avi", "a.avi");
-    const auto& bytes = Before.at(file);
-    const std::optional<std::size_t> offset = VideoCodeOffsetIn(bytes, "div3");
-    ASSERT_TRUE(offset.has_value());
-    ASSERT_NE(*offset, 112u);
-    const std::string at = " (at offset " + std::to_string(*offset) + ")";
-
-    EXPECT_EQ(RunCli({"--list", file}).Out,
-              file + ": div3" + at + ", " + FormatOf("div3", true) + "\n");
-    const auto result = RunCli({"-v", file});
-    EXPECT_EQ(result.ExitCode, 0u);
-    EXPECT_EQ(result.Out, file + ": div3 -> DIV3" + at +
-                              "\nBefore processing there were 0 'captured' files and 1 'new "
-                              "compressed' files.\n1 files were processed correctly.\n");
-    EXPECT_EQ(ReadBytes(file), WithCodeAt(bytes, *offset, "DIV3"));
-}
-
-TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
+TEST_F(WindowsEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
     const std::string captured = Copy("captured.avi", "a.avi");
     const std::string readOnly = Copy("new-sound.avi", "read-only.avi");
     const std::string greek = Copy("new.avi", "\xce\xb1\xce\xb2\xce\xb3.avi");
@@ -81,7 +41,7 @@ TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
     const DWORD before = AttributesOf(readOnly);
 
     auto result = RunCli({"-v", "-k", "-r", captured, readOnly, greek, xvid});
-    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out,
               captured + ": DIV3, already right\n" + readOnly + ": div3 -> DIV3\n" + greek +
                   ": div3 -> DIV3\n" + xvid +
@@ -104,7 +64,7 @@ TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
     EXPECT_EQ(AttributesOf(readOnly), before);
 
     result = RunCli({"--mode", "new-compressed", captured, readOnly, greek});
-    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out,
               "Before processing there were 2 'captured' files and 0 'new compressed' files.\n"
               "2 files were processed correctly.\n"
@@ -113,26 +73,26 @@ TEST_F(CommandLineEndToEndTest, ARunKeepsDatesAndProcessesReadOnlyFiles) {
     ExpectOnlyCodeChanged(greek, "div3");
 
     result = RunCli({"-m", "new-compressed", "-r", captured, readOnly});
-    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_EQ(result.ExitCode, 0);
     ExpectOnlyCodeChanged(captured, "div3");
     ExpectOnlyCodeChanged(readOnly, "div3");
     EXPECT_EQ(AttributesOf(readOnly), before);
 }
 
-TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
+TEST_F(WindowsEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
     const std::string japanese = Copy("captured-sound.avi", "\xe6\x97\xa5\xe6\x9c\xac.avi");
     const std::string fresh = Copy("new.avi", "b.avi");
-    const std::string missing = Folder.File("missing.avi");
+    const std::string missing = File("missing.avi");
 
     auto result = RunCli({"--list", japanese, fresh});
-    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out, japanese + ": DIV3, " + FormatOf("DIV3", true) + "\n" + fresh +
                               ": div3, " + FormatOf("div3", false) + "\nFiles that differ from " +
                               japanese + ": " + fresh + " in audio format.\n");
 
-    result = RunCli({"--list", missing, Folder.Path()});
-    EXPECT_EQ(result.ExitCode, 3u);
-    EXPECT_EQ(result.Out, missing + ": cannot open: File not found\n" + Folder.Path() +
+    result = RunCli({"--list", missing, FolderPath()});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Out, missing + ": cannot open: File not found\n" + FolderPath() +
                               ": not a regular file (use -R for the AVI files in it)\n");
     ExpectOnlyCodeChanged(japanese, "DIV3");
     ExpectOnlyCodeChanged(fresh, "div3");
@@ -140,7 +100,7 @@ TEST_F(CommandLineEndToEndTest, ListPrintsUtf8NamesAndWritesNothing) {
 
 // Lists as Windows programs write them: UTF-16 with its byte-order mark (Windows PowerShell 5.1's
 // `>`), or UTF-8 with one (Notepad), with CR LF line ends either way.
-TEST_F(CommandLineEndToEndTest, ListsWrittenOnWindowsAreRead) {
+TEST_F(WindowsEndToEndTest, ListsWrittenOnWindowsAreRead) {
     const std::string japanese = Copy("captured-sound.avi", "\xe6\x97\xa5\xe6\x9c\xac.avi");
     const std::string fresh = Copy("new.avi", "b.avi");
     const std::wstring wide =
@@ -155,10 +115,10 @@ TEST_F(CommandLineEndToEndTest, ListsWrittenOnWindowsAreRead) {
         {"UTF-16", utf16}, {"UTF-8", {utf8Text.begin(), utf8Text.end()}}};
     for (const auto& [format, bytes] : lists) {
         SCOPED_TRACE(format);
-        const std::string list = Folder.File(format + ".txt");
+        const std::string list = File(format + ".txt");
         WriteBytes(list, bytes);
         const auto result = RunCli({"--list", "--files-from", list});
-        EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
         EXPECT_EQ(result.Out, japanese + ": DIV3, " + FormatOf("DIV3", true) + "\n" + fresh +
                                   ": div3, " + FormatOf("div3", false) +
                                   "\nFiles that differ from " + japanese + ": " + fresh +
@@ -192,9 +152,9 @@ std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text) {
 
 // Lists as cmd.exe writes them: in the console's code page (`dir /b /s *.avi > list.txt`), or in
 // UTF-16 with no byte-order mark (`cmd /u`); and lists in a code page that --list-encoding names.
-TEST_F(CommandLineEndToEndTest, ListsInACodePageOrUtf16WithoutAMarkAreRead) {
+TEST_F(WindowsEndToEndTest, ListsInACodePageOrUtf16WithoutAMarkAreRead) {
     const std::string cafe = Copy("new.avi", "caf\xc3\xa9.avi");
-    const std::string folder = Folder.Path() + "\\";
+    const std::string folder = FolderPath() + "\\";
     const auto bytes = [](const std::string& text) {
         return std::vector<std::uint8_t>(text.begin(), text.end());
     };
@@ -218,12 +178,12 @@ TEST_F(CommandLineEndToEndTest, ListsInACodePageOrUtf16WithoutAMarkAreRead) {
     }
     for (const auto& [format, list, options] : cases) {
         SCOPED_TRACE(format);
-        const std::string path = Folder.File("list.txt");
+        const std::string path = File("list.txt");
         WriteBytes(path, list);
         std::vector<std::string> arguments = {"--list", "--files-from", path};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const auto result = RunCli(arguments);
-        EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
         EXPECT_EQ(result.Out, cafe + ": div3, " + FormatOf("div3", false) + "\n");
         EXPECT_EQ(result.Err, "");
     }
@@ -232,17 +192,16 @@ TEST_F(CommandLineEndToEndTest, ListsInACodePageOrUtf16WithoutAMarkAreRead) {
 
 // A name that is not text in the list's encoding reaches no file: it is named, and the run goes
 // on with the others. An encoding that is none is a wrong command line.
-TEST_F(CommandLineEndToEndTest, ANameThatIsNoTextInTheListsEncodingIsSkipped) {
+TEST_F(WindowsEndToEndTest, ANameThatIsNoTextInTheListsEncodingIsSkipped) {
     const std::string b = Copy("new.avi", "b.avi");
-    const std::string list = Folder.File("list.txt");
-    const std::string text = Folder.File("caf\x82.avi") + "\r\n" + b + "\r\n";
+    const std::string list = File("list.txt");
+    const std::string text = File("caf\x82.avi") + "\r\n" + b + "\r\n";
     WriteBytes(list, {text.begin(), text.end()});
 
     auto result = RunCli({"--files-from", list, "/LIST-ENCODING:utf-8"});
-    EXPECT_EQ(result.ExitCode, 3u);
-    EXPECT_EQ(result.Err, "fourmend-cli: " + Folder.File("caf\\x82.avi") +
-                              " (line 1 of the file list " + list +
-                              "): skipped, not valid UTF-8\n");
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Err, "fourmend-cli: " + File("caf\\x82.avi") + " (line 1 of the file list " +
+                              list + "): skipped, not valid UTF-8\n");
     EXPECT_EQ(result.Out,
               "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
               "1 files were processed correctly.\n");
@@ -252,42 +211,25 @@ TEST_F(CommandLineEndToEndTest, ANameThatIsNoTextInTheListsEncodingIsSkipped) {
         SCOPED_TRACE(encoding);
         result =
             RunCli({"-m", "new-compressed", "--files-from", list, "--list-encoding", encoding});
-        EXPECT_EQ(result.ExitCode, 2u);
+        EXPECT_EQ(result.ExitCode, 2);
         EXPECT_EQ(result.Out, "");
         EXPECT_TRUE(result.Err.starts_with("fourmend-cli: --list-encoding: ")) << result.Err;
     }
-    EXPECT_EQ(RunCli({"--list-encoding", "850", b}).ExitCode, 2u);
-    EXPECT_EQ(RunCli({"--files-from", list, "-0", "--list-encoding", "utf-16le"}).ExitCode, 2u);
+    EXPECT_EQ(RunCli({"--list-encoding", "850", b}).ExitCode, 2);
+    EXPECT_EQ(RunCli({"--files-from", list, "-0", "--list-encoding", "utf-16le"}).ExitCode, 2);
     ExpectOnlyCodeChanged(b, "DIV3");
-}
-
-TEST_F(CommandLineEndToEndTest, ExitCodesTellHowTheCommandEnded) {
-    const std::string fresh = Copy("new.avi", "b.avi");
-
-    auto result = RunCli({fresh});
-    EXPECT_EQ(result.ExitCode, 0u);
-    ExpectOnlyCodeChanged(fresh, "DIV3");
-
-    for (const auto& wrong : std::vector<std::vector<std::string>>{
-             {}, {"-m", "other", fresh}, {"--list", "-k", fresh}, {"--unknown", fresh}}) {
-        result = RunCli(wrong);
-        EXPECT_EQ(result.ExitCode, 2u) << result.Err;
-        EXPECT_EQ(result.Out, "");
-        EXPECT_NE(result.Err, "");
-    }
-    ExpectOnlyCodeChanged(fresh, "DIV3");
 }
 
 // As cmd users write options: "/" and the option's name, letter case aside, means what the
 // option means.
-TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
+TEST_F(WindowsEndToEndTest, SwitchesAreTheOptionsTheyName) {
     const std::string a = Copy("captured.avi", "a.avi");
     const std::string b = Copy("new.avi", "b.avi");
     const std::string readOnly = Copy("new.avi", "read-only.avi");
 
     // It once took "/m" and "new-compressed" for two files it could not open, and made a.avi DIV3.
     auto result = RunCli({"/m", "new-compressed", a, b});
-    EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Out,
               "Before processing there were 1 'captured' files and 1 'new compressed' files.\n"
               "1 files were processed correctly.\n1 files already had the right format.\n");
@@ -298,16 +240,16 @@ TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
     SetLastWriteTicks(a, WinterTicks);
     SetAttributesOf(readOnly, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
     result = RunCli({"/V", "/K", "/r", "/Mode=captured", a, readOnly});
-    EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_TRUE(result.Out.starts_with(a + ": div3 -> DIV3\n" + readOnly + ": div3 -> DIV3\n"))
         << result.Out;
     EXPECT_EQ(LastWriteTicks(a), WinterTicks);
     EXPECT_EQ(AttributesOf(readOnly), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
 
     // The forms that write nothing print what their "-" forms print.
-    const std::string list = Folder.File("list.txt");
+    const std::string list = File("list.txt");
     WriteBytes(list, {a.begin(), a.end()});
-    const std::string nulList = Folder.File("nul-list.txt");
+    const std::string nulList = File("nul-list.txt");
     std::vector<std::uint8_t> nulBytes(b.begin(), b.end());
     nulBytes.push_back(0);
     WriteBytes(nulList, nulBytes);
@@ -324,7 +266,7 @@ TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
         SCOPED_TRACE(::testing::PrintToString(switches));
         const auto bySwitches = RunCli(switches);
         const auto byOptions = RunCli(options);
-        EXPECT_EQ(bySwitches.ExitCode, 0u) << bySwitches.Err;
+        EXPECT_EQ(bySwitches.ExitCode, 0) << bySwitches.Err;
         EXPECT_NE(bySwitches.Out, "");
         EXPECT_EQ(bySwitches.Out, byOptions.Out);
         EXPECT_EQ(bySwitches.Err, "");
@@ -335,9 +277,9 @@ TEST_F(CommandLineEndToEndTest, SwitchesAreTheOptionsTheyName) {
 
 // A folder stands for its AVI files with -R (or /recursive): hidden ones too, each folder's files
 // in Explorer's order, letters of either case alike, then its subfolders in that order.
-TEST_F(CommandLineEndToEndTest, WithRecursiveAFolderStandsForItsAviFiles) {
+TEST_F(WindowsEndToEndTest, WithRecursiveAFolderStandsForItsAviFiles) {
     for (const char* sub : {"a-sub", "B-sub"}) {
-        ASSERT_TRUE(::CreateDirectoryW(NativePath(Folder.File(sub)).c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryW(NativePath(File(sub)).c_str(), nullptr));
     }
     const std::string b = Copy("new.avi", "b.avi");
     const std::string hidden = Copy("new.avi", "A.AVI");
@@ -347,17 +289,17 @@ TEST_F(CommandLineEndToEndTest, WithRecursiveAFolderStandsForItsAviFiles) {
     const std::string notes = Copy("new.avi", "notes.txt");
     SetAttributesOf(hidden, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
 
-    auto result = RunCli({Folder.Path()});
-    EXPECT_EQ(result.ExitCode, 3u);
-    EXPECT_EQ(result.Err, "fourmend-cli: " + Folder.Path() +
+    auto result = RunCli({FolderPath()});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Err, "fourmend-cli: " + FolderPath() +
                               ": not a regular file, skipped (use -R for the AVI files in it)\n");
 
-    const auto listed = RunCli({"/recursive", "--list", Folder.Path()});
-    EXPECT_EQ(listed.ExitCode, 0u) << listed.Err;
-    EXPECT_EQ(listed.Out, RunCli({"--list", "-R", Folder.Path()}).Out);
+    const auto listed = RunCli({"/recursive", "--list", FolderPath()});
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Err;
+    EXPECT_EQ(listed.Out, RunCli({"--list", "-R", FolderPath()}).Out);
 
-    result = RunCli({"-v", "-R", Folder.Path()});
-    EXPECT_EQ(result.ExitCode, 0u) << result.Err;
+    result = RunCli({"-v", "-R", FolderPath()});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
     std::string expected;
     for (const auto& path : {hidden, b, c, d, e}) {
         expected += path + ": div3 -> DIV3\n";
@@ -373,7 +315,7 @@ TEST_F(CommandLineEndToEndTest, WithRecursiveAFolderStandsForItsAviFiles) {
 
 // A "/word" that is no option and names no file is a wrong command line, and nothing is touched;
 // a file whose name begins with "/" is reached, by itself when it exists, and always after "--".
-TEST_F(CommandLineEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
+TEST_F(WindowsEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
     const std::string b = Copy("new.avi", "b.avi");
     for (const auto& wrong : std::vector<std::vector<std::string>>{{"/x", b},
                                                                    {b, "/Lists"},
@@ -384,7 +326,7 @@ TEST_F(CommandLineEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
                                                                    {"/m:other", b}}) {
         SCOPED_TRACE(::testing::PrintToString(wrong));
         const auto result = RunCli(wrong);
-        EXPECT_EQ(result.ExitCode, 2u);
+        EXPECT_EQ(result.ExitCode, 2);
         EXPECT_EQ(result.Out, "");
         EXPECT_TRUE(result.Err.starts_with("fourmend-cli: ")) << result.Err;
         EXPECT_TRUE(result.Err.ends_with("\nRun 'fourmend-cli --help' for more information.\n"))
@@ -411,49 +353,47 @@ TEST_F(CommandLineEndToEndTest, AnUnknownSwitchIsAUsageErrorNeverAFile) {
     const auto gone = RunCli({"--list", "/" + name});
     const auto goneAfterDashes = RunCli({"--list", "--", "/" + name});
 
-    EXPECT_EQ(listed.ExitCode, 0u) << listed.Err;
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Err;
     EXPECT_EQ(listed.Out, "/" + name + ": div3, " + FormatOf("div3", false) + "\n");
     EXPECT_EQ(afterDashes.Out, listed.Out);
-    EXPECT_EQ(gone.ExitCode, 2u);
-    EXPECT_EQ(goneAfterDashes.ExitCode, 3u);
+    EXPECT_EQ(gone.ExitCode, 2);
+    EXPECT_EQ(goneAfterDashes.ExitCode, 3);
     EXPECT_EQ(goneAfterDashes.Out, "/" + name + ": cannot open: File not found\n");
 }
 
 // As in cmd.exe, where the program expands wildcards itself: a pattern stands for the names it
 // matches, in the order of their names; one that matches nothing is taken as a name, which no
 // file has.
-TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatch) {
+TEST_F(WindowsEndToEndTest, WildcardsStandForTheNamesTheyMatch) {
     const std::string b = Copy("new.avi", "b.avi");
     const std::string a = Copy("captured.avi", "a.avi");
     Copy("captured.avi", "c.mpg");
     const std::string ab = Copy("new.avi", "ab.avi");
 
-    auto result =
-        RunCli({"--list", Folder.File("*.avi"), Folder.File("?.mpg"), Folder.File("none*.avi")});
-    EXPECT_EQ(result.ExitCode, 3u);
+    auto result = RunCli({"--list", File("*.avi"), File("?.mpg"), File("none*.avi")});
+    EXPECT_EQ(result.ExitCode, 3);
     const std::string silent = FormatOf("DIV3", false) + "\n";
     const std::string fresh = FormatOf("div3", false) + "\n";
     EXPECT_EQ(result.Out, a + ": DIV3, " + silent + ab + ": div3, " + fresh + b + ": div3, " +
-                              fresh + Folder.File("c.mpg") + ": DIV3, " + silent +
-                              Folder.File("none*.avi") +
+                              fresh + File("c.mpg") + ": DIV3, " + silent + File("none*.avi") +
                               ": cannot open: File not found\nAll files share frame size, frame "
                               "rate, video compression and audio format.\n");
 
     // Failed files are named on standard error, and a pattern there is not found either.
-    result = RunCli({Folder.File("none*.avi"), Folder.File("n?ne.avi")});
-    EXPECT_EQ(result.ExitCode, 3u);
-    EXPECT_EQ(result.Err, "fourmend-cli: " + Folder.File("none*.avi") +
-                              ": cannot open: File not found\nfourmend-cli: " +
-                              Folder.File("n?ne.avi") + ": cannot open: File not found\n");
+    result = RunCli({File("none*.avi"), File("n?ne.avi")});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Err, "fourmend-cli: " + File("none*.avi") +
+                              ": cannot open: File not found\nfourmend-cli: " + File("n?ne.avi") +
+                              ": cannot open: File not found\n");
 
     // After "--" the arguments are files, and are expanded too; an option's value is not.
-    result = RunCli({"-m", "new-compressed", "--", Folder.File("a*.avi")});
-    EXPECT_EQ(result.ExitCode, 0u);
+    result = RunCli({"-m", "new-compressed", "--", File("a*.avi")});
+    EXPECT_EQ(result.ExitCode, 0);
     ExpectOnlyCodeChanged(a, "div3");
     ExpectOnlyCodeChanged(ab, "div3");
 
     result = RunCli({"/?"});
-    EXPECT_EQ(result.ExitCode, 0u);
+    EXPECT_EQ(result.ExitCode, 0);
     for (const char* part : {"Ctrl+Break (149)", "/files-from", "goes after --", "--list-encoding",
                              "  chcp 65001\n"}) {
         EXPECT_NE(result.Out.find(part), std::string::npos) << part;
@@ -463,7 +403,7 @@ TEST_F(CommandLineEndToEndTest, WildcardsStandForTheNamesTheyMatch) {
 
 // A file another program holds open without sharing: the bare error number comes with the
 // system's words for it.
-TEST_F(CommandLineEndToEndTest, AnErrorNumberComesWithTheSystemsWords) {
+TEST_F(WindowsEndToEndTest, AnErrorNumberComesWithTheSystemsWords) {
     const std::string held = Copy("new.avi", "held.avi");
     const HANDLE holder = ::CreateFileW(NativePath(held).c_str(), GENERIC_READ, 0, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
@@ -472,7 +412,7 @@ TEST_F(CommandLineEndToEndTest, AnErrorNumberComesWithTheSystemsWords) {
     ::CloseHandle(holder);
     const std::string words = SystemErrorWords(ERROR_SHARING_VIOLATION);
     ASSERT_NE(words, "");
-    EXPECT_EQ(result.ExitCode, 3u);
+    EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Err,
               "fourmend-cli: " + held + ": cannot open: I/O error 32 (" + words + ")\n");
 }
