@@ -5,7 +5,7 @@
 
 #include "FileGuards.h"
 #include "FilesMet.h"
-#include "HeaderReading.h"
+#include "OpenFileHeader.h"
 #include "OutcomeCount.h"
 #include "WalkedFile.h"
 
@@ -55,33 +55,19 @@ void WriteCode(TFileServices& services, const TOpenFile& file, std::uint64_t off
 void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::uint64_t size,
                      TFileOutcome& outcome, bool& written) {
     outcome.Size = size;
-    if (size < MinimumFileSize) {
-        outcome.Kind = TFileOutcomeKind::foTooShort;
+    const auto header = ReadOpenFileHeader(context.Services, file.Get(), size);
+    if (!header) {
+        throw EInOutError(header.Error());
+    }
+    outcome.Header = header->Verdict;
+    if (header->Verdict != THeaderVerdict::hvCode) {
+        outcome.Kind = TFileOutcomeKind::foNoCode;
         return;
     }
-
-    const auto place = ReadCodePlace(context.Services, file.Get(), size);
-    if (!place) {
-        throw EInOutError(place.Error());
-    }
-    switch (place->Kind) {
-    case TAviHeaderKind::ahCode:
-        break;
-    case TAviHeaderKind::ahNotAvi:
-        outcome.Kind = TFileOutcomeKind::foNotAvi;
-        return;
-    case TAviHeaderKind::ahNoVideoStream:
-        outcome.Kind = TFileOutcomeKind::foNoVideoStream;
-        return;
-    case TAviHeaderKind::ahDamaged:
-    case TAviHeaderKind::ahNeedMore:
-        outcome.Kind = TFileOutcomeKind::foDamagedHeader;
-        return;
-    }
-    const THandlerCode codeFound = place->Code;
+    const THandlerCode codeFound = header->Code;
     outcome.CodeFound = codeFound;
-    outcome.CodeOffset = place->Offset;
-    outcome.Format = place->Format;
+    outcome.CodeOffset = header->CodeOffset;
+    outcome.Format = header->Format;
 
     switch (ClassifyCode(context.Options.Mode, codeFound)) {
     case TCodeVerdict::cvAlreadyRight:
@@ -95,7 +81,7 @@ void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::u
     }
     const THandlerCode codeToWrite = TargetCode(context.Options.Mode);
     written = true;
-    WriteCode(context.Services, file, place->Offset, codeFound, codeToWrite);
+    WriteCode(context.Services, file, header->CodeOffset, codeFound, codeToWrite);
     outcome.Kind = TFileOutcomeKind::foRewritten;
     outcome.CodeWritten = codeToWrite;
 }

@@ -6,7 +6,6 @@
 
 #include "AviBytes.h"
 #include "BatchRun.h"
-#include "CodeReading.h"
 #include "MemoryFileServices.h"
 #include "OutcomeText.h"
 
