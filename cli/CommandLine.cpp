@@ -4,12 +4,12 @@
 #include "CommandLine.h"
 
 #include "BatchRun.h"
-#include "CodeReading.h"
 #include "FileArguments.h"
 #include "FileList.h"
 #include "FolderWalk.h"
 #include "HelpText.h"
 #include "JoinCheck.h"
+#include "NamedFileCode.h"
 #include "OutcomeText.h"
 #include "ParseErrorText.h"
 #include "ProgressLine.h"
@@ -263,13 +263,13 @@ int List(const TRequest& request, std::ostream& out, std::ostream& err, TFileSer
         progress.Show(i, paths.size(), path);
         const TCodeReading reading =
             ReadHandlerCode(services, path, request.Selection.IdentityAt(i));
-        allRead = allRead && reading.Kind == TCodeReadingKind::crCode;
+        allRead = allRead && reading.Header == THeaderVerdict::hvCode;
         progress.Wipe();
         std::string line = DescribeReading(path, reading, console.ErrorWording, texts);
         if (reading.Folder) {
             line += texts.Text(UseRecursive);
         }
-        if (!reading.Format && reading.Kind == TCodeReadingKind::crCode) {
+        if (!reading.Format && reading.Header == THeaderVerdict::hvCode) {
             line += texts.Text(", format not readable");
         }
         lines.Add(std::move(line), reading.Format);

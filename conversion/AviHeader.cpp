@@ -60,13 +60,13 @@ public:
 
     TAviHeaderScan Scan() {
         if (FileSize < 12 && Head.size() < 12) {
-            return {.Kind = TAviHeaderKind::ahNotAvi};
+            return {.Verdict = THeaderVerdict::hvNotAvi};
         }
         if (!Have(12)) {
             return *Stop;
         }
         if (Word(0) != Riff || Word(8) != AviForm) {
-            return {.Kind = TAviHeaderKind::ahNotAvi};
+            return {.Verdict = THeaderVerdict::hvNotAvi};
         }
         // The first RIFF chunk bounds the header: within it and within the file.
         const std::uint64_t bound = std::min<std::uint64_t>(ChunkHeaderSize + Word(4), FileSize);
@@ -91,7 +91,7 @@ public:
             at = chunk->Next();
         }
         // The movie data, or the end of the file, came before any header list.
-        return {.Kind = TAviHeaderKind::ahDamaged};
+        return {.Verdict = THeaderVerdict::hvDamaged};
     }
 
 private:
@@ -108,13 +108,13 @@ private:
             return true;
         }
         if (end > FileSize || end > MaxHeaderBytes) {
-            Stop = TAviHeaderScan{.Kind = TAviHeaderKind::ahDamaged};
+            Stop = TAviHeaderScan{.Verdict = THeaderVerdict::hvDamaged};
             return false;
         }
         // At least twice as much as before, so that a file is read in a few steps at most.
         const std::uint64_t more =
             std::max({end, Wanted, 2 * static_cast<std::uint64_t>(Head.size())});
-        Stop = TAviHeaderScan{.Kind = TAviHeaderKind::ahNeedMore,
+        Stop = TAviHeaderScan{.Verdict = std::nullopt,
                               .BytesNeeded = std::min({more, FileSize, MaxHeaderBytes})};
         return false;
     }
@@ -134,7 +134,7 @@ private:
         TChunk chunk{.Id = Word(at), .Size = Word(at + 4), .Data = at + ChunkHeaderSize};
         chunk.End = chunk.Data + chunk.Size;
         if (chunk.End > end) {
-            Stop = TAviHeaderScan{.Kind = TAviHeaderKind::ahDamaged};
+            Stop = TAviHeaderScan{.Verdict = THeaderVerdict::hvDamaged};
             return std::nullopt;
         }
         return chunk;
@@ -142,7 +142,7 @@ private:
 
     std::optional<std::uint32_t> ListType(const TChunk& list) {
         if (list.Size < 4) {
-            Stop = TAviHeaderScan{.Kind = TAviHeaderKind::ahDamaged};
+            Stop = TAviHeaderScan{.Verdict = THeaderVerdict::hvDamaged};
             return std::nullopt;
         }
         if (!Have(list.Data + 4)) {
@@ -169,10 +169,10 @@ private:
     // the answer; after it, the code stands, and only a request for more bytes goes before it,
     // so that the format is read from the whole list where the file and the limit allow.
     TAviHeaderScan Stopped() const {
-        if (!CodeOffset || Stop->Kind == TAviHeaderKind::ahNeedMore) {
+        if (!CodeOffset || !Stop->Verdict) {
             return *Stop;
         }
-        return {.Kind = TAviHeaderKind::ahCode, .CodeOffset = *CodeOffset};
+        return {.Verdict = THeaderVerdict::hvCode, .CodeOffset = *CodeOffset};
     }
 
     TAviHeaderScan ScanHeaderList(const TChunk& headerList) {
@@ -214,7 +214,7 @@ private:
             at = chunk->Next();
         }
         if (!CodeOffset) {
-            return {.Kind = TAviHeaderKind::ahNoVideoStream};
+            return {.Verdict = THeaderVerdict::hvNoVideoStream};
         }
         // Without a rate of its own, the video runs at the main header's frame time.
         if (format && (format->Rate == 0 || format->Scale == 0) && microsecondsPerFrame != 0) {
@@ -229,7 +229,7 @@ private:
         if (format) {
             format->Audio = Audio;
         }
-        return {.Kind = TAviHeaderKind::ahCode, .CodeOffset = *CodeOffset, .Format = format};
+        return {.Verdict = THeaderVerdict::hvCode, .CodeOffset = *CodeOffset, .Format = format};
     }
 
     // Notes in `stream` what the list holds; false when the walk cannot go on (Stop says why).
@@ -244,7 +244,7 @@ private:
             }
             if (chunk->Id == StreamHeader && !stream.HasHeader) {
                 if (chunk->Size < StreamTypeAndHandlerSize) {
-                    Stop = TAviHeaderScan{.Kind = TAviHeaderKind::ahDamaged};
+                    Stop = TAviHeaderScan{.Verdict = THeaderVerdict::hvDamaged};
                     return false;
                 }
                 if (!Have(chunk->Data + StreamTypeAndHandlerSize)) {

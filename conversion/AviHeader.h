@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "HeaderVerdict.h"
 #include "MediaFormat.h"
 
 #include <cstdint>
@@ -19,19 +20,14 @@ inline constexpr std::uint64_t FirstHeaderRead = 16 * 1024;
 // The most bytes of a file ever read to find its code, whatever the header's sizes say.
 inline constexpr std::uint64_t MaxHeaderBytes = 1024 * 1024;
 
-enum class TAviHeaderKind {
-    ahCode,          // CodeOffset is where the video stream's handler code lies
-    ahNotAvi,        // no RIFF file of the AVI form
-    ahDamaged,       // cut short, sizes running past the file or each other, or too long to read
-    ahNoVideoStream, // a whole header without a video stream
-    ahNeedMore,      // scan again with the first BytesNeeded bytes of the file
-};
-
 struct TAviHeaderScan {
-    TAviHeaderKind Kind = TAviHeaderKind::ahDamaged;
+    // None until the scan has the bytes it needs: scan again with the first BytesNeeded bytes of
+    // the file. Never hvTooShort, which the file's size says before any scan.
+    std::optional<THeaderVerdict> Verdict = THeaderVerdict::hvDamaged;
+    // With hvCode: where the video stream's handler code lies.
     std::uint64_t CodeOffset = 0;
     std::uint64_t BytesNeeded = 0;
-    // With ahCode: what the header list says of the video and the first audio stream, once the
+    // With hvCode: what the header list says of the video and the first audio stream, once the
     // whole list was read; none when the list is damaged past the video stream's header or goes
     // on past MaxHeaderBytes, which leaves the code readable all the same.
     std::optional<TMediaFormat> Format;
@@ -42,7 +38,7 @@ struct TAviHeaderScan {
 // within the file and within the chunk that holds it. The first RIFF chunk may end before the
 // file does (OpenDML files go on with further RIFF chunks, so that its size says nothing of the
 // file's) and after it (a recording whose copy broke off after its header). Reads no byte
-// outside `head`; asks for more (ahNeedMore, at least twice as many bytes each time, at most
+// outside `head`; asks for more (no verdict yet, at least twice as many bytes each time, at most
 // MaxHeaderBytes) when the header goes on past it. Once the code is found, the rest of the header
 // list is read for the format: the main header's frame time, the video stream's rate, scale and
 // bitmap header, and the first audio stream's wave format.

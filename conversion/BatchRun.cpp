@@ -5,7 +5,7 @@
 
 #include "FileGuards.h"
 #include "FilesMet.h"
-#include "HeaderReading.h"
+#include "OpenFileHeader.h"
 #include "OutcomeCount.h"
 #include "WalkedFile.h"
 
@@ -55,33 +55,19 @@ void WriteCode(TFileServices& services, const TOpenFile& file, std::uint64_t off
 void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::uint64_t size,
                      TFileOutcome& outcome, bool& written) {
     outcome.Size = size;
-    if (size < MinimumFileSize) {
-        outcome.Kind = TFileOutcomeKind::foTooShort;
+    const auto header = ReadOpenFileHeader(context.Services, file.Get(), size);
+    if (!header) {
+        throw EInOutError(header.Error());
+    }
+    outcome.Header = header->Verdict;
+    if (header->Verdict != THeaderVerdict::hvCode) {
+        outcome.Kind = TFileOutcomeKind::foNoCode;
         return;
     }
-
-    const auto place = ReadCodePlace(context.Services, file.Get(), size);
-    if (!place) {
-        throw EInOutError(place.Error());
-    }
-    switch (place->Kind) {
-    case TAviHeaderKind::ahCode:
-        break;
-    case TAviHeaderKind::ahNotAvi:
-        outcome.Kind = TFileOutcomeKind::foNotAvi;
-        return;
-    case TAviHeaderKind::ahNoVideoStream:
-        outcome.Kind = TFileOutcomeKind::foNoVideoStream;
-        return;
-    case TAviHeaderKind::ahDamaged:
-    case TAviHeaderKind::ahNeedMore:
-        outcome.Kind = TFileOutcomeKind::foDamagedHeader;
-        return;
-    }
-    const THandlerCode codeFound = place->Code;
+    const THandlerCode codeFound = header->Code;
     outcome.CodeFound = codeFound;
-    outcome.CodeOffset = place->Offset;
-    outcome.Format = place->Format;
+    outcome.CodeOffset = header->CodeOffset;
+    outcome.Format = header->Format;
 
     switch (ClassifyCode(context.Options.Mode, codeFound)) {
     case TCodeVerdict::cvAlreadyRight:
@@ -95,7 +81,7 @@ void ConvertOpenFile(const TBatchContext& context, const TOpenFile& file, std::u
     }
     const THandlerCode codeToWrite = TargetCode(context.Options.Mode);
     written = true;
-    WriteCode(context.Services, file, place->Offset, codeFound, codeToWrite);
+    WriteCode(context.Services, file, header->CodeOffset, codeFound, codeToWrite);
     outcome.Kind = TFileOutcomeKind::foRewritten;
     outcome.CodeWritten = codeToWrite;
 }
@@ -126,15 +112,16 @@ void NoteNotOpened(TFileOutcome& outcome, TFileOutcomeKind kind, TFileStatus err
     outcome.Error = std::move(error);
 }
 
-// Opens the file that was looked at for writing and converts it; the noted date goes back
-// through the same handle before it is closed. A name that now reaches another file, or a file
-// that has become read-only, is left alone. An error that stops the run is noted in the outcome;
-// a file that a write was tried on then gets its date back all the same.
-void ProcessWritableFile(const std::string& path, std::size_t index,
-                         const TFileAttributes& lookedAt, const TBatchContext& context,
-                         TFileOutcome& outcome) {
+// Opens the file that was looked at with `access` and hands it, with what it says of itself, to
+// `work`, while it is that regular file and read-only as `readOnly` says; a name that now reaches
+// another file, or a file whose read-only attribute changed, is left alone. An error that stops
+// the run is noted in the outcome once the file is closed.
+template <typename TWork>
+void WorkOnFileLookedAt(const std::string& path, TOpenAccess access, bool readOnly,
+                        const TFileAttributes& lookedAt, const TBatchContext& context,
+                        TFileOutcome& outcome, TWork&& work) {
     TFileServices& services = context.Services;
-    const auto handle = services.Open(path, TOpenAccess::oaReadWrite);
+    const auto handle = services.Open(path, access);
     if (!handle) {
         NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, handle.Error());
         return;
@@ -142,27 +129,45 @@ void ProcessWritableFile(const std::string& path, std::size_t index,
     try {
         TOpenFile file(services, *handle);
         const TFileInfo info = InfoOf(services, file);
-        if (!IsFileLookedAt(info, lookedAt) || info.Attributes.ReadOnly) {
+        if (!IsFileLookedAt(info, lookedAt) || info.Attributes.ReadOnly != readOnly) {
             NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
             return;
         }
-        std::optional<EInOutError> stop;
-        bool written = false;
-        try {
-            ConvertOpenFile(context, file, info.Size, outcome, written);
-        } catch (const EInOutError& error) {
-            stop = error;
-        }
-        if (written && context.Options.KeepFileDate) {
-            outcome.DateError = context.FileDates.RestoreDate(services, file.Get(), info, index);
-        }
-        if (stop) {
-            throw *stop;
-        }
-        ThrowIfFailed(file.Close());
+        work(file, info);
     } catch (const EInOutError& error) {
         NoteStop(outcome, error);
     }
+}
+
+// Converts the file opened for writing, gives it back its noted date through the same handle and
+// closes it. A file that a write was tried on gets its date back also when an error stops the run.
+void ConvertWritableFile(const TBatchContext& context, std::size_t index, TOpenFile& file,
+                         const TFileInfo& info, TFileOutcome& outcome) {
+    std::optional<EInOutError> stop;
+    bool written = false;
+    try {
+        ConvertOpenFile(context, file, info.Size, outcome, written);
+    } catch (const EInOutError& error) {
+        stop = error;
+    }
+    if (written && context.Options.KeepFileDate) {
+        outcome.DateError =
+            context.FileDates.RestoreDate(context.Services, file.Get(), info, index);
+    }
+    if (stop) {
+        throw *stop;
+    }
+    ThrowIfFailed(file.Close());
+}
+
+// Opens the file that was looked at for writing and converts it.
+void ProcessWritableFile(const std::string& path, std::size_t index,
+                         const TFileAttributes& lookedAt, const TBatchContext& context,
+                         TFileOutcome& outcome) {
+    WorkOnFileLookedAt(path, TOpenAccess::oaReadWrite, /*readOnly=*/false, lookedAt, context,
+                       outcome, [&](TOpenFile& file, const TFileInfo& info) {
+                           ConvertWritableFile(context, index, file, info, outcome);
+                       });
 }
 
 // Takes the read-only attribute off the file that was looked at, through a handle that may
@@ -171,20 +176,8 @@ void ProcessWritableFile(const std::string& path, std::size_t index,
 void ProcessReadOnlyFile(const std::string& path, std::size_t index,
                          const TFileAttributes& lookedAt, const TBatchContext& context,
                          TFileOutcome& outcome) {
-    TFileServices& services = context.Services;
-    const auto handle = services.Open(path, TOpenAccess::oaReadAndAttributes);
-    if (!handle) {
-        NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, handle.Error());
-        return;
-    }
-    try {
-        TOpenFile file(services, *handle);
-        const TFileInfo info = InfoOf(services, file);
-        if (!IsFileLookedAt(info, lookedAt) || !info.Attributes.ReadOnly) {
-            NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
-            return;
-        }
-        TReadOnlyGuard readOnly(services, file.Get(), info.Attributes);
+    const auto convertWithReadOnlyOff = [&](const TOpenFile& file, const TFileInfo& info) {
+        TReadOnlyGuard readOnly(context.Services, file.Get(), info.Attributes);
         if (!readOnly.Cleared()) {
             outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
             outcome.Error = readOnly.ClearError();
@@ -193,9 +186,9 @@ void ProcessReadOnlyFile(const std::string& path, std::size_t index,
         ProcessWritableFile(path, index, info.Attributes, context, outcome);
         // After the date, which goes back while the file is still writable.
         outcome.AttributeError = readOnly.Restore();
-    } catch (const EInOutError& error) {
-        NoteStop(outcome, error);
-    }
+    };
+    WorkOnFileLookedAt(path, TOpenAccess::oaReadAndAttributes, /*readOnly=*/true, lookedAt, context,
+                       outcome, convertWithReadOnlyOff);
 }
 
 // Deals with the file at `index` of the selection and says in `outcome` what was done with it,

@@ -5,6 +5,7 @@
 
 #include "FileError.h"
 #include "HandlerCode.h"
+#include "HeaderVerdict.h"
 #include "MediaFormat.h"
 
 #include <cstddef>
@@ -20,10 +21,7 @@ enum class TFileOutcomeKind {
     foRewritten,       // CodeFound was replaced by CodeWritten
     foAlreadyRight,    // CodeFound is already the target code
     foNotValid,        // CodeFound is neither code
-    foTooShort,        // Size is too small to hold a code
-    foNotAvi,          // not a RIFF file of the AVI form
-    foDamagedHeader,   // an AVI header cut short or whose sizes do not fit
-    foNoVideoStream,   // an AVI header without a video stream
+    foNoCode,          // Header says why the file holds no code to read
     foNotOpened,       // Error says why the file could not be opened or its attributes read
     foNotRegularFile,  // a directory, device, pipe or socket: never opened
     foChanged,         // the name reached another file, or something other than a regular file,
@@ -40,6 +38,8 @@ struct TFileOutcome {
     std::size_t Index = 0;
     std::string_view Path;
     TFileOutcomeKind Kind = TFileOutcomeKind::foNotOpened;
+    // What the header says, once the file's size or its header was read.
+    std::optional<THeaderVerdict> Header;
     std::optional<THandlerCode> CodeFound;
     std::optional<THandlerCode> CodeWritten;
     // Where the header put CodeFound; it is written back there.

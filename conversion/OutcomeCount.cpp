@@ -53,10 +53,7 @@ void CountOutcome(TConversionMode mode, const TFileOutcome& outcome, TBatchTally
         ++tally.AlreadyRight;
         break;
     case foNotValid:
-    case foTooShort:
-    case foNotAvi:
-    case foDamagedHeader:
-    case foNoVideoStream:
+    case foNoCode:
         ++tally.NotValid;
         break;
     case foNotOpened:

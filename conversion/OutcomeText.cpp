@@ -9,22 +9,36 @@ namespace fourmend {
 
 namespace {
 
-constexpr const char* NotAvi = N_("not an AVI file");
-constexpr const char* DamagedHeader = N_("damaged AVI header");
-constexpr const char* NoVideoStream = N_("AVI file without a video stream");
-
-std::string TooShort(std::uint64_t size, const TTextCatalogue& texts) {
-    return CountedText(
-        texts, NP_("too short to hold a code (%s bytes)", "too short to hold a code (%s bytes)"),
-        size);
-}
-
 // Where the code lies, said only when the header put it elsewhere than the usual layout does.
 std::string AtOffset(const std::optional<std::uint64_t>& offset, const TTextCatalogue& texts) {
     if (!offset || *offset == HandlerCodeOffset) {
         return {};
     }
     return FormatText(texts.Text(" (at offset %s)"), {std::to_string(*offset)});
+}
+
+// What the header says, as a run and the listing both word it: the code and where it lies, or
+// why the file has none.
+std::string HeaderText(THeaderVerdict verdict, const std::optional<THandlerCode>& code,
+                       const std::optional<std::uint64_t>& codeOffset,
+                       const std::optional<std::uint64_t>& size, const TTextCatalogue& texts) {
+    using enum THeaderVerdict;
+    switch (verdict) {
+    case hvCode:
+        return DescribeCode(*code) + AtOffset(codeOffset, texts);
+    case hvTooShort:
+        return CountedText(
+            texts,
+            NP_("too short to hold a code (%s bytes)", "too short to hold a code (%s bytes)"),
+            *size);
+    case hvNotAvi:
+        return texts.Text("not an AVI file");
+    case hvDamaged:
+        return texts.Text("damaged AVI header");
+    case hvNoVideoStream:
+        return texts.Text("AVI file without a video stream");
+    }
+    return {};
 }
 
 // "What: the error", in the user's language.
@@ -63,17 +77,12 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         what = DescribeCode(*outcome.CodeFound) + texts.Text(", not a DIV3/div3 file") +
                AtOffset(outcome.CodeOffset, texts);
         break;
-    case foTooShort:
-        what = TooShort(*outcome.Size, texts) + texts.Text(", not a DIV3/div3 file");
-        break;
-    case foNotAvi:
-        what = texts.Text(NotAvi);
-        break;
-    case foDamagedHeader:
-        what = texts.Text(DamagedHeader);
-        break;
-    case foNoVideoStream:
-        what = texts.Text(NoVideoStream);
+    case foNoCode:
+        what =
+            HeaderText(*outcome.Header, outcome.CodeFound, outcome.CodeOffset, outcome.Size, texts);
+        if (*outcome.Header == THeaderVerdict::hvTooShort) {
+            what += texts.Text(", not a DIV3/div3 file");
+        }
         break;
     case foNotOpened:
         what = WithError(texts, N_("cannot open: %s"), *outcome.Error, wording);
@@ -131,20 +140,8 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
     using enum TCodeReadingKind;
     std::string what;
     switch (reading.Kind) {
-    case crCode:
-        what = DescribeCode(*reading.Code) + AtOffset(reading.CodeOffset, texts);
-        break;
-    case crTooShort:
-        what = TooShort(*reading.Size, texts);
-        break;
-    case crNotAvi:
-        what = texts.Text(NotAvi);
-        break;
-    case crDamagedHeader:
-        what = texts.Text(DamagedHeader);
-        break;
-    case crNoVideoStream:
-        what = texts.Text(NoVideoStream);
+    case crHeaderRead:
+        what = HeaderText(*reading.Header, reading.Code, reading.CodeOffset, reading.Size, texts);
         break;
     case crNotRegularFile:
         what = texts.Text("not a regular file");

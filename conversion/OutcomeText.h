@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "CodeReading.h"
 #include "FileOutcome.h"
 #include "FolderWalk.h"
+#include "NamedFileCode.h"
 #include "PrintableText.h"
 #include "TextCatalogue.h"
 

@@ -7,8 +7,8 @@
 #include "AviHeader.h"
 #include "AviBytes.h"
 #include "ForwardingFileServices.h"
-#include "HeaderReading.h"
 #include "MemoryFileServices.h"
+#include "OpenFileHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace fourmend {
 namespace {
 
 using namespace fourmend::testing;
-using enum TAviHeaderKind;
+using enum THeaderVerdict;
 
 constexpr std::uint32_t Huge = 0xFFFFFFFF;
 
@@ -54,7 +54,7 @@ TBytes OpenDmlList() {
 struct TLayoutCase {
     const char* Name;
     TBytes Bytes;
-    TAviHeaderKind Kind;
+    THeaderVerdict Verdict;
     // The code's place, found by looking for "div3" when not given.
     std::optional<std::uint64_t> Offset = std::nullopt;
     // The file's size, where it is larger than the bytes given (a file beyond 4 GiB).
@@ -63,86 +63,86 @@ struct TLayoutCase {
 
 TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
     const std::vector<TLayoutCase> cases = {
-        {"usual layout", AviBytes("div3"), ahCode, HandlerCodeOffset},
-        {"usual layout, smallest whole file", AviBytes("div3", UsualHeaderSize), ahCode,
+        {"usual layout", AviBytes("div3"), hvCode, HandlerCodeOffset},
+        {"usual layout, smallest whole file", AviBytes("div3", UsualHeaderSize), hvCode,
          HandlerCodeOffset},
         {"audio first", Riff("AVI ", {List("hdrl", {MainHeader(), Audio(), Video()}), Movie()}),
-         ahCode},
+         hvCode},
         {"JUNK before the streams",
          Riff("AVI ",
               {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(2001)), Video()}), Movie()}),
-         ahCode},
+         hvCode},
         {"JUNK before the header list",
          Riff("AVI ",
               {Chunk("JUNK", Pattern(300)), List("hdrl", {MainHeader(), Video()}), Movie()}),
-         ahCode},
+         hvCode},
         {"two video streams: the first counts",
          Riff("AVI ", {List("hdrl", {MainHeader(), Video("div3"), Video("DIV3")}), Movie()}),
-         ahCode},
+         hvCode},
         {"OpenDML list and a RIFF AVIX after the first",
          Concatenated(Riff("AVI ", {List("hdrl", {MainHeader(), Video(), OpenDmlList()}), Movie()}),
                       Riff("AVIX", {Movie()})),
-         ahCode, HandlerCodeOffset},
+         hvCode, HandlerCodeOffset},
         {"OpenDML file beyond 4 GiB, of which the first RIFF is a small part",
-         Riff("AVI ", {List("hdrl", {MainHeader(), Video(), OpenDmlList()}), Movie()}), ahCode,
+         Riff("AVI ", {List("hdrl", {MainHeader(), Video(), OpenDmlList()}), Movie()}), hvCode,
          HandlerCodeOffset, 5ULL << 30},
         {"zero-sized chunks before the stream",
          Riff("AVI ",
               {Chunk("JUNK", {}), List("hdrl", {Chunk("JUNK", {}), MainHeader(), Video()})}),
-         ahCode},
+         hvCode},
         {"odd-sized chunk padded to even before the stream",
-         Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3)), Video()})}), ahCode},
+         Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3)), Video()})}), hvCode},
         {"RIFF size past the end of the file (a copy cut short after its header)",
          WithCodeAt(Riff("AVI ", {List("hdrl", {MainHeader(), Video()})}), 4, "\xFF\xFF\xFF\xFF"),
-         ahCode},
+         hvCode},
 
         {"no video stream", Riff("AVI ", {List("hdrl", {MainHeader(), Audio()}), Movie()}),
-         ahNoVideoStream},
+         hvNoVideoStream},
         {"stream list without a stream header",
          Riff("AVI ", {List("hdrl", {MainHeader(), List("strl", {Chunk("strf", TBytes(40))})})}),
-         ahNoVideoStream},
+         hvNoVideoStream},
 
-        {"not RIFF", Pattern(512), ahNotAvi},
+        {"not RIFF", Pattern(512), hvNotAvi},
         {"RIFF but not AVI", Riff("WAVE", {Chunk("fmt ", TBytes(16)), Chunk("data", Pattern(400))}),
-         ahNotAvi},
-        {"RIFX (big-endian RIFF)", WithCodeAt(AviBytes("div3"), 0, "RIFX"), ahNotAvi},
-        {"fewer bytes than a RIFF header", TBytes{'R', 'I', 'F', 'F'}, ahNotAvi},
+         hvNotAvi},
+        {"RIFX (big-endian RIFF)", WithCodeAt(AviBytes("div3"), 0, "RIFX"), hvNotAvi},
+        {"fewer bytes than a RIFF header", TBytes{'R', 'I', 'F', 'F'}, hvNotAvi},
 
-        {"cut short within the stream list", AviBytes("div3", 150), ahDamaged},
-        {"cut short within the stream header, code whole", AviBytes("div3", 130), ahDamaged},
+        {"cut short within the stream list", AviBytes("div3", 150), hvDamaged},
+        {"cut short within the stream header, code whole", AviBytes("div3", 130), hvDamaged},
         {"header list past the end of the file",
          Riff("AVI ", {ChunkSaying("LIST", 4000,
                                    Concatenated(TBytes{'h', 'd', 'r', 'l'},
                                                 Concatenated(MainHeader(), Video())))}),
-         ahDamaged},
+         hvDamaged},
         {"header list past the end of the RIFF chunk",
          WithCodeAt(Riff("AVI ", {List("hdrl", {MainHeader(), Video()}), Movie()}), 4,
                     std::string("\x14\0\0\0", 4)),
-         ahDamaged},
+         hvDamaged},
         {"stream list past the end of the header list",
          Riff("AVI ",
               {List("hdrl",
                     {MainHeader(),
                      ChunkSaying("LIST", 400, Concatenated(TBytes{'s', 't', 'r', 'l'}, Video()))}),
                Movie()}),
-         ahDamaged},
+         hvDamaged},
         {"stream header too small for its handler",
          Riff("AVI ",
               {List("hdrl", {MainHeader(), List("strl", {Chunk("strh", {'v', 'i', 'd', 's'}),
                                                          Chunk("strf", TBytes(40))})})}),
-         ahDamaged},
-        {"zero-sized header list", Riff("AVI ", {ChunkSaying("LIST", 0, {}), Movie()}), ahDamaged},
+         hvDamaged},
+        {"zero-sized header list", Riff("AVI ", {ChunkSaying("LIST", 0, {}), Movie()}), hvDamaged},
         {"zero-sized RIFF chunk", WithCodeAt(AviBytes("div3"), 4, std::string("\0\0\0\0", 4)),
-         ahDamaged},
+         hvDamaged},
         {"chunk size 0xFFFFFFFF before the stream",
          Riff("AVI ",
               {List("hdrl", {MainHeader(), ChunkSaying("JUNK", Huge, Pattern(100)), Video()})}),
-         ahDamaged},
+         hvDamaged},
         {"header list size 0xFFFFFFFF",
          Riff("AVI ", {ChunkSaying("LIST", Huge,
                                    Concatenated(TBytes{'h', 'd', 'r', 'l'},
                                                 Concatenated(MainHeader(), Video())))}),
-         ahDamaged},
+         hvDamaged},
         {"audio stream damaged past its header, before the video stream's header",
          Riff("AVI ",
               {List("hdrl", {MainHeader(),
@@ -150,23 +150,23 @@ TEST(AviHeader, FindsTheFirstVideoStreamsCodeOrSaysWhyThereIsNone) {
                                            ChunkSaying("strf", 400, TBytes(18, 0))}),
                              VideoStreamList("div3")}),
                Movie()}),
-         ahDamaged},
+         hvDamaged},
         {"audio stream whose last chunk runs past its list, before the video stream's header",
          Riff("AVI ", {List("hdrl", {MainHeader(),
                                      WithChunk(AudioStreamList(), ChunkSaying("JUNK", 400, {})),
                                      VideoStreamList("div3")}),
                        Movie()}),
-         ahDamaged},
+         hvDamaged},
         {"movie data before any header list",
-         Riff("AVI ", {Movie(), List("hdrl", {MainHeader(), Video()})}), ahDamaged},
-        {"no header list at all", Riff("AVI ", {Chunk("JUNK", Pattern(200))}), ahDamaged},
+         Riff("AVI ", {Movie(), List("hdrl", {MainHeader(), Video()})}), hvDamaged},
+        {"no header list at all", Riff("AVI ", {Chunk("JUNK", Pattern(200))}), hvDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::uint64_t fileSize = c.FileSize.value_or(c.Bytes.size());
         const TAviHeaderScan scan = ScanAviHeader(c.Bytes, fileSize);
-        EXPECT_EQ(scan.Kind, c.Kind);
-        if (c.Kind == ahCode) {
+        EXPECT_EQ(scan.Verdict, c.Verdict);
+        if (c.Verdict == hvCode) {
             EXPECT_EQ(scan.CodeOffset, c.Offset.value_or(PlaceOf(c.Bytes, "div3")));
         }
     }
@@ -294,7 +294,7 @@ TEST(AviHeader, ReadsTheVideoAndFirstAudioFormatsOrKeepsTheCodeWithoutThem) {
         const TAviHeaderScan scan = ScanAviHeader(
             std::span(bytes).first(std::min<std::size_t>(bytes.size(), MaxHeaderBytes)),
             bytes.size());
-        EXPECT_EQ(scan.Kind, ahCode);
+        EXPECT_EQ(scan.Verdict, hvCode);
         EXPECT_EQ(scan.CodeOffset, PlaceOf(bytes, "div3"));
         EXPECT_EQ(scan.Format, c.Format);
     }
@@ -315,7 +315,7 @@ public:
 };
 
 struct TPlaceRead {
-    TCodePlace Place;
+    TOpenFileHeader Place;
     std::vector<std::pair<std::uint64_t, std::size_t>> Reads;
 };
 
@@ -325,7 +325,7 @@ TPlaceRead ReadPlaceOf(const TBytes& bytes) {
     TReadLog log(files);
     const auto handle = log.Open("a.avi", TOpenAccess::oaRead);
     EXPECT_TRUE(handle);
-    const auto place = ReadCodePlace(log, *handle, bytes.size());
+    const auto place = ReadOpenFileHeader(log, *handle, bytes.size());
     EXPECT_TRUE(place);
     (void)log.Close(*handle);
     return {*place, log.Reads};
@@ -342,7 +342,7 @@ std::size_t BytesRead(const TPlaceRead& read) {
 TEST(AviHeader, AUsualHeaderIsReadInOneReadFromTheStart) {
     const TPlaceRead small = ReadPlaceOf(AviBytes("div3"));
     EXPECT_EQ(small.Reads, (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 512}}));
-    EXPECT_EQ(small.Place.Offset, HandlerCodeOffset);
+    EXPECT_EQ(small.Place.CodeOffset, HandlerCodeOffset);
     EXPECT_EQ(std::string(small.Place.Code.begin(), small.Place.Code.end()), "div3");
     EXPECT_EQ(small.Place.Format, FormatOf({}, std::nullopt));
 
@@ -362,7 +362,7 @@ TEST(AviHeader, AUsualHeaderIsReadInOneReadFromTheStart) {
     const TPlaceRead ffmpegRead = ReadPlaceOf(ffmpegStyle);
     EXPECT_EQ(ffmpegRead.Reads,
               (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, FirstHeaderRead}}));
-    EXPECT_EQ(ffmpegRead.Place.Offset, HandlerCodeOffset);
+    EXPECT_EQ(ffmpegRead.Place.CodeOffset, HandlerCodeOffset);
     EXPECT_EQ(ffmpegRead.Place.Format, FormatOf({}, TAudioShape{}));
 }
 
@@ -371,8 +371,8 @@ TEST(AviHeader, ALongerHeaderIsReadOnInAFewReadsOfAtMostAMebibyteInAll) {
     const TBytes longHeader = Riff(
         "AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(20'000)), Video()}), Movie()});
     const TPlaceRead longRead = ReadPlaceOf(longHeader);
-    EXPECT_EQ(longRead.Place.Kind, ahCode);
-    EXPECT_EQ(longRead.Place.Offset, PlaceOf(longHeader, "div3"));
+    EXPECT_EQ(longRead.Place.Verdict, hvCode);
+    EXPECT_EQ(longRead.Place.CodeOffset, PlaceOf(longHeader, "div3"));
     EXPECT_EQ(longRead.Reads.size(), 2u);
 
     // Thousands of empty chunks before the header list: the reads grow, so they stay few.
@@ -383,8 +383,8 @@ TEST(AviHeader, ALongerHeaderIsReadOnInAFewReadsOfAtMostAMebibyteInAll) {
     const TBytes manyChunks =
         Riff("AVI ", {empties, List("hdrl", {MainHeader(), Video()}), Movie()});
     const TPlaceRead manyRead = ReadPlaceOf(manyChunks);
-    EXPECT_EQ(manyRead.Place.Kind, ahCode);
-    EXPECT_EQ(manyRead.Place.Offset, PlaceOf(manyChunks, "div3"));
+    EXPECT_EQ(manyRead.Place.Verdict, hvCode);
+    EXPECT_EQ(manyRead.Place.CodeOffset, PlaceOf(manyChunks, "div3"));
     // From FirstHeaderRead, doubling, to MaxHeaderBytes: eight reads at most.
     EXPECT_LE(manyRead.Reads.size(), 8u);
 
@@ -392,7 +392,7 @@ TEST(AviHeader, ALongerHeaderIsReadOnInAFewReadsOfAtMostAMebibyteInAll) {
     const TBytes tooLong = Riff(
         "AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(2 << 20)), Video()}), Movie()});
     const TPlaceRead tooLongRead = ReadPlaceOf(tooLong);
-    EXPECT_EQ(tooLongRead.Place.Kind, ahDamaged);
+    EXPECT_EQ(tooLongRead.Place.Verdict, hvDamaged);
     EXPECT_LE(BytesRead(tooLongRead), MaxHeaderBytes);
     for (const auto& [offset, size] : tooLongRead.Reads) {
         EXPECT_LE(offset + size, MaxHeaderBytes);

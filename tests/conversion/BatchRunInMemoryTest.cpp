@@ -6,7 +6,6 @@
 
 #include "AviBytes.h"
 #include "BatchRun.h"
-#include "CodeReading.h"
 #include "MemoryFileServices.h"
 #include "OutcomeText.h"
 
@@ -120,18 +119,6 @@ TEST(BatchRunInMemory, TheCodeIsRewrittenWhereTheHeaderPutsItAndNowhereElse) {
     files.AddFile("damaged.avi", damaged);
     const std::vector<std::string> selection = {"audio-first.avi", "junk-first.avi",
                                                 "audio-only.avi", "text.avi", "damaged.avi"};
-
-    std::vector<std::string> listed;
-    for (const auto& name : selection) {
-        listed.push_back(DescribeReading(name, ReadHandlerCode(files, name)));
-    }
-    EXPECT_EQ(listed, (std::vector<std::string>{
-                          "audio-first.avi: div3 (at offset 214)",
-                          "junk-first.avi: DIV3 (at offset 3120)",
-                          "audio-only.avi: AVI file without a video stream",
-                          "text.avi: not an AVI file",
-                          "damaged.avi: damaged AVI header",
-                      }));
 
     const TRun run = RunOver(files, selection, {.Mode = TConversionMode::cmCaptured});
     EXPECT_EQ(run.Lines, (std::vector<std::string>{

@@ -148,9 +148,11 @@ TEST_F(BatchRunTest, AFileMustHoldAWholeHeader) {
 
     const auto outcomes = Run({tooShort, cutShort, justLongEnough});
     EXPECT_EQ(Tally, (TBatchTally{.NewCompressedBefore = 1, .Processed = 1, .NotValid = 2}));
-    EXPECT_EQ(outcomes[0].Kind, foTooShort);
+    EXPECT_EQ(outcomes[0].Kind, foNoCode);
+    EXPECT_EQ(outcomes[0].Header, THeaderVerdict::hvTooShort);
     EXPECT_EQ(outcomes[0].Size, 115u);
-    EXPECT_EQ(outcomes[1].Kind, foDamagedHeader);
+    EXPECT_EQ(outcomes[1].Kind, foNoCode);
+    EXPECT_EQ(outcomes[1].Header, THeaderVerdict::hvDamaged);
     EXPECT_EQ(ReadFile(tooShort), shortBefore);
     EXPECT_EQ(ReadFile(cutShort), cutBefore);
     EXPECT_EQ(CodeAt(justLongEnough), "DIV3");

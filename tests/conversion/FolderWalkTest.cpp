@@ -8,8 +8,8 @@
 #include "FolderWalk.h"
 #include "AviBytes.h"
 #include "BatchRun.h"
-#include "CodeReading.h"
 #include "MemoryFileServices.h"
+#include "NamedFileCode.h"
 #include "OutcomeText.h"
 
 #include <algorithm>
@@ -325,7 +325,8 @@ TEST(FolderWalk, AFileMountedOverANameIsTheFileMountedNotAChange) {
                 .Kind);
     }
     using enum TCodeReadingKind;
-    EXPECT_EQ(readings, (std::vector<TCodeReadingKind>{crCode, crCode, crCode, crChanged}));
+    EXPECT_EQ(readings,
+              (std::vector<TCodeReadingKind>{crHeaderRead, crHeaderRead, crHeaderRead, crChanged}));
 
     TFileDates dates;
     TBatchTally tally;

@@ -61,7 +61,10 @@ TEST(TranslatedText, TheCoresLinesTakeEveryWordFromTheCatalogue) {
                                .Error = TFileError::FromTable(ecDiskFull)};
     EXPECT_EQ(DescribeOutcome(stopped, {}, texts),
               "a.avi: [div3 -> DIV3[ (at offset 4340)], then [stopped: [Disk full]]]");
-    const TFileOutcome tooShort{.Path = "b.avi", .Kind = TFileOutcomeKind::foTooShort, .Size = 12};
+    const TFileOutcome tooShort{.Path = "b.avi",
+                                .Kind = TFileOutcomeKind::foNoCode,
+                                .Header = THeaderVerdict::hvTooShort,
+                                .Size = 12};
     EXPECT_EQ(DescribeOutcome(tooShort, {}, texts),
               "b.avi: [too short to hold a code (12 bytes)#12][, not a DIV3/div3 file]");
 

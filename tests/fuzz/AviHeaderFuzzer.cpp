@@ -36,28 +36,28 @@ void Require(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using fourmend::TAviHeaderKind;
+    using fourmend::THeaderVerdict;
     const std::span<const std::uint8_t> file(data, size);
     const std::size_t readable = std::min<std::size_t>(size, fourmend::MaxHeaderBytes);
 
     std::size_t had = std::min(size, FirstRead);
     fourmend::TAviHeaderScan scan = ScanFirst(file, had);
     int reads = 1;
-    while (scan.Kind == TAviHeaderKind::ahNeedMore) {
+    while (!scan.Verdict) {
         Require(scan.BytesNeeded > had && scan.BytesNeeded <= readable);
         Require(++reads <= 20);
         had = scan.BytesNeeded;
         scan = ScanFirst(file, had);
     }
-    if (scan.Kind == TAviHeaderKind::ahCode) {
+    if (scan.Verdict == THeaderVerdict::hvCode) {
         Require(scan.CodeOffset + 4 <= had);
     }
 
     const fourmend::TAviHeaderScan whole = ScanFirst(file, readable);
-    Require(whole.Kind == scan.Kind);
-    Require(whole.Kind != TAviHeaderKind::ahCode || whole.CodeOffset == scan.CodeOffset);
+    Require(whole.Verdict == scan.Verdict);
+    Require(whole.Verdict != THeaderVerdict::hvCode || whole.CodeOffset == scan.CodeOffset);
     Require(whole.Format == scan.Format);
     // A format is read only with a code.
-    Require(scan.Kind == TAviHeaderKind::ahCode || !scan.Format);
+    Require(scan.Verdict == THeaderVerdict::hvCode || !scan.Format);
     return 0;
 }

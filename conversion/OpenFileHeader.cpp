@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HeaderReading.h"
+#include "OpenFileHeader.h"
 
 #include <algorithm>
 #include <span>
@@ -9,15 +9,18 @@
 
 namespace fourmend {
 
-TFileResult<TCodePlace> ReadCodePlace(TFileServices& services, TFileHandle file,
-                                      std::uint64_t size) {
+TFileResult<TOpenFileHeader> ReadOpenFileHeader(TFileServices& services, TFileHandle file,
+                                                std::uint64_t size) {
+    if (size < MinimumFileSize) {
+        return TOpenFileHeader{.Verdict = THeaderVerdict::hvTooShort};
+    }
     std::vector<std::uint8_t> head(std::min(size, FirstHeaderRead));
     if (auto error = services.ReadAt(file, 0, head)) {
         return std::move(*error);
     }
     TAviHeaderScan scan = ScanAviHeader(head, size);
     // Each further read at least doubles what was read, up to MaxHeaderBytes: a few at most.
-    while (scan.Kind == TAviHeaderKind::ahNeedMore) {
+    while (!scan.Verdict) {
         const std::size_t had = head.size();
         head.resize(scan.BytesNeeded);
         if (auto error = services.ReadAt(file, had, std::span(head).subspan(had))) {
@@ -25,14 +28,14 @@ TFileResult<TCodePlace> ReadCodePlace(TFileServices& services, TFileHandle file,
         }
         scan = ScanAviHeader(head, size);
     }
-    TCodePlace place{.Kind = scan.Kind};
-    if (scan.Kind == TAviHeaderKind::ahCode) {
-        place.Offset = scan.CodeOffset;
-        place.Format = scan.Format;
-        std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(scan.CodeOffset), place.Code.size(),
-                    place.Code.begin());
+    TOpenFileHeader header{.Verdict = *scan.Verdict};
+    if (header.Verdict == THeaderVerdict::hvCode) {
+        header.CodeOffset = scan.CodeOffset;
+        header.Format = scan.Format;
+        std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(scan.CodeOffset), header.Code.size(),
+                    header.Code.begin());
     }
-    return place;
+    return header;
 }
 
 } // namespace fourmend

@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "FileServices.h"
 #include "HandlerCode.h"
+#include "HeaderVerdict.h"
 #include "MediaFormat.h"
 
 #include <cstdint>
@@ -15,11 +16,7 @@
 namespace fourmend {
 
 enum class TCodeReadingKind {
-    crCode,           // Code holds the four bytes at CodeOffset, where the header has them
-    crTooShort,       // Size is too small to hold a code
-    crNotAvi,         // not a RIFF file of the AVI form
-    crDamagedHeader,  // an AVI header cut short or whose sizes do not fit
-    crNoVideoStream,  // an AVI header without a video stream
+    crHeaderRead,     // Header says what the file's header holds
     crNotRegularFile, // a directory, device, pipe or socket: never opened
     crChanged,        // the name reached something other than a regular file when opened
     crNotOpened,      // Error says why the file or its attributes could not be had
@@ -28,6 +25,9 @@ enum class TCodeReadingKind {
 
 struct TCodeReading {
     TCodeReadingKind Kind = TCodeReadingKind::crNotOpened;
+    // With crHeaderRead: what the header says.
+    std::optional<THeaderVerdict> Header;
+    // With hvCode: the four bytes at CodeOffset, where the header has them.
     std::optional<THandlerCode> Code;
     std::optional<std::uint64_t> CodeOffset;
     std::optional<std::uint64_t> Size;
@@ -38,9 +38,10 @@ struct TCodeReading {
     bool Folder = false;
 };
 
-// Reads the handler code of one file, opened for reading only: nothing is written or changed.
-// With `walkSaw`, the file a folder walk found under the name, a name that reaches another file
-// by now is not read (crChanged).
+// Reads the handler code of the file that `path` names, as the listing does: the name is looked
+// at, the file opened for reading only, and nothing is written or changed. With `walkSaw`, the
+// file a folder walk found under the name, a name that reaches another file by now is not read
+// (crChanged).
 TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path,
                              const std::optional<TFileIdentity>& walkSaw = std::nullopt);
 

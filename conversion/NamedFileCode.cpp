@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Fourmend authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CodeReading.h"
+#include "NamedFileCode.h"
 
 #include "FileGuards.h"
-#include "HeaderReading.h"
+#include "OpenFileHeader.h"
 #include "WalkedFile.h"
 
 namespace fourmend {
@@ -42,29 +42,19 @@ TCodeReading ReadHandlerCode(TFileServices& services, const std::string& path,
         return {.Kind = crChanged};
     }
     const std::uint64_t size = info->Size;
-    if (size < MinimumFileSize) {
-        return {.Kind = crTooShort, .Size = size};
+    const auto header = ReadOpenFileHeader(services, file.Get(), size);
+    if (!header) {
+        return {.Kind = crFailed, .Size = size, .Error = header.Error()};
     }
-    const auto place = ReadCodePlace(services, file.Get(), size);
-    if (!place) {
-        return {.Kind = crFailed, .Size = size, .Error = place.Error()};
+    if (header->Verdict != THeaderVerdict::hvCode) {
+        return {.Kind = crHeaderRead, .Header = header->Verdict, .Size = size};
     }
-    switch (place->Kind) {
-    case TAviHeaderKind::ahCode:
-        break;
-    case TAviHeaderKind::ahNotAvi:
-        return {.Kind = crNotAvi, .Size = size};
-    case TAviHeaderKind::ahNoVideoStream:
-        return {.Kind = crNoVideoStream, .Size = size};
-    case TAviHeaderKind::ahDamaged:
-    case TAviHeaderKind::ahNeedMore:
-        return {.Kind = crDamagedHeader, .Size = size};
-    }
-    return {.Kind = crCode,
-            .Code = place->Code,
-            .CodeOffset = place->Offset,
+    return {.Kind = crHeaderRead,
+            .Header = header->Verdict,
+            .Code = header->Code,
+            .CodeOffset = header->CodeOffset,
             .Size = size,
-            .Format = place->Format};
+            .Format = header->Format};
 }
 
 } // namespace fourmend
