@@ -37,8 +37,7 @@ struct TReadCall {
     std::uint32_t Read = 0;
     std::uint32_t Error = 0;
 };
-using TReadSome =
-    std::function<TReadCall(std::uint64_t offset, std::span<std::uint8_t> buffer)>;
+using TReadSome = std::function<TReadCall(std::uint64_t offset, std::span<std::uint8_t> buffer)>;
 
 // Reads all of `buffer` from `offset` through `readSome`. A read may give fewer bytes than asked
 // before the file ends (on a network share), so the rest is read on from where the last call

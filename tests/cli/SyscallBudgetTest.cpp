@@ -170,7 +170,7 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
         added["newfstatat"] + added["fstat"] + added["stat"] + added["lstat"] + added["statx"];
     EXPECT_LE(statusCalls, (4 + 2) * Extra) << folderBreakdown;
     EXPECT_LE(folderTotal, (10 + 4) * Extra) << "calls for " << Extra << " more folders, each with "
-                                            << "an AVI file:" << folderBreakdown;
+                                             << "an AVI file:" << folderBreakdown;
 }
 
 } // namespace

@@ -139,8 +139,8 @@ TEST_F(FileDatesTest, AFileWithoutANotedDateGetsTheDateItWasOpenedWith) {
     ASSERT_TRUE(handle);
     const TFileInfo opened = *Services.GetInfo(*handle);
     const std::string code = "DIV3";
-    ASSERT_FALSE(Services.WriteAt(*handle, 112,
-                                  std::span(reinterpret_cast<const std::uint8_t*>(code.data()), 4)));
+    ASSERT_FALSE(Services.WriteAt(
+        *handle, 112, std::span(reinterpret_cast<const std::uint8_t*>(code.data()), 4)));
     EXPECT_FALSE(Dates.RestoreDate(Services, *handle, opened, 0));
     EXPECT_FALSE(Services.Close(*handle));
 

@@ -204,8 +204,8 @@ TEST(SwappedName, ANameSwappedAfterItsDateWasNotedKeepsTheDateOfTheFileItNowReac
     constexpr time_t SecondTime = 1'200'000'000;
     constexpr time_t NewcomerTime = 1'300'000'000;
     enum class TSwap { NewFileMovedOverTheFirst, NamesExchanged, NewFileMovedToAFreeName };
-    for (const auto swap : {TSwap::NewFileMovedOverTheFirst, TSwap::NamesExchanged,
-                             TSwap::NewFileMovedToAFreeName}) {
+    for (const auto swap :
+         {TSwap::NewFileMovedOverTheFirst, TSwap::NamesExchanged, TSwap::NewFileMovedToAFreeName}) {
         SCOPED_TRACE(static_cast<int>(swap));
         TTempDir dir;
         const std::string first = dir.File("a.avi");

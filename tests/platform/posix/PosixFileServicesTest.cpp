@@ -260,8 +260,8 @@ TEST(ReadAllAt, GoesOnAfterAShortReadUntilEveryByteIsReadOrTheFileEnds) {
         const TFileStatus status =
             ReadAllAt(c.Offset, buffer, [&](auto at, auto rest) { return c.Reads(at, rest); });
         EXPECT_EQ(status, c.Status);
-        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(
-                                                                    c.Read.size())),
+        EXPECT_EQ(std::string(buffer.begin(),
+                              buffer.begin() + static_cast<std::ptrdiff_t>(c.Read.size())),
                   c.Read);
         EXPECT_EQ(c.Reads.Calls, c.Calls);
     }

@@ -198,10 +198,11 @@ TEST(ReadAllAtTest, GoesOnAfterAShortReadUntilEveryByteIsReadOrTheFileEnds) {
     for (auto c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<std::uint8_t> buffer(c.Size, '.');
-        EXPECT_EQ(ReadAllAt(c.Offset, buffer, [&](auto at, auto rest) { return c.Reads(at, rest); }),
-                  c.Status);
-        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(
-                                                                    c.Read.size())),
+        EXPECT_EQ(
+            ReadAllAt(c.Offset, buffer, [&](auto at, auto rest) { return c.Reads(at, rest); }),
+            c.Status);
+        EXPECT_EQ(std::string(buffer.begin(),
+                              buffer.begin() + static_cast<std::ptrdiff_t>(c.Read.size())),
                   c.Read);
         EXPECT_EQ(c.Reads.Calls, c.Calls);
     }
