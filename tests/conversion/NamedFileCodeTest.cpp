@@ -6,6 +6,7 @@
 #include "NamedFileCode.h"
 #include "AviBytes.h"
 #include "FaultyFileServices.h"
+#include "HeaderPlacementFiles.h"
 #include "MemoryFileServices.h"
 #include "OutcomeText.h"
 
@@ -19,29 +20,10 @@ using namespace fourmend::testing;
 // Files whose header is laid out otherwise than usual, or that are no AVI files at all, each
 // holding "div3" at the usual offset or elsewhere.
 TEST(NamedFileCode, FindsTheCodeWhereTheHeaderPutsItOrSaysWhyThereIsNone) {
-    const TBytes movie = List("movi", {Chunk("00dc", Pattern(300))});
-    const TBytes audioFirst =
-        Riff("AVI ",
-             {List("hdrl", {MainHeader(), StreamList("auds", "\x01"), StreamList("vids", "div3")}),
-              movie});
-    const TBytes junkFirst = Riff("AVI ", {List("hdrl", {MainHeader(), Chunk("JUNK", Pattern(3000)),
-                                                         StreamList("vids", "DIV3")}),
-                                           movie});
-    const TBytes audioOnly =
-        Riff("AVI ", {List("hdrl", {MainHeader(), StreamList("auds", "div3")}), movie});
-    // "div3" at offset 112 of a file that is no AVI file, and of one whose header list runs past
-    // the file's end.
-    const TBytes notAvi = WithCodeAt(AviBytes("div3"), 0, "RIFX");
-    const TBytes damaged = WithCodeAt(AviBytes("div3"), 16, "\xFF\xFF\x00\x00");
-
+    const THeaderPlacementFiles placed;
     TMemoryFileServices files;
-    files.AddFile("audio-first.avi", audioFirst);
-    files.AddFile("junk-first.avi", junkFirst);
-    files.AddFile("audio-only.avi", audioOnly);
-    files.AddFile("text.avi", notAvi);
-    files.AddFile("damaged.avi", damaged);
-    const std::vector<std::string> selection = {"audio-first.avi", "junk-first.avi",
-                                                "audio-only.avi", "text.avi", "damaged.avi"};
+    placed.AddTo(files);
+    const std::vector<std::string>& selection = placed.Names;
 
     std::vector<std::string> listed;
     for (const auto& name : selection) {
