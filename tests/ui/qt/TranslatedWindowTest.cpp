@@ -125,8 +125,8 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
     const TCase cases[] = {
         {"de", 1, "Danach: 1 Datei - Fourmend"},
         {"de", 3, "Danach: 3 Dateien - Fourmend"},
-        {"fr", 1, "Ensuite : 1 fichier - Fourmend"},
-        {"fr", 2, "Ensuite : 2 fichiers - Fourmend"},
+        {"fr", 1, "À traiter\u00a0: 1 fichier - Fourmend"},
+        {"fr", 2, "À traiter\u00a0: 2 fichiers - Fourmend"},
     };
     for (const TCase& c : cases) {
         const TMoCatalogue texts(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, c.Language));
