@@ -123,8 +123,8 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
         std::string Title;
     };
     const TCase cases[] = {
-        {"de", 1, "Danach: 1 Datei - Fourmend"},
-        {"de", 3, "Danach: 3 Dateien - Fourmend"},
+        {"de", 1, "Als Nächstes: 1 Datei - Fourmend"},
+        {"de", 3, "Als Nächstes: 3 Dateien - Fourmend"},
         {"fr", 1, "Ensuite : 1 fichier - Fourmend"},
         {"fr", 2, "Ensuite : 2 fichiers - Fourmend"},
     };
