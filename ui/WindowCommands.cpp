@@ -22,6 +22,13 @@ namespace {
 // The caption of the report box's button that shows the details, on both windows.
 constexpr const char* DetailsButtonCaption = N_("Show Details...");
 
+// That button's caption as a sentence of the report names it ("see Show Details...").
+std::string DetailsButtonNamed(const TTextCatalogue& texts) {
+    // Translators: a button's caption named in a sentence, in the quotation marks the language
+    // puts around it (English puts none).
+    return FormatText(texts.Text("%s"), {texts.Text(DetailsButtonCaption)});
+}
+
 // Stops a run or a search of folders for a signal, as the command line's runs stop, or for the
 // user's Cancel, and notes which of the two it was. A signal wins, since the program is to end
 // then.
@@ -105,7 +112,7 @@ std::string JoinWarningOf(const TRunResult& result, const TTextCatalogue& texts)
     }
     const std::string_view path = result.Outcomes[*check.Reference].Path;
     return JoinWarning(check, PrintableText(NamesAlone(result) ? FileNameOf(path) : path),
-                       texts.Text(DetailsButtonCaption), texts);
+                       DetailsButtonNamed(texts), texts);
 }
 
 // The report's line when the search of the selection's folders could not look in every part of
@@ -123,7 +130,7 @@ std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkPr
     }
     return report +
            FormatText(texts.Text("Not every folder could be looked in: see %s"),
-                      {texts.Text(DetailsButtonCaption)}) +
+                      {DetailsButtonNamed(texts)}) +
            "\r\n";
 }
 

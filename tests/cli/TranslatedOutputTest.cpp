@@ -207,7 +207,7 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
                   "2 Dateien weichen von " +
                   folder +
                   "a.avi in Bildgröße, Bildrate oder Audioformat ab und lassen sich womöglich "
-                  "nicht anfügen: siehe unten.\n" +
+                  "nicht mit den anderen zusammenfügen: siehe unten.\n" +
                   folder +
                   "a.avi: 640x480, 25 fps, Video DIV3, kein Audio (die Vergleichsdatei)\n" +
                   folder +
@@ -221,7 +221,7 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
 
     result = Run(german, {"--mode", "neu"});
     EXPECT_EQ(result.ExitCode, 2);
-    EXPECT_EQ(result.Err, "fourmend-cli: --mode: neu ist nicht in {captured,new-compressed}\n"
+    EXPECT_EQ(result.Err, "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
                           "„fourmend-cli --help“ liefert weitere Informationen.\n");
 
     result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"x.avi"});
@@ -295,7 +295,7 @@ TEST_F(TranslatedOutputTest, ALocaleOfOneByteACharacterGetsEveryLineInItsSet) {
                               "gefunden\n");
 
     result = Run(latin1, {"--mode", "neu"});
-    EXPECT_EQ(result.Err, "fourmend-cli: --mode: neu ist nicht in {captured,new-compressed}\n"
+    EXPECT_EQ(result.Err, "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
                           "\xbb"
                           "fourmend-cli --help\xab liefert weitere Informationen.\n");
 

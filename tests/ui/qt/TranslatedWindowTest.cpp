@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ApplicationSetup.h"
+#include "AviBytes.h"
 #include "BuiltCatalogues.h"
 #include "FormTable.h"
+#include "MemoryFileServices.h"
 #include "MoCatalogue.h"
 #include "PosixFileServices.h"
 #include "Process.h"
 #include "Unit1.h"
 #include "WindowArguments.h"
+#include "WindowCommands.h"
 #include "WindowSession.h"
 
 #include <QAbstractButton>
@@ -123,8 +126,8 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
         std::string Title;
     };
     const TCase cases[] = {
-        {"de", 1, "Danach: 1 Datei - Fourmend"},
-        {"de", 3, "Danach: 3 Dateien - Fourmend"},
+        {"de", 1, "Als Nächstes: 1 Datei - Fourmend"},
+        {"de", 3, "Als Nächstes: 3 Dateien - Fourmend"},
         {"fr", 1, "À traiter\u00a0: 1 fichier - Fourmend"},
         {"fr", 2, "À traiter\u00a0: 2 fichiers - Fourmend"},
     };
@@ -183,6 +186,24 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
                       "\n");
         EXPECT_NE(result.Out, englishHelp);
     }
+}
+
+// A sentence of the report names the details button in the language's quotation marks, so that
+// German reads "siehe „Details einblenden...“" and not as a sentence broken off.
+TEST(WindowReport, NamesTheDetailsButtonInTheLanguagesQuotationMarks) {
+    const TMoCatalogue german(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, "de"));
+    ASSERT_TRUE(german.Readable());
+    TMemoryFileServices files;
+    files.AddFile("/rec/a.avi", AviBytesShaped("div3", TVideoShape{}, std::nullopt));
+    files.AddFile("/rec/b.avi",
+                  AviBytesShaped("div3", TVideoShape{.Width = 320, .Height = 240}, std::nullopt));
+    TWindowCommands commands(files, german);
+    commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
+    const std::string report = commands.Run({}).Report;
+    EXPECT_TRUE(report.ends_with("1 Datei weicht von a.avi in Bildgröße ab und lässt sich "
+                                 "womöglich nicht mit den anderen zusammenfügen: siehe "
+                                 "„Details einblenden...“\r\n"))
+        << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCatalogue, TranslatedWindowTest,
