@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,11 @@ public:
 
 // Makes a runner with a fresh folder for one test.
 using TCliRunnerMaker = std::unique_ptr<TCliRunner> (*)();
+
+// How a test's runner reads where GoogleTest names the test's parameter (its test list, and so
+// ctest's names): as what it is, not as the address of its maker, which changes with every run.
+inline void PrintTo(TCliRunnerMaker, std::ostream* out) {
+    *out << "runner";
+}
 
 } // namespace fourmend::testing
