@@ -76,14 +76,27 @@ protected:
     TWindowsFileServices Services;
 };
 
-// Each caption is the language's own and whole on one line within its control of the fixed
-// window, beside the check mark of a radio button or check box, at the font size the window
-// fitted, 8 pixels at the least; the accelerators all differ.
-TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow) {
+// Each caption is the language's own and whole on one line within its control, beside the check
+// mark of a radio button or check box, at the font size of the English window, never smaller;
+// where the captions need it, the window is wider than English's, with the same rows. The
+// accelerators all differ.
+TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeAtTheEnglishFontSize) {
     ASSERT_TRUE(Texts.Readable());
+    LONG englishPixels = 0;
+    {
+        const TEnglishTexts english;
+        const TForm1 englishForm(::GetModuleHandleW(nullptr), Services, english);
+        englishPixels = FontPixels(::GetDlgItem(englishForm.Handle(), ciButton1));
+    }
+    MSG quit;
+    ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     TForm1 form(::GetModuleHandleW(nullptr), Services, Texts);
     form.Show(SW_SHOWNORMAL);
     const int dpi = static_cast<int>(::GetDpiForWindow(form.Handle()));
+    RECT client{};
+    ::GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.bottom, MulDiv(FormClientHeight, dpi, 96));
+    EXPECT_GE(client.right, MulDiv(FormClientWidth, dpi, 96));
     std::set<wchar_t> accelerators;
     std::wstring longest;
     LONG longestPixels = 0;
@@ -96,7 +109,7 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
         EXPECT_EQ(caption, WideShowingInvalid(Texts.Text(c.Caption)));
         EXPECT_NE(caption, WideShowingInvalid(c.Caption)) << "the caption is English";
         pixels = FontPixels(control);
-        EXPECT_GE(pixels, 8);
+        EXPECT_EQ(pixels, englishPixels);
         if (c.PictureOnly) {
             continue;
         }
@@ -117,7 +130,13 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
         EXPECT_TRUE(accelerators.insert(static_cast<wchar_t>(::towlower(caption[at + 1]))).second)
             << "an accelerator another caption has";
     }
+    // The About button keeps its place at the right edge of the wider window.
+    const RECT about = PlaceIn(::GetDlgItem(form.Handle(), ciBitBtn1), form.Handle());
+    EXPECT_EQ(client.right - about.right,
+              MulDiv(FormClientWidth, dpi, 96) -
+                  MulDiv(FormControls[fcBitBtn1].Left + FormControls[fcBitBtn1].Width, dpi, 96));
     RecordProperty("font_pixels", static_cast<int>(pixels));
+    RecordProperty("window_width", static_cast<int>(MulDiv(client.right, 96, dpi)));
     RecordProperty("longest_caption", Utf8FromWide(longest));
     RecordProperty("longest_caption_pixels", static_cast<int>(longestPixels));
 }
