@@ -144,7 +144,7 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeAtTheEnglishFont
 // fourmend.exe started in the language the test runs in (FOURMEND_TEST_LANGUAGE names its
 // catalogue; none, English), as Wine takes it from the locale: its captions, its About box and
 // the report of a run with the report box's buttons are in that language, or in English as they
-// have always been written.
+// have always been written; the details button fits both its captions.
 TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLanguage) {
     const char* language = std::getenv("FOURMEND_TEST_LANGUAGE");
     const TEnglishTexts english;
@@ -175,6 +175,8 @@ TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLangua
                                  {.NewCompressedBefore = 1, .Processed = 1}, false, texts)));
     EXPECT_EQ(report.ShowCaption, WideShowingInvalid(texts.Text("Show Details...")));
     EXPECT_EQ(report.HideCaption, WideShowingInvalid(texts.Text("Hide Details...")));
+    EXPECT_TRUE(report.ShowCaptionFits) << "the details button cuts off its caption";
+    EXPECT_TRUE(report.HideCaptionFits) << "the details button cuts off its caption";
     EXPECT_EQ(report.Details, L"a.avi: div3 -> DIV3");
     EXPECT_TRUE(program.WaitUntilIdle());
 }
