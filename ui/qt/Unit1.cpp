@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <array>
 
 namespace fourmend {
 
@@ -43,30 +44,18 @@ QIcon AboutIcon() {
     return icon;
 }
 
-// "MS Sans Serif", or the closest face this machine has, at the size that fits every caption.
-void ApplyWindowFont(QWidget& window, const QList<QAbstractButton*>& captioned) {
-    QFont font = SansFace();
-    FitFont([&](int pixels) {
-        font.setPixelSize(pixels);
-        window.setFont(font);
-        return std::all_of(captioned.begin(), captioned.end(),
-                           [](QAbstractButton* b) { return b->sizeHint().width() <= b->width(); });
-    });
-}
-
 // A text of the catalogue as Qt takes it.
 QString Translated(const TTextCatalogue& texts, const char* english) {
     return QString::fromStdString(texts.Text(english));
 }
 
-// A control of the form table, placed, captioned and named as the table has it, its caption and
-// hint in the language of `texts`.
+// A control of the form table, captioned and named as the table has it, its caption and hint in
+// the language of `texts`; FitToCaptions places it.
 template <typename TButton>
 TButton* MakeControl(QWidget& form, TFormControlIndex index, const TTextCatalogue& texts) {
     const TFormControl& control = FormControls[index];
     auto* button = new TButton(&form);
     button->setObjectName(QString::fromUtf8(control.Name));
-    button->setGeometry(control.Left, control.Top, control.Width, control.Height);
     button->setToolTip(Translated(texts, control.Hint));
     if (control.PictureOnly) {
         button->setAccessibleName(Translated(texts, control.Caption));
@@ -79,6 +68,33 @@ TButton* MakeControl(QWidget& form, TFormControlIndex index, const TTextCatalogu
         button->setAutoDefault(false);
     }
     return button;
+}
+
+// Sets the window's font, "MS Sans Serif" or the closest face this machine has, and the captions
+// of `controls` (in the order of FormControls) in the language of `texts`, at the size that fits
+// the English captions, and sizes the window and places the controls so that every caption fits.
+void FitToCaptions(QWidget& window,
+                   const std::array<QAbstractButton*, FormControls.size()>& controls,
+                   const TTextCatalogue& texts) {
+    QFont font = SansFace();
+    const TFittedForm fitted = FitForm(texts, [&](int pixels, const TTextCatalogue& language) {
+        font.setPixelSize(pixels);
+        window.setFont(font);
+        TCaptionWidths widths{};
+        for (std::size_t i = 0; i < FormControls.size(); ++i) {
+            if (!FormControls[i].PictureOnly) {
+                controls[i]->setText(Translated(language, FormControls[i].Caption));
+                widths[i] = controls[i]->sizeHint().width();
+            }
+        }
+        return widths;
+    });
+    const TFormLayout& layout = fitted.Layout;
+    window.setFixedSize(layout.ClientWidth, layout.ClientHeight);
+    for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        const TControlPlace& place = layout.Places[i];
+        controls[i]->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    }
 }
 
 } // namespace
@@ -98,7 +114,6 @@ void TForm1::FormCreate() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(FormClientWidth, FormClientHeight);
     setAcceptDrops(true);
     // Drops are taken at the window, where they arrive while a command works too; the session
     // decides whether it takes them.
@@ -117,7 +132,9 @@ void TForm1::FormCreate() {
     BitBtn1 = MakeControl<QPushButton>(*this, fcBitBtn1, Toolkit.Texts());
     BitBtn1->setIconSize(QSize(18, 18));
     BitBtn1->setIcon(AboutIcon());
-    ApplyWindowFont(*this, {Button1, Button2, RadioButton1, RadioButton2, CheckBox1, CheckBox2});
+    FitToCaptions(*this,
+                  {Button1, Button2, RadioButton1, RadioButton2, CheckBox1, CheckBox2, BitBtn1},
+                  Toolkit.Texts());
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

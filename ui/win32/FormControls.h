@@ -29,9 +29,6 @@ inline TControlId ControlId(std::size_t index) {
     return static_cast<TControlId>(ciButton1 + static_cast<int>(index));
 }
 
-// The client area at 96 DPI.
-inline constexpr SIZE FormClientSize{FormClientWidth, FormClientHeight};
-
 // How the keyboard moves through the controls, in the order of FormControls. Each group that the
 // arrow keys move within starts with WS_GROUP; of the two radio buttons only the checked one is a
 // tab stop.

@@ -213,6 +213,22 @@ void Copy(HWND box, const TReportBoxState& state) {
     }
 }
 
+// Makes the details button as wide as the longer of its two captions needs, where the template's
+// width is not enough: it grows to the left, keeping its gap to OK.
+void FitDetailsButton(HWND box, const TReportBoxState& state) {
+    const HWND button = GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON);
+    const RECT place = PlaceOf(box, IDC_REPORT_DETAILS_BUTTON);
+    LONG width = place.right - place.left;
+    for (const std::wstring* caption : {&state.HideDetailsCaption, &state.ShowDetailsCaption}) {
+        SetWindowTextW(button, caption->c_str());
+        SIZE ideal{};
+        if (Button_GetIdealSize(button, &ideal)) {
+            width = std::max(width, ideal.cx);
+        }
+    }
+    MoveWindow(button, place.right - width, place.top, width, place.bottom - place.top, FALSE);
+}
+
 void Open(HWND box, TReportBoxState& state) {
     SetWindowLongPtrW(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     SetWindowTextW(box, WideShowingInvalid(ProgramName).c_str());
@@ -224,6 +240,7 @@ void Open(HWND box, TReportBoxState& state) {
     for (const int id : {IDOK, IDC_REPORT_DETAILS_BUTTON, IDC_REPORT_DETAILS}) {
         SetWindowSubclass(GetDlgItem(box, id), CopyKeysProc, 0, 0);
     }
+    FitDetailsButton(box, state);
     SetDlgItemTextW(box, IDC_REPORT_DETAILS_BUTTON, state.ShowDetailsCaption.c_str());
     if (state.Details.empty()) {
         ShowWindow(GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON), SW_HIDE);

@@ -150,15 +150,19 @@ void TForm1::FormCreate() {
 
 void TForm1::ApplyDpi(UINT dpi) {
     Dpi = dpi;
+    TGdiObject<HFONT> font;
+    Layout = FitForm(Toolkit.Texts(), [&](int pixels, const TTextCatalogue& texts) {
+                 font = CreateWindowFont(Scale(pixels));
+                 return CaptionWidths(font.get(), texts);
+             }).Layout;
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
-        const TFormControl& control = FormControls[i];
+        const TControlPlace& control = Layout.Places[i];
         // Edges are scaled rather than sizes, so that controls that meet at 96 DPI still meet.
         const RECT place{Scale(control.Left), Scale(control.Top),
                          Scale(control.Left + control.Width), Scale(control.Top + control.Height)};
         MoveWindow(Control(ControlId(i)), place.left, place.top, place.right - place.left,
                    place.bottom - place.top, TRUE);
     }
-    TGdiObject<HFONT> font = FittingFont();
     TImageList aboutImages = CreateAboutImages(Instance, dpi);
     SetButtonImages(Control(ciBitBtn1), aboutImages.get());
     // The controls use the new font and images now; the old ones can go.
@@ -170,39 +174,35 @@ void TForm1::ApplyDpi(UINT dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-TGdiObject<HFONT> TForm1::FittingFont() {
-    TGdiObject<HFONT> font;
-    FitFont([&](int pixels) {
-        font = CreateWindowFont(Scale(pixels));
-        for (std::size_t i = 0; i < FormControls.size(); ++i) {
-            SendMessageW(Control(ControlId(i)), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()),
-                         TRUE);
-        }
-        return CaptionsFit();
-    });
-    return font;
-}
-
-bool TForm1::CaptionsFit() const {
+TCaptionWidths TForm1::CaptionWidths(HFONT font, const TTextCatalogue& texts) {
+    const int dpi = static_cast<int>(Dpi);
+    TCaptionWidths widths{};
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
+        const TFormControl& c = FormControls[i];
         const HWND control = Control(ControlId(i));
-        RECT place{};
-        GetWindowRect(control, &place);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (c.PictureOnly) {
+            continue;
+        }
+        SetWindowTextW(control, WideShowingInvalid(texts.Text(c.Caption)).c_str());
         // A radio button's or check box's caption fits with a few pixels to spare: Wine draws its
         // text up to 4 pixels (at 96 DPI) further right than its ideal size allows for, and would
         // cut off a caption that just fits.
-        const int spare = FormControls[i].Kind == TControlKind::PushButton ? 0 : Scale(4);
+        const int spare = c.Kind == TControlKind::PushButton ? 0 : Scale(4);
         SIZE ideal{};
-        if (!FormControls[i].PictureOnly && Button_GetIdealSize(control, &ideal) &&
-            ideal.cx + spare > place.right - place.left) {
-            return false;
+        if (Button_GetIdealSize(control, &ideal)) {
+            // Rounded up, and a pixel more away from 96 DPI, where the control's scaled edges
+            // may each round half a pixel inwards.
+            widths[i] = (static_cast<int>(ideal.cx) + spare) * 96 / dpi +
+                        ((static_cast<int>(ideal.cx) + spare) * 96 % dpi != 0 ? 1 : 0) +
+                        (dpi != 96 ? 1 : 0);
         }
     }
-    return true;
+    return widths;
 }
 
 SIZE TForm1::FrameSize() const {
-    RECT frame{0, 0, Scale(FormClientSize.cx), Scale(FormClientSize.cy)};
+    RECT frame{0, 0, Scale(Layout.ClientWidth), Scale(Layout.ClientHeight)};
     AdjustFrameForDpi(frame, FormStyle, FormExStyle, Dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }

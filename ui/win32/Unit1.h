@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FileServices.h"
+#include "FontFitting.h"
 #include "FormControls.h"
 #include "Handles.h"
 #include "Win32Toolkit.h"
@@ -74,10 +75,9 @@ private:
     void FormCreate();
     // Fits the font, the About images, the controls' places and the window's size to `dpi`.
     void ApplyDpi(UINT dpi);
-    // The window's font at the largest size at which every caption fits its control; the
-    // controls are set in it.
-    TGdiObject<HFONT> FittingFont();
-    bool CaptionsFit() const;
+    // Sets `font` on every control and their captions in the language of `texts`, and answers
+    // the width each caption needs, at 96 DPI.
+    TCaptionWidths CaptionWidths(HFONT font, const TTextCatalogue& texts);
     SIZE FrameSize() const;
     int Scale(int pixels) const { return MulDiv(pixels, static_cast<int>(Dpi), 96); }
     HWND Control(TControlId id) const { return GetDlgItem(Window, id); }
@@ -97,6 +97,9 @@ private:
     HWND Window = nullptr;
     HWND Tooltip = nullptr;
     UINT Dpi = 96;
+    // The client size and the controls' places at 96 DPI, wider than the form table's where the
+    // captions of the user's language need it.
+    TFormLayout Layout;
     TGdiObject<HFONT> Font;
     TImageList AboutImages;
     HWND LastFocus = nullptr;

@@ -44,16 +44,20 @@ protected:
     TMoCatalogue Texts;
 };
 
-// Each caption and hint is the language's own, each caption whole within its control of the
-// fixed window at the font size the window fitted (8 pixels at the least), and the keyboard
-// accelerators of the captions all differ.
-TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow) {
+// Each caption and hint is the language's own, at the font size of the English window (never
+// smaller), each caption whole within its control; where the captions need it, the window is
+// wider than English's, with the same rows, and the keyboard accelerators of the captions all
+// differ.
+TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeAtTheEnglishFontSize) {
     ASSERT_TRUE(Texts.Readable());
     TPosixFileServices services;
+    const TEnglishTexts english;
+    const TForm1 englishForm(services, english);
     TForm1 form(services, Texts);
     form.show();
-    EXPECT_EQ(form.size(), QSize(FormClientWidth, FormClientHeight));
-    EXPECT_GE(form.font().pixelSize(), 8);
+    EXPECT_EQ(form.font().pixelSize(), englishForm.font().pixelSize());
+    EXPECT_EQ(form.height(), FormClientHeight);
+    EXPECT_GE(form.width(), FormClientWidth);
     std::set<QChar> accelerators;
     QString longest;
     int longestPixels = 0;
@@ -61,7 +65,12 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
         SCOPED_TRACE(c.Name);
         auto* control = form.findChild<QAbstractButton*>(QString::fromLatin1(c.Name));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->geometry(), QRect(c.Left, c.Top, c.Width, c.Height));
+        EXPECT_EQ(control->font().pixelSize(), englishForm.font().pixelSize());
+        EXPECT_EQ(control->y(), c.Top);
+        EXPECT_EQ(control->height(), c.Height);
+        EXPECT_EQ(form.width() - (control->x() + control->width()),
+                  FormClientWidth - (c.Left + c.Width))
+            << "the right margin";
         EXPECT_NE(control->toolTip(), QString::fromUtf8(c.Hint)) << "the hint is English";
         EXPECT_EQ(control->toolTip(), QString::fromStdString(Texts.Text(c.Hint)));
         if (c.PictureOnly) {
@@ -85,6 +94,7 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
             << caption.toStdString() << " takes an accelerator another caption has";
     }
     RecordProperty("font_pixels", form.font().pixelSize());
+    RecordProperty("window_width", form.width());
     RecordProperty("longest_caption", longest.toStdString());
     RecordProperty("longest_caption_pixels", longestPixels);
 }

@@ -180,6 +180,7 @@ void RemoveWhatAnEarlierRunLeft() {
          {KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Fourmend",
           KnownFolder(FOLDERID_LocalAppData) + L"\\Fourmend Pr\u00fcfung",
           KnownFolder(FOLDERID_LocalAppData) + L"\\Programme f\u00fcr Pr\u00fcfung",
+          KnownFolder(FOLDERID_LocalAppData) + L"\\Apps f\u00fcr Pr\u00fcfung",
           KnownFolder(FOLDERID_LocalAppData) + L"\\Someone else's"}) {
         RemoveFolder(folder);
     }
@@ -396,6 +397,37 @@ TEST_F(InstallerTest, AChosenFolderGetsAFolderOfItsOwnAndTheUsersFilesStay) {
     EXPECT_EQ(Contents(chosen + L"\\ReadMe.txt"), UsersReadMe);
 }
 
+// The folders the setup made on the way to the one chosen go with the uninstall once empty, after
+// an update in place too; a folder that was there before stays, empty or not.
+TEST_F(InstallerTest, TheUninstallRemovesTheEmptyFoldersTheSetupMadeAndNoOther) {
+    const std::wstring apps = KnownFolder(FOLDERID_LocalAppData) + L"\\Apps f\u00fcr Pr\u00fcfung";
+    const std::wstring tools = apps + L"\\Tools";
+    const std::wstring folder = tools + L"\\Fourmend";
+    const std::wstring setup = *WideFromUtf8(FOURMEND_SETUP_PATH);
+    struct TCase {
+        const char* What;
+        bool AppsThereBefore;
+    };
+    for (const TCase& c : {TCase{"both parents made by the setup", false},
+                           TCase{"an empty parent that was there before", true}}) {
+        SCOPED_TRACE(c.What);
+        RemoveFolder(apps);
+        if (c.AppsThereBefore) {
+            std::filesystem::create_directories(apps);
+        }
+        ASSERT_EQ(RunToEnd(setup, L"/S /D=" + tools), 0u);
+        ASSERT_EQ(RunToEnd(setup, L"/S"), 0u);
+        ASSERT_TRUE(Exists(folder + L"\\fourmend.exe"));
+
+        // The uninstaller copies itself away and ends at once; the copy does the work.
+        ASSERT_EQ(RunToEnd(folder + L"\\Uninstall.exe", L"/S"), 0u);
+        EXPECT_TRUE(WaitUntil([&] { return !KeyExists(UninstallKey) && !Exists(tools); }))
+            << "the folders the setup made are left";
+        EXPECT_EQ(Exists(apps), c.AppsThereBefore);
+    }
+    RemoveFolder(apps);
+}
+
 // A folder that already ends in \Fourmend but holds someone else's files, and a file of that name
 // in the folder chosen, are refused with an exit code of their own, and nothing is installed.
 TEST_F(InstallerTest, AFolderOfOtherFilesIsRefused) {
@@ -553,12 +585,18 @@ TEST_F(InstallerTest, TheDirectoryPageGivesAFolderOneOfItsOwnAndRefusesAForeignO
         TWaitingFor waiting("the installation into the folder typed in");
         EXPECT_TRUE(WaitUntil([] { return KeyExists(UninstallKey); }));
     }
-    // The finish page, told to start no window, which would keep the uninstaller waiting.
+    // The finish page, told to start no window, which would keep the uninstaller waiting. The
+    // progress page before it shows no counts of files and folders of NSIS's own, in English.
     const HWND finish = ControlWithId(setup.Window, Next);
+    bool countsShown = false;
     {
         TWaitingFor waiting("the finish page");
-        ASSERT_TRUE(WaitUntil([&] { return TextOf(finish) == L"&Finish"; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            countsShown = countsShown || ControlWithText(setup.Window, L"Folders:") != nullptr;
+            return TextOf(finish) == L"&Finish";
+        }));
     }
+    EXPECT_FALSE(countsShown) << "the progress page showed the installation's size and counts";
     const HWND run = ControlWithText(setup.Window, L"Run Fourmend");
     ASSERT_NE(run, nullptr);
     ::SendMessageW(run, BM_SETCHECK, BST_UNCHECKED, 0);

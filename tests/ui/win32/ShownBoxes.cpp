@@ -50,6 +50,27 @@ std::wstring LinesOf(HWND list) {
     return lines;
 }
 
+// Whether `button` is as wide as its caption needs, as the button itself measures it, through
+// memory of the button's process.
+bool CaptionFits(HWND button) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(button, &processId);
+    const HANDLE process =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    SIZE ideal{};
+    bool measured = false;
+    {
+        TRemoteMemory memory(process, sizeof ideal);
+        memory.Write(&ideal, sizeof ideal);
+        measured = ::SendMessageW(button, BCM_GETIDEALSIZE, 0, memory.Parameter()) != FALSE;
+        memory.Read(&ideal, sizeof ideal);
+    }
+    ::CloseHandle(process);
+    RECT place{};
+    ::GetClientRect(button, &place);
+    return measured && ideal.cx <= place.right;
+}
+
 } // namespace
 
 TShownReport ReadAndCloseReport(HWND box) {
@@ -60,9 +81,11 @@ TShownReport ReadAndCloseReport(HWND box) {
     const HWND details = ::GetDlgItem(box, IDC_REPORT_DETAILS);
     shown.DetailsHiddenAtFirst = !Shown(details);
     shown.ShowCaption = TextOf(button);
+    shown.ShowCaptionFits = CaptionFits(button);
     Click(button);
     if (WaitUntil([&] { return Shown(details); })) {
         shown.HideCaption = TextOf(button);
+        shown.HideCaptionFits = CaptionFits(button);
         shown.Details = LinesOf(details);
     }
     Click(::GetDlgItem(box, IDOK));

@@ -16,6 +16,9 @@ struct TShownReport {
     bool DetailsHiddenAtFirst = false;
     std::wstring ShowCaption; // of the details button, before and after it was clicked
     std::wstring HideCaption;
+    // Whether the details button is as wide as each caption needs, as it shows it.
+    bool ShowCaptionFits = false;
+    bool HideCaptionFits = false;
     std::wstring Details;
 };
 

@@ -76,14 +76,27 @@ protected:
     TWindowsFileServices Services;
 };
 
-// Each caption is the language's own and whole on one line within its control of the fixed
-// window, beside the check mark of a radio button or check box, at the font size the window
-// fitted, 8 pixels at the least; the accelerators all differ.
-TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow) {
+// Each caption is the language's own and whole on one line within its control, beside the check
+// mark of a radio button or check box, at the font size of the English window, never smaller;
+// where the captions need it, the window is wider than English's, with the same rows. The
+// accelerators all differ.
+TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeAtTheEnglishFontSize) {
     ASSERT_TRUE(Texts.Readable());
+    LONG englishPixels = 0;
+    {
+        const TEnglishTexts english;
+        const TForm1 englishForm(::GetModuleHandleW(nullptr), Services, english);
+        englishPixels = FontPixels(::GetDlgItem(englishForm.Handle(), ciButton1));
+    }
+    MSG quit;
+    ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     TForm1 form(::GetModuleHandleW(nullptr), Services, Texts);
     form.Show(SW_SHOWNORMAL);
     const int dpi = static_cast<int>(::GetDpiForWindow(form.Handle()));
+    RECT client{};
+    ::GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.bottom, MulDiv(FormClientHeight, dpi, 96));
+    EXPECT_GE(client.right, MulDiv(FormClientWidth, dpi, 96));
     std::set<wchar_t> accelerators;
     std::wstring longest;
     LONG longestPixels = 0;
@@ -96,7 +109,7 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
         EXPECT_EQ(caption, WideShowingInvalid(Texts.Text(c.Caption)));
         EXPECT_NE(caption, WideShowingInvalid(c.Caption)) << "the caption is English";
         pixels = FontPixels(control);
-        EXPECT_GE(pixels, 8);
+        EXPECT_EQ(pixels, englishPixels);
         if (c.PictureOnly) {
             continue;
         }
@@ -117,7 +130,13 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
         EXPECT_TRUE(accelerators.insert(static_cast<wchar_t>(::towlower(caption[at + 1]))).second)
             << "an accelerator another caption has";
     }
+    // The About button keeps its place at the right edge of the wider window.
+    const RECT about = PlaceIn(::GetDlgItem(form.Handle(), ciBitBtn1), form.Handle());
+    EXPECT_EQ(client.right - about.right,
+              MulDiv(FormClientWidth, dpi, 96) -
+                  MulDiv(FormControls[fcBitBtn1].Left + FormControls[fcBitBtn1].Width, dpi, 96));
     RecordProperty("font_pixels", static_cast<int>(pixels));
+    RecordProperty("window_width", static_cast<int>(MulDiv(client.right, 96, dpi)));
     RecordProperty("longest_caption", Utf8FromWide(longest));
     RecordProperty("longest_caption_pixels", static_cast<int>(longestPixels));
 }
@@ -125,7 +144,7 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeInTheFixedWindow
 // fourmend.exe started in the language the test runs in (FOURMEND_TEST_LANGUAGE names its
 // catalogue; none, English), as Wine takes it from the locale: its captions, its About box and
 // the report of a run with the report box's buttons are in that language, or in English as they
-// have always been written.
+// have always been written; the details button fits both its captions.
 TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLanguage) {
     const char* language = std::getenv("FOURMEND_TEST_LANGUAGE");
     const TEnglishTexts english;
@@ -156,6 +175,8 @@ TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLangua
                                  {.NewCompressedBefore = 1, .Processed = 1}, false, texts)));
     EXPECT_EQ(report.ShowCaption, WideShowingInvalid(texts.Text("Show Details...")));
     EXPECT_EQ(report.HideCaption, WideShowingInvalid(texts.Text("Hide Details...")));
+    EXPECT_TRUE(report.ShowCaptionFits) << "the details button cuts off its caption";
+    EXPECT_TRUE(report.HideCaptionFits) << "the details button cuts off its caption";
     EXPECT_EQ(report.Details, L"a.avi: div3 -> DIV3");
     EXPECT_TRUE(program.WaitUntilIdle());
 }
