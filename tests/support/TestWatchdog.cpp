@@ -20,7 +20,8 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 // Every test of the programs that link this ends in seconds; one that runs this long is stuck.
-constexpr std::chrono::seconds Limit{45};
+// The build says how much slower its programs run (twice as long under the sanitizers).
+constexpr std::chrono::seconds Limit{45 * FOURMEND_TEST_TIME_SCALE};
 
 struct TWatch {
     std::mutex Lock;
