@@ -73,9 +73,10 @@ std::string FormatNote(const std::string& format, unsigned differences,
     if (format.empty()) {
         return {};
     }
-    std::string note = "; " + format;
+    std::string note = ListSeparator(texts) + format;
     if (differences != 0) {
-        note += "; " + FormatText(texts.Text("differs in %s"), {MismatchText(differences, texts)});
+        note += ListSeparator(texts) +
+                FormatText(texts.Text("differs in %s"), {MismatchText(differences, texts)});
     }
     return note;
 }

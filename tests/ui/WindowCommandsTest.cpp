@@ -136,6 +136,25 @@ TEST(WindowCommands, FilesThatMayNotJoinAreToldAfterTheReport) {
             EXPECT_TRUE(result.Details.ends_with("; differs in " + c.Differs)) << result.Details;
         }
     }
+
+    // The separators between a line's parts are the language's, as French has " ; ".
+    class TBracketedTexts final : public TTextCatalogue {
+    public:
+        std::string Text(const char* english) const override {
+            return "[" + std::string(english) + "]";
+        }
+        std::string Plural(const char* english, const char*, std::uint64_t) const override {
+            return Text(english);
+        }
+    } bracketed;
+    TMemoryFileServices files;
+    files.AddFile("/rec/a.avi", AviBytesShaped("div3", video, noAudio));
+    files.AddFile("/rec/b.avi", AviBytesShaped("div3", video, audio));
+    TWindowCommands commands(files, bracketed);
+    commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
+    const std::string details = commands.Run({}).Details;
+    EXPECT_NE(details.find("b.avi: div3 -> DIV3[; ]["), std::string::npos) << details;
+    EXPECT_TRUE(details.ends_with("[; ][differs in [audio format]]")) << details;
 }
 
 // Files whose header was not read (not AVI, read-only and left alone) are not compared; the
