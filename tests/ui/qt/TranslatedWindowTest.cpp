@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "WindowArguments.h"
 #include "WindowSession.h"
+#include "WrappedText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -146,9 +147,8 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
 // locale (where LANGUAGE does not count), in an English locale and with no locale set at all.
 TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
     const TEnglishTexts english;
-    const std::string englishHelp =
-        WindowHelpText(english) +
-        "\nThe window also takes the options of Qt, such as -platform and -style.\n";
+    const std::string englishHelp = WindowHelpText(
+        english, "The window also takes the options of Qt, such as -platform and -style.");
     ASSERT_TRUE(englishHelp.starts_with("Usage: fourmend [OPTION]... [FILE|FOLDER]...\n"));
     struct TCase {
         std::vector<std::string> Environment;
@@ -171,16 +171,19 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
         command.insert(command.end(), {FOURMEND_WINDOW_PATH, "--help"});
         const testing::TProcessResult result = testing::RunProcess(command);
         EXPECT_EQ(result.ExitCode, 0);
+        // Wrapped as the command line's help is, by the language's characters.
+        std::istringstream lines(result.Out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(ShownCharacters(line, Utf8Charset), HelpWidth) << line;
+        }
         if (c.Language.empty()) {
             EXPECT_EQ(result.Out, englishHelp);
             continue;
         }
         const TMoCatalogue texts(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, c.Language));
         EXPECT_EQ(result.Out,
-                  WindowHelpText(texts) + "\n" +
-                      texts.Text("The window also takes the options of Qt, such as -platform and "
-                                 "-style.") +
-                      "\n");
+                  WindowHelpText(texts, texts.Text("The window also takes the options of Qt, such "
+                                                   "as -platform and -style.")));
         EXPECT_NE(result.Out, englishHelp);
     }
 }
