@@ -136,6 +136,9 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
     }
     const TMoCatalogue german(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, "de"));
     EXPECT_EQ(FileCountText({.Number = 2, .Count = 5, .Path = "a.avi"}, german), "Datei 2 von 5");
+    EXPECT_EQ(PercentText({.Number = 3, .Count = 3}, german), "66\u00a0%");
+    const TMoCatalogue french(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, "fr"));
+    EXPECT_EQ(PercentText({.Number = 3, .Count = 3}, french), "66\u00a0%");
     EXPECT_EQ(FileCountText({.FilesFound = 1}, german),
               "Ordner werden durchsucht... 1 Datei gefunden");
     EXPECT_EQ(FileCountText({.FilesFound = 12}, german),
