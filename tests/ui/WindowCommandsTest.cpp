@@ -38,6 +38,9 @@ struct TDetailsCase {
     std::string Details;
 };
 
+// A path of 260 characters.
+const std::string LongPath = "/rec/" + std::string(227, 'x') + "/season 2/recording r001.avi";
+
 TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
     const std::vector<TDetailsCase> cases = {
         {"one folder: names alone, in the order dealt with",
@@ -65,11 +68,18 @@ TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
          {Rewritten("/rec/x\ny.avi")},
          "x\\x0Ay.avi: div3 -> DIV3"},
         {"no file dealt with", {}, ""},
+        // Windows' longest path: the outcome must show without scrolling.
+        {"a long path loses its middle, keeping its start and the file's name",
+         {Rewritten(LongPath.c_str()), Skipped("/rec/a.avi")},
+         "/rec/" + std::string(10, 'x') +
+             "...xx/season 2/recording r001.avi: div3 -> DIV3\r\n"
+             "/rec/a.avi: read-only, skipped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         EXPECT_EQ(DetailsText(TRunResult{.Outcomes = c.Outcomes}), c.Details);
     }
+    ASSERT_EQ(LongPath.size(), 260u);
 }
 
 // The details read as fourmend-cli -v does: a bare error number with the system's own words.
