@@ -7,6 +7,7 @@
 #include "WrappedText.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace fourmend {
 
@@ -34,6 +35,13 @@ std::size_t BytesOfCharacters(std::string_view text, std::size_t characters,
     return at;
 }
 
+// Whether two bytes of folder names are alike: on Windows either slash separates folders.
+bool SameByte(char a, char b) {
+    constexpr bool backslashes = std::filesystem::path::preferred_separator == '\\';
+    const auto separator = [](char c) { return c == '/' || (backslashes && c == '\\'); };
+    return a == b || (separator(a) && separator(b));
+}
+
 } // namespace
 
 std::size_t SharedFolderLength(const std::vector<std::string>& paths) {
@@ -44,7 +52,7 @@ std::size_t SharedFolderLength(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         const std::string_view folder = FolderOf(path);
         const auto differ =
-            std::mismatch(shared.begin(), shared.end(), folder.begin(), folder.end());
+            std::mismatch(shared.begin(), shared.end(), folder.begin(), folder.end(), SameByte);
         shared = shared.substr(0, static_cast<std::size_t>(differ.first - shared.begin()));
     }
     // Only up to a separator: "/rec/a/" and "/rec/b/" share "/rec/", and "/rec/ab/" and
