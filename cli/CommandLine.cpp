@@ -173,7 +173,7 @@ std::string JoinSummaryLine(const TFilesSeen& seen, const TJoinCheck& check,
         // Translators: a file's name, then what of its format differs ("frame size and frame
         // rate").
         differing +=
-            (i > 0 ? "; " : "") +
+            (i > 0 ? ListSeparator(texts) : std::string()) +
             FormatText(texts.Text("%s in %s"), {seen.PrintedName(mismatch.Index, texts.Charset()),
                                                 MismatchText(mismatch.Differences, texts)});
     }

@@ -4,70 +4,13 @@
 #include "HelpText.h"
 
 #include "ProgramInfo.h"
+#include "WrappedText.h"
 
 #include <algorithm>
-#include <sstream>
-#include <string_view>
 
 namespace fourmend {
 
 namespace {
-
-constexpr std::size_t Width = 79;
-
-// The characters of text in `charset`, which a terminal shows one a column: in UTF-8 the bytes
-// that start one, in other sets every byte.
-std::size_t Characters(const std::string& text, const TTextCharset& charset) {
-    if (!charset.Utf8) {
-        return text.size();
-    }
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
-}
-
-// `text` cut into lines of at most `width` characters at spaces.
-std::vector<std::string> Wrapped(const std::string& text, std::size_t width,
-                                 const TTextCharset& charset) {
-    std::vector<std::string> lines(1);
-    std::istringstream words(text);
-    for (std::string word; words >> word;) {
-        // A mark that French puts after a space (":", ";", "?", "!") stays with its word.
-        const bool mark =
-            word.size() == 1 && std::string_view(":;?!").find(word[0]) != std::string_view::npos;
-        if (!mark && !lines.back().empty() &&
-            Characters(lines.back(), charset) + 1 + Characters(word, charset) > width) {
-            lines.emplace_back();
-        }
-        if (!lines.back().empty()) {
-            lines.back() += ' ';
-        }
-        lines.back() += word;
-    }
-    return lines;
-}
-
-// The entries as a table: names indented by two, meanings in one column two spaces right of
-// the longest names, continued lines starting in that column too.
-std::string Table(const std::vector<THelpOption>& entries, const TTextCharset& charset) {
-    std::size_t namesWidth = 0;
-    for (const auto& entry : entries) {
-        namesWidth = std::max(namesWidth, Characters(entry.Names, charset));
-    }
-    const std::size_t column = 2 + namesWidth + 2;
-    std::string table;
-    for (const auto& entry : entries) {
-        std::string line = "  " + entry.Names;
-        for (const auto& part : Wrapped(entry.Meaning, Width - column, charset)) {
-            line.append(column - Characters(line, charset), ' ');
-            table += line + part + '\n';
-            line.clear();
-        }
-    }
-    return table;
-}
 
 // Where the systems differ: what `-0` lists come from, how a run is stopped, and on Windows how
 // a list of files is made and what switches and wildcards do.
@@ -209,25 +152,23 @@ std::string HelpText(const THelpParts& parts, const TTextCatalogue& texts) {
     const std::string usage = texts.Text("Usage:");
     const std::string orWord = texts.Text("or:");
     const TTextCharset& charset = texts.Charset();
-    const std::size_t usageWidth = Characters(usage, charset);
+    const std::size_t usageWidth = ShownCharacters(usage, charset);
     const std::size_t orGap = std::max<std::size_t>(
-        1, usageWidth + 1 - std::min(usageWidth + 1, 2 + Characters(orWord, charset)));
+        1, usageWidth + 1 - std::min(usageWidth + 1, 2 + ShownCharacters(orWord, charset)));
     std::string text;
     for (std::size_t i = 0; i < parts.Usage.size(); ++i) {
         text += (i == 0 ? usage + " " : "  " + orWord + std::string(orGap, ' ')) + parts.Usage[i] +
                 '\n';
     }
-    for (const auto& line : Wrapped(parts.Purpose, Width, charset)) {
-        text += line + '\n';
-    }
+    text += HelpParagraph(parts.Purpose, charset);
     text.append("\n")
         .append(texts.Text("Options:"))
         .append("\n")
-        .append(Table(parts.Options, charset));
+        .append(HelpTable(parts.Options, charset));
     text.append("\n")
         .append(texts.Text("Exit codes:"))
         .append("\n")
-        .append(Table(parts.ExitCodes, charset));
+        .append(HelpTable(parts.ExitCodes, charset));
     if (!parts.Notes.empty()) {
         text += '\n';
     }
@@ -236,9 +177,7 @@ std::string HelpText(const THelpParts& parts, const TTextCatalogue& texts) {
             text += note + '\n';
             continue;
         }
-        for (const auto& line : Wrapped(note, Width, charset)) {
-            text += line + '\n';
-        }
+        text += HelpParagraph(note, charset);
     }
     return text;
 }

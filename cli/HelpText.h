@@ -4,17 +4,12 @@
 #pragma once
 
 #include "TextCatalogue.h"
+#include "WrappedText.h"
 
 #include <string>
 #include <vector>
 
 namespace fourmend {
-
-// One entry of the help's option table: how the option is written, and what it does.
-struct THelpOption {
-    std::string Names;
-    std::string Meaning;
-};
 
 // The parts of the help text. Another system's help can differ in any of them (its own words for
 // files, say) and still be laid out alike.

@@ -22,7 +22,6 @@ constexpr const char* ParserSentences[] = {
     N_("%s is required"),
     N_("%s: %s not in {%s}"),
     N_("%s: too many inputs for a flag"),
-    N_("%s: 1 required %s missing"),
     N_("%s not found"),
     N_("Could not convert: %s = %s"),
 };
@@ -64,9 +63,39 @@ std::optional<std::vector<std::string_view>> Match(std::string_view text,
     return values;
 }
 
+// What the parser says of an option given without its value: the option, then the parser's name
+// for the value's type, such as "TEXT" or "TEXT:{captured,new-compressed}". The type's name is the
+// parser's and is not shown; the values the option takes, when it names them, are.
+constexpr const char* MissingValue = "%s: 1 required %s missing";
+
+// The program's own words for an option given without its value.
+std::string MissingValueText(std::string_view option, std::string_view type,
+                             const TTextCatalogue& texts) {
+    const std::size_t open = type.find('{');
+    const std::size_t close = type.rfind('}');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+        // Translators: an option given without its value, "--files-from requires a value".
+        return FormatText(texts.Text("%s requires a value"), {option});
+    }
+    std::vector<std::string> choices;
+    std::string_view rest = type.substr(open + 1, close - open - 1);
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        choices.emplace_back(rest.substr(0, comma));
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    }
+    // Translators: an option given without its value, then the values it takes ("--mode requires
+    // a value: captured or new-compressed"); the values are the option's and stay as they are.
+    return FormatText(texts.Text("%s requires a value: %s"),
+                      {option, ListedItems(choices, N_("or"), texts)});
+}
+
 } // namespace
 
 std::string ParseErrorText(const std::string& message, const TTextCatalogue& texts) {
+    if (const auto values = Match(message, MissingValue); values && values->size() == 2) {
+        return MissingValueText((*values)[0], (*values)[1], texts);
+    }
     for (const char* sentence : ParserSentences) {
         const auto values = Match(message, sentence);
         if (!values) {

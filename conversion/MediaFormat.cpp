@@ -71,25 +71,16 @@ unsigned FormatDifferences(const TMediaFormat& first, const TMediaFormat& format
 
 std::string DifferencesText(unsigned differences, const char* conjunction,
                             const TTextCatalogue& texts) {
-    std::vector<const char*> names;
+    std::vector<std::string> names;
     for (const auto& [bit, name] :
          {std::pair{fdFrameSize, N_("frame size")}, std::pair{fdFrameRate, N_("frame rate")},
           std::pair{fdCompression, N_("video compression")},
           std::pair{fdAudio, N_("audio format")}}) {
         if ((differences & bit) != 0) {
-            names.push_back(name);
+            names.push_back(texts.Text(name));
         }
     }
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0 && i + 1 == names.size()) {
-            text.append(" ").append(texts.Text(conjunction)).append(" ");
-        } else if (i > 0) {
-            text += ", ";
-        }
-        text += texts.Text(names[i]);
-    }
-    return text;
+    return ListedItems(names, conjunction, texts);
 }
 
 std::string DescribeFormat(const TMediaFormat& format, const TTextCatalogue& texts,

@@ -27,6 +27,29 @@ bool PositionalPlaceholder(std::string_view rest, std::size_t& number, std::size
 
 } // namespace
 
+std::string ListSeparator(const TTextCatalogue& texts) {
+    // Translators: between the items of a list whose items have commas of their own, such as
+    // files and what differs in each ("a.avi in frame size; b.avi in frame rate"); French puts a
+    // no-break space before the semicolon.
+    return texts.Text("; ");
+}
+
+std::string ListedItems(const std::vector<std::string>& items, const char* conjunction,
+                        const TTextCatalogue& texts) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0 && i + 1 == items.size()) {
+            text.append(" ").append(texts.Text(conjunction)).append(" ");
+        } else if (i > 0) {
+            // Translators: between the items of a list but the last two, as in "frame size,
+            // frame rate and audio format".
+            text += texts.Text(", ");
+        }
+        text += items[i];
+    }
+    return text;
+}
+
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> values) {
     const std::vector<std::string_view> args(values);
     std::string text;

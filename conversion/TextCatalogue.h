@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fourmend {
 
@@ -58,6 +59,16 @@ struct TPluralText {
 constexpr TPluralText NP_(const char* english, const char* englishPlural) {
     return {english, englishPlural};
 }
+
+// What stands between the items of a list whose items have commas of their own ("a.avi in frame
+// size; b.avi in frame rate"), in the language of `texts`: French puts a no-break space before
+// the semicolon.
+std::string ListSeparator(const TTextCatalogue& texts);
+
+// The items as a list in the language of `texts`: "a", "a or b", "a, b or c", with `conjunction`
+// ("or", "and", marked with N_) before the last.
+std::string ListedItems(const std::vector<std::string>& items, const char* conjunction,
+                        const TTextCatalogue& texts);
 
 // The text for `count` things in the language of `texts`, with the count put in its place.
 std::string CountedText(const TTextCatalogue& texts, const TPluralText& text, std::uint64_t count);

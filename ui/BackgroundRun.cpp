@@ -3,13 +3,16 @@
 
 #include "BackgroundRun.h"
 
+#include "ShownNames.h"
+
 #include <utility>
 
 namespace fourmend {
 
 TBackgroundRun::TBackgroundRun(const TWindowCommands& commands, const TRunOptions& options,
                                const TInterruption* interruption, TRunNotices notices)
-    : Commands(commands), Notices(std::move(notices)), Ticker([this] { Tick(); }),
+    : Commands(commands), SharedFolder(SharedFolderLength(commands.Selection())),
+      Notices(std::move(notices)), Ticker([this] { Tick(); }),
       Worker([this, options, interruption](std::stop_token cancel) {
           Work(std::move(cancel), options, interruption);
       }) {}
@@ -55,7 +58,10 @@ TRunProgress TBackgroundRun::Progress() const {
     if (index >= selection.size()) {
         return {};
     }
-    return {.Number = index + 1, .Count = selection.size(), .Path = selection[index]};
+    return {.Number = index + 1,
+            .Count = selection.size(),
+            .Path = selection[index],
+            .ShownPath = selection[index].substr(SharedFolder)};
 }
 
 void TBackgroundRun::WaitForEnd() {

@@ -19,13 +19,16 @@
 
 namespace fourmend {
 
-// The file a run works on: its number, counted from 1, of the selection's count, and its path.
-// While the folders of a selection are looked in, before any run, FilesFound says how many files
-// were found so far, and the rest is empty.
+// The file a run works on: its number, counted from 1, of the selection's count, its path, and
+// where it is as the progress box shows it: the path from the folder that all of the selection
+// is in, so that files of one name in different folders are told apart and a folder shared by
+// all takes no room. While the folders of a selection are looked in, before any run, FilesFound
+// says how many files were found so far, and the rest is empty.
 struct TRunProgress {
     std::size_t Number = 0;
     std::size_t Count = 0;
     std::string Path;
+    std::string ShownPath;
     std::optional<std::size_t> FilesFound;
 };
 
@@ -72,6 +75,8 @@ private:
     void StopTicking();
 
     const TWindowCommands& Commands;
+    // The bytes of each path that name the folder all of the selection is in.
+    std::size_t SharedFolder;
     TRunNotices Notices;
     std::atomic<std::size_t> CurrentIndex = 0;
     TRunResult Result;

@@ -4,6 +4,7 @@
 #include "WindowArguments.h"
 
 #include "ProgramInfo.h"
+#include "WrappedText.h"
 
 #include <string_view>
 
@@ -34,24 +35,30 @@ TWindowArguments ReadWindowArguments(int argc, const char* const* argv) {
     return arguments;
 }
 
-std::string WindowHelpText(const TTextCatalogue& texts) {
-    // The paragraph keeps its line ends in the text, so that each language wraps its own words.
-    return texts.Text("Usage: fourmend [OPTION]... [FILE|FOLDER]...") + "\n" +
-           texts.Text(ProgramDescription) + "\n\n" +
-           texts.Text("Opens the window. Files and folders given on the command line become the "
-                      "selection,\n"
-                      "as if they had been dropped onto the window: a folder stands for the AVI "
-                      "files in it\n"
-                      "and in its subfolders (names that end in .avi, in any letter case; links "
-                      "are not\n"
-                      "followed), the dates of the files are noted and the run button is "
-                      "enabled.") +
-           "\n\n" + texts.Text("Options:") + "\n" +
-           texts.Text("  -h, --help     print this help and exit") + "\n" +
-           texts.Text("      --version  print the version and exit") + "\n" +
-           texts.Text("  --             every argument after it is a file, even one that begins "
-                      "with -") +
-           "\n";
+std::string WindowHelpText(const TTextCatalogue& texts, const std::string& toolkitOptions) {
+    // Each paragraph is wrapped as the command line's help is, whatever line ends its text has.
+    const TTextCharset& charset = texts.Charset();
+    std::string text = texts.Text("Usage: fourmend [OPTION]... [FILE|FOLDER]...") + "\n" +
+                       HelpParagraph(texts.Text(ProgramDescription), charset) + "\n" +
+                       HelpParagraph(texts.Text("Opens the window. Files and folders given on the "
+                                                "command line become the selection,\n"
+                                                "as if they had been dropped onto the window: a "
+                                                "folder stands for the AVI files in it\n"
+                                                "and in its subfolders (names that end in .avi, "
+                                                "in any letter case; links are not\n"
+                                                "followed), the dates of the files are noted and "
+                                                "the run button is enabled."),
+                                     charset) +
+                       "\n" + texts.Text("Options:") + "\n" +
+                       HelpTable({{"-h, --help", texts.Text("print this help and exit")},
+                                  {"    --version", texts.Text("print the version and exit")},
+                                  {"--", texts.Text("every argument after it is a file, even one "
+                                                    "that begins with -")}},
+                                 charset);
+    if (!toolkitOptions.empty()) {
+        text += "\n" + HelpParagraph(toolkitOptions, charset);
+    }
+    return text;
 }
 
 std::string WindowVersionText(const TTextCatalogue& texts) {

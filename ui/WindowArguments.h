@@ -29,9 +29,9 @@ struct TWindowArguments {
 TWindowArguments ReadWindowArguments(int argc, const char* const* argv);
 
 // What `fourmend --help` and `fourmend --version` print, in the language of `texts` but for the
-// version's first line; a toolkit that takes options of its own adds a paragraph on them to the
-// help.
-std::string WindowHelpText(const TTextCatalogue& texts);
+// version's first line. The help's paragraphs are wrapped as the command line's are; a toolkit
+// that takes options of its own gives a paragraph on them, `toolkitOptions`, which ends the help.
+std::string WindowHelpText(const TTextCatalogue& texts, const std::string& toolkitOptions = {});
 std::string WindowVersionText(const TTextCatalogue& texts);
 
 } // namespace fourmend

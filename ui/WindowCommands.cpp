@@ -10,6 +10,7 @@
 #include "OutcomeText.h"
 #include "PrintableText.h"
 #include "Report.h"
+#include "ShownNames.h"
 
 #include <algorithm>
 #include <exception>
@@ -80,9 +81,10 @@ std::string FormatNote(const std::string& format, unsigned differences,
     if (format.empty()) {
         return {};
     }
-    std::string note = "; " + format;
+    std::string note = ListSeparator(texts) + format;
     if (differences != 0) {
-        note += "; " + FormatText(texts.Text("differs in %s"), {MismatchText(differences, texts)});
+        note += ListSeparator(texts) +
+                FormatText(texts.Text("differs in %s"), {MismatchText(differences, texts)});
     }
     return note;
 }
@@ -161,27 +163,32 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
         }
         text += line;
     };
+    // A name as the line shows it: without the folder when all are in one, and shortened in its
+    // middle where it is too long for the outcome after it to show without scrolling.
+    const auto shownName = [oneFolder, &texts](std::string_view path) {
+        return ShortenedName(oneFolder ? FileNameOf(path) : path, texts.Charset());
+    };
     // The problems come in the order the search met them, each after the files found before it.
     std::size_t nextProblem = 0;
     const auto addProblemsBefore = [&](std::size_t files) {
         for (; nextProblem < problems.size() && problems[nextProblem].FilesBefore <= files;
              ++nextProblem) {
             TWalkProblem named = problems[nextProblem];
-            if (oneFolder) {
-                named.Path = std::string(FileNameOf(problems[nextProblem].Path));
-            }
+            named.Path = shownName(named.Path);
             addLine(DescribeWalkProblem(named, wording, texts));
         }
     };
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         addProblemsBefore(i);
+        // The outcome names what it is given; the shown names live as long as its line is made.
         TFileOutcome named = outcomes[i];
-        if (oneFolder) {
-            named.Path = FileNameOf(named.Path);
-            // The earlier name of a repeat is one of the selection's, so in the same folder.
-            if (named.SameFileAs) {
-                named.SameFileAs = FileNameOf(*named.SameFileAs);
-            }
+        const std::string path = shownName(named.Path);
+        named.Path = path;
+        // The earlier name of a repeat is one of the selection's, so in the same folder.
+        std::string sameFileAs;
+        if (named.SameFileAs) {
+            sameFileAs = shownName(*named.SameFileAs);
+            named.SameFileAs = sameFileAs;
         }
         addLine(DescribeOutcome(named, wording, texts) +
                 (formats.empty() ? std::string() : FormatNote(formats[i], differences[i], texts)));

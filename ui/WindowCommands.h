@@ -49,12 +49,13 @@ struct TRunResult {
 // the command line's words ("b.avi: div3 -> DIV3"); a stopped run ends with the line of the file
 // it stopped at. Lines are joined by "\r\n", with none after the last; names are the platform's
 // bytes. A file is named by its name alone when all listed files lie in one folder, and by its
-// full path otherwise. A bare error number comes with the system's own words where `wording`
-// adds them, as in the command line's lines. When the files differ in what an editor compares to
-// join them, each line of a file whose header was read ends with its format, and the line of a
-// file that differs from the first with what differs. What the search of the selection's folders
-// could not look in, or skipped as a link, has a line among them where the search met it. The
-// lines are in the language of `texts`.
+// full path otherwise; a name longer than LongestDetailsName characters loses its middle
+// (ShortenedName), so that what follows it shows without scrolling. A bare error number comes with
+// the system's own words where `wording` adds them, as in the command line's lines. When the files
+// differ in what an editor compares to join them, each line of a file whose header was read ends
+// with its format, and the line of a file that differs from the first with what differs. What the
+// search of the selection's folders could not look in, or skipped as a link, has a line among them
+// where the search met it. The lines are in the language of `texts`.
 std::string DetailsText(const TRunResult& result, const TErrorWording& wording = {},
                         const TTextCatalogue& texts = TEnglishTexts());
 

@@ -45,6 +45,17 @@ std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& te
                       {std::to_string(progress.Number), std::to_string(progress.Count)});
 }
 
+std::string PercentText(const TRunProgress& progress, const TTextCatalogue& texts) {
+    if (progress.FilesFound || progress.Count == 0) {
+        return {};
+    }
+    // The bar counts the files done, not the one at hand.
+    const std::size_t percent = (progress.Number - 1) * 100 / progress.Count;
+    // Translators: the share of the files done, shown beside the progress bar ("67%"); German
+    // and French put a no-break space before the percent sign.
+    return FormatText(texts.Text("%s%%"), {std::to_string(percent)});
+}
+
 std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts) {
     if (waitingFiles == 0) {
         return ProgramName;

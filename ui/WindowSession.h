@@ -27,6 +27,10 @@ using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
 // The progress box's count line: "File N of M", or while folders are looked in "Looking in
 // folders... N files found", in the language of `texts`.
 std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts);
+// The share of the selection's files done, as the progress box shows it beside its bar: "67%",
+// the bar's value of its whole cut down to a whole percent, in the language of `texts`; empty
+// while folders are looked in.
+std::string PercentText(const TRunProgress& progress, const TTextCatalogue& texts);
 // The window's title, which says how many files handed over during a run wait to be the next
 // selection: "Next: 3 files - Fourmend", in the language of `texts`.
 std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts);

@@ -53,6 +53,24 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndPrintOnlyToStandardError) {
     }
 }
 
+// An option given without its value is named in the program's words, with the values it takes
+// where it has a choice of them; the parser's names for the value's type are never shown.
+TEST(CommandLine, AnOptionWithoutItsValueIsNamedWithTheValuesItTakes) {
+    TPosixFileServices services;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-m"}, "fourmend-cli: --mode requires a value: captured or new-compressed\n"},
+        {{"a.avi", "--mode"},
+         "fourmend-cli: --mode requires a value: captured or new-compressed\n"},
+        {{"a.avi", "--files-from"}, "fourmend-cli: --files-from requires a value\n"},
+    };
+    for (const auto& [arguments, start] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const auto result = Command(arguments, services);
+        EXPECT_EQ(result.ExitCode, 2);
+        EXPECT_EQ(result.Err, start + "Run 'fourmend-cli --help' for more information.\n");
+    }
+}
+
 // Files stand anywhere among the options, in the order given; an option's value is never a
 // file, and after "--" every argument is one.
 TEST(CommandLine, FilesMayStandAnywhereAmongTheOptions) {

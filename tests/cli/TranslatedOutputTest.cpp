@@ -227,6 +227,18 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
     result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"x.avi"});
     EXPECT_EQ(result.Out, "0 fichier a été traité correctement.\n"
                           "1 fichier n'était pas un fichier div3 valide.\n");
+
+    // French puts a no-break space before a semicolon and a colon, also where the program puts
+    // the parts together.
+    result =
+        Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"--list", "a.avi", "b.avi", "audio-first.avi"});
+    EXPECT_NE(result.Out.find("\u00a0; " + folder + "audio-first.avi par "), std::string::npos)
+        << result.Out;
+    result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"-m"});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_TRUE(result.Err.starts_with(
+        "fourmend-cli: --mode requiert une valeur\u00a0: captured ou new-compressed\n"))
+        << result.Err;
 }
 
 // The help in German and French keeps its layout: no line is wider than 79 characters, however

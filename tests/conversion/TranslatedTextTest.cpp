@@ -101,6 +101,9 @@ TEST(TranslatedText, TheCoresLinesTakeEveryWordFromTheCatalogue) {
     EXPECT_EQ(DescribeFormat(format, texts), "[352x288, [29.97 fps], video div3][, no audio]");
     EXPECT_EQ(DifferencesText(fdFrameSize | fdAudio, N_("and"), texts),
               "[frame size] [and] [audio format]");
+    EXPECT_EQ(DifferencesText(fdFrameSize | fdFrameRate | fdCompression, N_("or"), texts),
+              "[frame size][, ][frame rate] [or] [video compression]");
+    EXPECT_EQ(ListSeparator(texts), "[; ]");
     TJoinCheck check;
     check.Mismatches = {{1, fdFrameRate}};
     check.Differences = fdFrameRate;

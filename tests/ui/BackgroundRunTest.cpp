@@ -42,5 +42,33 @@ TEST(BackgroundRun, EveryRunEndsHoweverQuicklyItWorks) {
     }
 }
 
+// The progress box shows where a file is from the folder the whole selection is in, so that
+// two files of one name in different folders read apart.
+TEST(BackgroundRun, ProgressShowsTheFileFromTheFolderTheSelectionShares) {
+    struct TCase {
+        std::vector<std::string> Selection;
+        std::string LastShown;
+    };
+    const std::vector<TCase> cases = {
+        {{"/rec/r001.avi", "/rec/r002.avi"}, "r002.avi"},
+        {{"/rec/s1/r001.avi", "/rec/s2/w1/r001.avi"}, "s2/w1/r001.avi"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.LastShown);
+        TMemoryFileServices files;
+        for (const auto& path : c.Selection) {
+            files.AddFile(path, AviBytes("div3"));
+        }
+        TWindowCommands commands(files, English);
+        commands.ConfirmSelection(c.Selection);
+        TBackgroundRun run(commands, {}, nullptr, {.ProgressChanged = [] {}, .Finished = [] {}});
+        run.TakeResult();
+        const TRunProgress last = run.Progress();
+        EXPECT_EQ(last.Number, 2u);
+        EXPECT_EQ(last.Path, c.Selection.back());
+        EXPECT_EQ(last.ShownPath, c.LastShown);
+    }
+}
+
 } // namespace
 } // namespace fourmend

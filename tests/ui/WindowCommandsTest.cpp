@@ -38,6 +38,9 @@ struct TDetailsCase {
     std::string Details;
 };
 
+// A path of 260 characters.
+const std::string LongPath = "/rec/" + std::string(227, 'x') + "/season 2/recording r001.avi";
+
 TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
     const std::vector<TDetailsCase> cases = {
         {"one folder: names alone, in the order dealt with",
@@ -65,11 +68,18 @@ TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
          {Rewritten("/rec/x\ny.avi")},
          "x\\x0Ay.avi: div3 -> DIV3"},
         {"no file dealt with", {}, ""},
+        // Windows' longest path: the outcome must show without scrolling.
+        {"a long path loses its middle, keeping its start and the file's name",
+         {Rewritten(LongPath.c_str()), Skipped("/rec/a.avi")},
+         "/rec/" + std::string(10, 'x') +
+             "...xx/season 2/recording r001.avi: div3 -> DIV3\r\n"
+             "/rec/a.avi: read-only, skipped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         EXPECT_EQ(DetailsText(TRunResult{.Outcomes = c.Outcomes}), c.Details);
     }
+    ASSERT_EQ(LongPath.size(), 260u);
 }
 
 // The details read as fourmend-cli -v does: a bare error number with the system's own words.
@@ -136,6 +146,25 @@ TEST(WindowCommands, FilesThatMayNotJoinAreToldAfterTheReport) {
             EXPECT_TRUE(result.Details.ends_with("; differs in " + c.Differs)) << result.Details;
         }
     }
+
+    // The separators between a line's parts are the language's, as French has " ; ".
+    class TBracketedTexts final : public TTextCatalogue {
+    public:
+        std::string Text(const char* english) const override {
+            return "[" + std::string(english) + "]";
+        }
+        std::string Plural(const char* english, const char*, std::uint64_t) const override {
+            return Text(english);
+        }
+    } bracketed;
+    TMemoryFileServices files;
+    files.AddFile("/rec/a.avi", AviBytesShaped("div3", video, noAudio));
+    files.AddFile("/rec/b.avi", AviBytesShaped("div3", video, audio));
+    TWindowCommands commands(files, bracketed);
+    commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
+    const std::string details = commands.Run({}).Details;
+    EXPECT_NE(details.find("b.avi: div3 -> DIV3[; ]["), std::string::npos) << details;
+    EXPECT_TRUE(details.ends_with("[; ][differs in [audio format]]")) << details;
 }
 
 // Files whose header was not read (not AVI, read-only and left alone) are not compared; the

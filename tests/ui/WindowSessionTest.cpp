@@ -211,6 +211,25 @@ protected:
     TFakeToolkit Toolkit;
 };
 
+// The bar's share counts the files done, not the one at hand, as the bar itself does.
+TEST(PercentText, CountsTheFilesDone) {
+    struct TCase {
+        TRunProgress Progress;
+        std::string Shown;
+    };
+    const std::vector<TCase> cases = {
+        {{.Number = 1, .Count = 3}, "0%"},
+        {{.Number = 3, .Count = 3}, "66%"},
+        {{.Number = 200, .Count = 200}, "99%"},
+        {{.FilesFound = 12}, ""},
+        {{}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        EXPECT_EQ(PercentText(c.Progress, English), c.Shown);
+    }
+}
+
 TEST_F(WindowSessionTest, RunsToTheReport) {
     const auto paths = Files(3);
     TWindowSession session(Toolkit, Toolkit, Slowed);

@@ -22,10 +22,9 @@ int main(int argc, char* argv[]) {
     // Help and version are answered before the toolkit starts, so that they need no display.
     const TWindowArguments asked = fourmend::ReadWindowArguments(argc, argv);
     if (asked.Request == TWindowArguments::wrHelp) {
-        std::cout << fourmend::WindowHelpText(texts) << "\n"
-                  << texts.Text("The window also takes the options of Qt, such as -platform and "
-                                "-style.")
-                  << "\n";
+        std::cout << fourmend::WindowHelpText(
+            texts, texts.Text("The window also takes the options of Qt, such as -platform and "
+                              "-style."));
         return 0;
     }
     if (asked.Request == TWindowArguments::wrVersion) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <limits>
 
 namespace fourmend {
@@ -18,6 +19,22 @@ namespace {
 // Wide enough for a recording's usual name; longer names lose their middle, so that the dialog
 // keeps its size while the names change under it.
 constexpr int NameWidth = 300;
+
+// `shownPath` in `width` pixels of `metrics`: whole when it fits; else its folders lose their
+// middle, so that the file's name stays whole, and a name wider than that loses its own middle.
+QString FittedPath(const QString& shownPath, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(shownPath) <= width) {
+        return shownPath;
+    }
+    const QString name = QFileInfo(shownPath).fileName();
+    const QString folder = shownPath.left(shownPath.size() - name.size());
+    const int nameWidth = metrics.horizontalAdvance(name);
+    const int folderWidth = width - nameWidth;
+    if (folder.isEmpty() || folderWidth < metrics.horizontalAdvance(QStringLiteral("\u2026/"))) {
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    }
+    return metrics.elidedText(folder, Qt::ElideMiddle, folderWidth) + name;
+}
 
 } // namespace
 
@@ -38,6 +55,9 @@ TRunProgressDialog::TRunProgressDialog(QWidget* parent, const TTextCatalogue& te
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(NameWidth);
     setLabel(label);
+    // The bar's percent in the language's way ("67 %" in German and French), set as it goes.
+    auto* bar = new QProgressBar(this);
+    setBar(bar);
     // The window decides when the dialog shows, not the dialog's guess at how long the run
     // takes from its first steps.
     setMinimumDuration(std::numeric_limits<int>::max());
@@ -60,9 +80,10 @@ void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
     setMaximum(static_cast<int>(progress.Count));
     // The bar counts the files done; the text names the one at hand.
     setValue(static_cast<int>(progress.Number - 1));
-    const QString name = QFile::decodeName(QByteArray::fromStdString(progress.Path));
-    const QString shown =
-        fontMetrics().elidedText(QFileInfo(name).fileName(), Qt::ElideMiddle, NameWidth);
+    // Qt's own placeholders begin with '%' too; a percent text has none of them.
+    findChild<QProgressBar*>()->setFormat(QString::fromStdString(PercentText(progress, Texts)));
+    const QString shown = FittedPath(
+        QFile::decodeName(QByteArray::fromStdString(progress.ShownPath)), fontMetrics(), NameWidth);
     setLabelText(QString::fromStdString(FileCountText(progress, Texts)) + QLatin1Char('\n') +
                  shown);
 }

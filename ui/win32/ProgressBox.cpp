@@ -3,7 +3,6 @@
 
 #include "ProgressBox.h"
 
-#include "FileNames.h"
 #include "ProgramInfo.h"
 #include "Resources.h"
 #include "WideText.h"
@@ -50,6 +49,7 @@ void TProgressBox::ShowProgress(const TRunProgress& progress) {
         }
         SetDlgItemTextW(Box, IDC_PROGRESS_COUNT,
                         WideShowingInvalid(FileCountText(progress, Texts)).c_str());
+        SetDlgItemTextW(Box, IDC_PROGRESS_PERCENT, L"");
         return;
     }
     if (progress.Count == 0) {
@@ -60,7 +60,10 @@ void TProgressBox::ShowProgress(const TRunProgress& progress) {
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Number - 1), 0);
     SetDlgItemTextW(Box, IDC_PROGRESS_COUNT,
                     WideShowingInvalid(FileCountText(progress, Texts)).c_str());
-    SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(FileNameOf(progress.Path)).c_str());
+    SetDlgItemTextW(Box, IDC_PROGRESS_PERCENT,
+                    WideShowingInvalid(PercentText(progress, Texts)).c_str());
+    // The name's control keeps what follows the last backslash whole and shortens the folders.
+    SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(progress.ShownPath).c_str());
     Taskbar.Show(progress.Number - 1, progress.Count);
 }
 

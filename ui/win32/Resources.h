@@ -16,8 +16,10 @@
 #define IDC_REPORT_DETAILS_BUTTON 202
 #define IDC_REPORT_DETAILS 203
 
-// The progress box of a long run: the file's number, its name, the bar and Cancel (IDCANCEL).
+// The progress box of a long run: the file's number, its name, the bar, the bar's percent and
+// Cancel (IDCANCEL).
 #define IDD_PROGRESS_BOX 300
 #define IDC_PROGRESS_COUNT 301
 #define IDC_PROGRESS_NAME 302
 #define IDC_PROGRESS_BAR 303
+#define IDC_PROGRESS_PERCENT 304

@@ -13,6 +13,7 @@
 #include "WindowArguments.h"
 #include "WindowCommands.h"
 #include "WindowSession.h"
+#include "WrappedText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -148,6 +149,9 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
     }
     const TMoCatalogue german(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, "de"));
     EXPECT_EQ(FileCountText({.Number = 2, .Count = 5, .Path = "a.avi"}, german), "Datei 2 von 5");
+    EXPECT_EQ(PercentText({.Number = 3, .Count = 3}, german), "66\u00a0%");
+    const TMoCatalogue french(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, "fr"));
+    EXPECT_EQ(PercentText({.Number = 3, .Count = 3}, french), "66\u00a0%");
     EXPECT_EQ(FileCountText({.FilesFound = 1}, german),
               "Ordner werden durchsucht... 1 Datei gefunden");
     EXPECT_EQ(FileCountText({.FilesFound = 12}, german),
@@ -159,9 +163,8 @@ TEST(WindowCounts, TakeTheLanguagesPluralForms) {
 // locale (where LANGUAGE does not count), in an English locale and with no locale set at all.
 TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
     const TEnglishTexts english;
-    const std::string englishHelp =
-        WindowHelpText(english) +
-        "\nThe window also takes the options of Qt, such as -platform and -style.\n";
+    const std::string englishHelp = WindowHelpText(
+        english, "The window also takes the options of Qt, such as -platform and -style.");
     ASSERT_TRUE(englishHelp.starts_with("Usage: fourmend [OPTION]... [FILE|FOLDER]...\n"));
     struct TCase {
         std::vector<std::string> Environment;
@@ -184,16 +187,19 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
         command.insert(command.end(), {FOURMEND_WINDOW_PATH, "--help"});
         const testing::TProcessResult result = testing::RunProcess(command);
         EXPECT_EQ(result.ExitCode, 0);
+        // Wrapped as the command line's help is, by the language's characters.
+        std::istringstream lines(result.Out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(ShownCharacters(line, Utf8Charset), HelpWidth) << line;
+        }
         if (c.Language.empty()) {
             EXPECT_EQ(result.Out, englishHelp);
             continue;
         }
         const TMoCatalogue texts(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, c.Language));
         EXPECT_EQ(result.Out,
-                  WindowHelpText(texts) + "\n" +
-                      texts.Text("The window also takes the options of Qt, such as -platform and "
-                                 "-style.") +
-                      "\n");
+                  WindowHelpText(texts, texts.Text("The window also takes the options of Qt, such "
+                                                   "as -platform and -style.")));
         EXPECT_NE(result.Out, englishHelp);
     }
 }
