@@ -221,8 +221,9 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
 
     result = Run(german, {"--mode", "neu"});
     EXPECT_EQ(result.ExitCode, 2);
-    EXPECT_EQ(result.Err, "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
-                          "„fourmend-cli --help“ liefert weitere Informationen.\n");
+    EXPECT_EQ(result.Err,
+              "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
+              "„fourmend-cli --help“ liefert weitere Informationen.\n");
 
     result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"x.avi"});
     EXPECT_EQ(result.Out, "0 fichier a été traité correctement.\n"
@@ -307,9 +308,10 @@ TEST_F(TranslatedOutputTest, ALocaleOfOneByteACharacterGetsEveryLineInItsSet) {
                               "gefunden\n");
 
     result = Run(latin1, {"--mode", "neu"});
-    EXPECT_EQ(result.Err, "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
-                          "\xbb"
-                          "fourmend-cli --help\xab liefert weitere Informationen.\n");
+    EXPECT_EQ(result.Err,
+              "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
+              "\xbb"
+              "fourmend-cli --help\xab liefert weitere Informationen.\n");
 
     for (const char* language : {"LANGUAGE=de", "LANGUAGE=fr"}) {
         SCOPED_TRACE(language);
