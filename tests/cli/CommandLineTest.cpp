@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "CommandInProcess.h"
+#include "CountdownInterruption.h"
 #include "FaultyFileServices.h"
 #include "OutcomeText.h"
 #include "PosixFileServices.h"
@@ -284,18 +285,6 @@ TEST(CommandLine, TheFileThatDiffersFromMostIsTheOneNamed) {
                               small + " (the reference)\n" + e + ": " + large + " (frame size)\n");
 }
 
-// Stops once asked `after` times, as a Ctrl-C between two files does.
-class TStopAfter final : public TInterruption {
-public:
-    explicit TStopAfter(int after) : Left(after) {}
-    std::optional<int> Requested() const override {
-        return Left-- > 0 ? std::nullopt : std::optional<int>(2);
-    }
-
-private:
-    mutable int Left;
-};
-
 // Two rates that differ but round alike print exactly, in --list and after a run; --list still
 // writes a file's line at once where its rate cannot round as another's does, and a line that
 // waited for the rest is written when a signal stops the listing.
@@ -325,7 +314,7 @@ TEST(CommandLine, RatesThatRoundAlikePrintExactly) {
                                      format("29.97") + " (frame rate)\n"))
         << result.Out;
 
-    const TStopAfter interruption(1);
+    const TCountdownInterruption interruption(1);
     result = Command({"--list", ntsc, decimal}, services, &interruption);
     EXPECT_EQ(result.ExitCode, 130);
     // The run before made the file DIV3.

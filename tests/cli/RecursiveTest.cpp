@@ -6,6 +6,7 @@
 
 #include "CommandInProcess.h"
 #include "CommandLine.h"
+#include "CountdownInterruption.h"
 #include "FaultyFileServices.h"
 #include "PermissionBound.h"
 #include "PosixFileServices.h"
@@ -229,25 +230,13 @@ TEST_F(RecursiveTest, ANameSwappedAfterTheWalkSawItIsLeftAlone) {
     }
 }
 
-// Stops once asked `after` times, as a Ctrl-C in the middle of the walk does.
-class TStopAfter final : public TInterruption {
-public:
-    explicit TStopAfter(int after) : Left(after) {}
-    std::optional<int> Requested() const override {
-        return Left-- > 0 ? std::nullopt : std::optional<int>(2);
-    }
-
-private:
-    mutable int Left;
-};
-
 TEST_F(RecursiveTest, AnInterruptionDuringTheWalkStopsItWithNothingChanged) {
     const std::string top = Dir.File("top");
     Avi("top/a.avi");
     Avi("top/sub/b.avi");
     for (const int asked : {0, 1, 2}) {
         SCOPED_TRACE(asked);
-        const TStopAfter interruption(asked);
+        const TCountdownInterruption interruption(asked);
         const int descriptors = OpenDescriptorCount();
 
         const auto result = Command({"-v", "-R", top}, Services, &interruption);

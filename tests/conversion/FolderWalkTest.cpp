@@ -8,6 +8,7 @@
 #include "FolderWalk.h"
 #include "AviBytes.h"
 #include "BatchRun.h"
+#include "CountdownInterruption.h"
 #include "MemoryFileServices.h"
 #include "NamedFileCode.h"
 #include "OutcomeText.h"
@@ -46,18 +47,6 @@ std::vector<std::string> ProblemLines(const TExpandedSelection& expanded) {
 TExpandedSelection Expand(TFileServices& services, const std::vector<std::string>& named) {
     return ExpandFolders(named, TFolderWalkContext{.Services = services});
 }
-
-// Interrupts once asked `after` times.
-class TCountdownInterruption final : public TInterruption {
-public:
-    explicit TCountdownInterruption(int after) : Left(after) {}
-    std::optional<int> Requested() const override {
-        return Left-- > 0 ? std::nullopt : std::optional<int>(2);
-    }
-
-private:
-    mutable int Left;
-};
 
 struct TOrderCase {
     const char* Platform;
