@@ -44,7 +44,7 @@ expect "German usage error" "$said" \
     "„fourmend-cli --help“ liefert weitere Informationen."
 said=$(run de_DE.UTF-8 /?)
 expect "German help" "$said" "Aufruf: fourmend-cli [-m MODUS] [-k] [-r] [-v] [-R] DATEI..." \
-    "  --list-encoding KODIERUNG  liest eine LISTE ohne Bytereihenfolge-Markierung"
+    "  --list-encoding KODIERUNG  eine LISTE ohne Bytereihenfolge-Markierung in"
 
 said=$(run fr_FR.UTF-8 "${files[@]}")
 expect French "$said" "1 fichier a été traité correctement." \

@@ -759,7 +759,7 @@ TEST_F(InstallerTest, ShowsItsPagesAndWritesTheVerbInTheUsersLanguage) {
     const TLanguage languages[] = {
         {"", L"Setup will guide you through the installation of Fourmend", L"&Next >",
          L"Open in Fourmend"},
-        {"de", L"Dieser Assistent begleitet Sie durch die Installation von Fourmend", L"&Weiter >",
+        {"de", L"Dieser Assistent f\u00fchrt Sie durch die Installation von Fourmend", L"&Weiter >",
          L"In Fourmend \u00f6ffnen"},
         {"fr", L"Cet assistant va vous guider tout au long de l'installation de Fourmend",
          L"&Suivant >", L"Ouvrir dans Fourmend"},
