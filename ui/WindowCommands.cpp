@@ -23,11 +23,22 @@ namespace {
 // The caption of the report box's button that shows the details, on both windows.
 constexpr const char* DetailsButtonCaption = N_("Show Details...");
 
-// That button's caption as a sentence of the report names it ("see Show Details...").
+// That button's caption as a sentence of the report names it ("see Show Details..."). A
+// language that quotes the name keeps it on one line: its spaces become no-break spaces, so
+// that a line never ends inside the quotation marks.
 std::string DetailsButtonNamed(const TTextCatalogue& texts) {
     // Translators: a button's caption named in a sentence, in the quotation marks the language
     // puts around it (English puts none).
-    return FormatText(texts.Text("%s"), {texts.Text(DetailsButtonCaption)});
+    const std::string format = texts.Text("%s");
+    std::string caption = texts.Text(DetailsButtonCaption);
+    if (format != "%s") {
+        std::string joined;
+        for (const char c : caption) {
+            joined += c == ' ' ? std::string("\u00a0") : std::string(1, c);
+        }
+        caption = std::move(joined);
+    }
+    return FormatText(format, {caption});
 }
 
 // Stops a run or a search of folders for a signal, as the command line's runs stop, or for the

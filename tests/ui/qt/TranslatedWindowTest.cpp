@@ -205,7 +205,8 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
 }
 
 // A sentence of the report names the details button in the language's quotation marks, so that
-// German reads "siehe „Details einblenden...“" and not as a sentence broken off.
+// German reads "siehe „Details einblenden...“" and not as a sentence broken off; the name's
+// spaces do not break, so that no line ends inside the quotation marks.
 TEST(WindowReport, NamesTheDetailsButtonInTheLanguagesQuotationMarks) {
     const TMoCatalogue german(BuiltCatalogue(FOURMEND_LOCALE_FOLDER, "de"));
     ASSERT_TRUE(german.Readable());
@@ -218,7 +219,7 @@ TEST(WindowReport, NamesTheDetailsButtonInTheLanguagesQuotationMarks) {
     const std::string report = commands.Run({}).Report;
     EXPECT_TRUE(report.ends_with("1 Datei weicht von a.avi in Bildgröße ab und lässt sich "
                                  "womöglich nicht mit den anderen zusammenfügen: siehe "
-                                 "„Details einblenden...“\r\n"))
+                                 "„Details\u00a0einblenden...“\r\n"))
         << report;
 }
 
