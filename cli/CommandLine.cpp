@@ -193,7 +193,7 @@ std::string JoinWarningLines(const TFilesSeen& seen, const TTextCatalogue& texts
     }
     const std::vector<std::string> formats = DescribeComparedFormats(files, texts);
     const auto formatLine = [&seen, &formats, &texts](std::size_t index) {
-        return seen.PrintedName(index, texts.Charset()) + ": " + formats[index];
+        return NamedText(seen.PrintedName(index, texts.Charset()), formats[index], texts);
     };
     // Translators: ends the sentence "N files differ from NAME in ... and may not join: see ...".
     const std::string below = texts.Text("below.");

@@ -115,7 +115,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         }
         break;
     }
-    return PrintableText(outcome.Path, texts.Charset()) + ": " + what;
+    return NamedText(PrintableText(outcome.Path, texts.Charset()), what, texts);
 }
 
 std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
@@ -123,14 +123,16 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
                                                  const TTextCatalogue& texts) {
     std::vector<std::string> lines;
     if (outcome.DateError) {
-        lines.push_back(
-            PrintableText(outcome.Path, texts.Charset()) + ": " +
-            WithError(texts, N_("could not keep its date: %s"), *outcome.DateError, wording));
+        lines.push_back(NamedText(
+            PrintableText(outcome.Path, texts.Charset()),
+            WithError(texts, N_("could not keep its date: %s"), *outcome.DateError, wording),
+            texts));
     }
     if (outcome.AttributeError) {
-        lines.push_back(PrintableText(outcome.Path, texts.Charset()) + ": " +
-                        WithError(texts, N_("could not be made read-only again: %s"),
-                                  *outcome.AttributeError, wording));
+        lines.push_back(NamedText(PrintableText(outcome.Path, texts.Charset()),
+                                  WithError(texts, N_("could not be made read-only again: %s"),
+                                            *outcome.AttributeError, wording),
+                                  texts));
     }
     return lines;
 }
@@ -156,7 +158,7 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = WithError(texts, N_("cannot read: %s"), *reading.Error, wording);
         break;
     }
-    return PrintableText(path, texts.Charset()) + ": " + what;
+    return NamedText(PrintableText(path, texts.Charset()), what, texts);
 }
 
 std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording,
@@ -175,7 +177,7 @@ std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording
         what = texts.Text("folder changed while being looked in, skipped");
         break;
     }
-    return PrintableText(problem.Path, texts.Charset()) + ": " + what;
+    return NamedText(PrintableText(problem.Path, texts.Charset()), what, texts);
 }
 
 } // namespace fourmend

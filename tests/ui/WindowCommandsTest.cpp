@@ -188,7 +188,7 @@ TEST(WindowCommands, FilesThatMayNotJoinAreToldAfterTheReport) {
     TWindowCommands commands(files, bracketed);
     commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
     const std::string details = commands.Run({}).Details;
-    EXPECT_NE(details.find("b.avi: div3 -> DIV3[; ]["), std::string::npos) << details;
+    EXPECT_NE(details.find("b.avi[: ]div3 -> DIV3[; ]["), std::string::npos) << details;
     EXPECT_TRUE(details.ends_with("[; ][differs in [audio format]]")) << details;
 }
 
