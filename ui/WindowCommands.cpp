@@ -181,9 +181,10 @@ TDetailsTexts DetailsTexts(const TRunResult& result, const TErrorWording& wordin
     const auto addProblemsBefore = [&](std::size_t files) {
         for (; nextProblem < problems.size() && problems[nextProblem].FilesBefore <= files;
              ++nextProblem) {
-            TWalkProblem named = problems[nextProblem];
-            const std::string shown = shownName(named.Path);
-            named.Path = wholeName(named.Path);
+            const TWalkProblem& problem = problems[nextProblem];
+            TWalkProblem named = problem;
+            const std::string shown = shownName(problem.Path);
+            named.Path = wholeName(problem.Path);
             const std::string whole = DescribeWalkProblem(named, wording, texts);
             if (shown == named.Path) {
                 addLine(whole, nullptr);
