@@ -386,7 +386,10 @@ std::variant<bool, int> SelectFiles(TRequest& request, std::ostream& out, std::o
     progress.Wipe();
     bool allLookedIn = true;
     for (const TWalkProblem& problem : expanded.Problems) {
-        const std::string line = DescribeWalkProblem(problem, console.ErrorWording, texts);
+        // A line of --list starts with "name: " in every language.
+        const std::string line = DescribeWalkProblem(problem, console.ErrorWording, texts,
+                                                     request.List ? TNameSeparator::nsListing
+                                                                  : TNameSeparator::nsTranslated);
         if (problem.Kind != TWalkProblemKind::wpLinkSkipped) {
             allLookedIn = false;
             err << CommandName << ": " << line << '\n';

@@ -9,6 +9,9 @@ namespace fourmend {
 
 namespace {
 
+// What follows a name in the lines of --list, in every language (TNameSeparator::nsListing).
+constexpr const char* ListedNameSeparator = ": ";
+
 // Where the code lies, said only when the header put it elsewhere than the usual layout does.
 std::string AtOffset(const std::optional<std::uint64_t>& offset, const TTextCatalogue& texts) {
     if (!offset || *offset == HandlerCodeOffset) {
@@ -158,11 +161,11 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = WithError(texts, N_("cannot read: %s"), *reading.Error, wording);
         break;
     }
-    return NamedText(PrintableText(path, texts.Charset()), what, texts);
+    return PrintableText(path, texts.Charset()) + ListedNameSeparator + what;
 }
 
 std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording,
-                                const TTextCatalogue& texts) {
+                                const TTextCatalogue& texts, TNameSeparator separator) {
     using enum TWalkProblemKind;
     std::string what;
     switch (problem.Kind) {
@@ -177,7 +180,9 @@ std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording
         what = texts.Text("folder changed while being looked in, skipped");
         break;
     }
-    return NamedText(PrintableText(problem.Path, texts.Charset()), what, texts);
+    const std::string name = PrintableText(problem.Path, texts.Charset());
+    return separator == TNameSeparator::nsListing ? name + ListedNameSeparator + what
+                                                  : NamedText(name, what, texts);
 }
 
 } // namespace fourmend
