@@ -193,7 +193,7 @@ std::string JoinWarningLines(const TFilesSeen& seen, const TTextCatalogue& texts
     }
     const std::vector<std::string> formats = DescribeComparedFormats(files, texts);
     const auto formatLine = [&seen, &formats, &texts](std::size_t index) {
-        return seen.PrintedName(index, texts.Charset()) + ": " + formats[index];
+        return NamedText(seen.PrintedName(index, texts.Charset()), formats[index], texts);
     };
     // Translators: ends the sentence "N files differ from NAME in ... and may not join: see ...".
     const std::string below = texts.Text("below.");
@@ -386,7 +386,10 @@ std::variant<bool, int> SelectFiles(TRequest& request, std::ostream& out, std::o
     progress.Wipe();
     bool allLookedIn = true;
     for (const TWalkProblem& problem : expanded.Problems) {
-        const std::string line = DescribeWalkProblem(problem, console.ErrorWording, texts);
+        // A line of --list starts with "name: " in every language.
+        const std::string line = DescribeWalkProblem(problem, console.ErrorWording, texts,
+                                                     request.List ? TNameSeparator::nsListing
+                                                                  : TNameSeparator::nsTranslated);
         if (problem.Kind != TWalkProblemKind::wpLinkSkipped) {
             allLookedIn = false;
             err << CommandName << ": " << line << '\n';

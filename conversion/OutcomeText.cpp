@@ -9,6 +9,9 @@ namespace fourmend {
 
 namespace {
 
+// What follows a name in the lines of --list, in every language (TNameSeparator::nsListing).
+constexpr const char* ListedNameSeparator = ": ";
+
 // Where the code lies, said only when the header put it elsewhere than the usual layout does.
 std::string AtOffset(const std::optional<std::uint64_t>& offset, const TTextCatalogue& texts) {
     if (!offset || *offset == HandlerCodeOffset) {
@@ -115,7 +118,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         }
         break;
     }
-    return PrintableText(outcome.Path, texts.Charset()) + ": " + what;
+    return NamedText(PrintableText(outcome.Path, texts.Charset()), what, texts);
 }
 
 std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
@@ -123,14 +126,16 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
                                                  const TTextCatalogue& texts) {
     std::vector<std::string> lines;
     if (outcome.DateError) {
-        lines.push_back(
-            PrintableText(outcome.Path, texts.Charset()) + ": " +
-            WithError(texts, N_("could not keep its date: %s"), *outcome.DateError, wording));
+        lines.push_back(NamedText(
+            PrintableText(outcome.Path, texts.Charset()),
+            WithError(texts, N_("could not keep its date: %s"), *outcome.DateError, wording),
+            texts));
     }
     if (outcome.AttributeError) {
-        lines.push_back(PrintableText(outcome.Path, texts.Charset()) + ": " +
-                        WithError(texts, N_("could not be made read-only again: %s"),
-                                  *outcome.AttributeError, wording));
+        lines.push_back(NamedText(PrintableText(outcome.Path, texts.Charset()),
+                                  WithError(texts, N_("could not be made read-only again: %s"),
+                                            *outcome.AttributeError, wording),
+                                  texts));
     }
     return lines;
 }
@@ -156,11 +161,11 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = WithError(texts, N_("cannot read: %s"), *reading.Error, wording);
         break;
     }
-    return PrintableText(path, texts.Charset()) + ": " + what;
+    return PrintableText(path, texts.Charset()) + ListedNameSeparator + what;
 }
 
 std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording,
-                                const TTextCatalogue& texts) {
+                                const TTextCatalogue& texts, TNameSeparator separator) {
     using enum TWalkProblemKind;
     std::string what;
     switch (problem.Kind) {
@@ -175,7 +180,9 @@ std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording
         what = texts.Text("folder changed while being looked in, skipped");
         break;
     }
-    return PrintableText(problem.Path, texts.Charset()) + ": " + what;
+    const std::string name = PrintableText(problem.Path, texts.Charset());
+    return separator == TNameSeparator::nsListing ? name + ListedNameSeparator + what
+                                                  : NamedText(name, what, texts);
 }
 
 } // namespace fourmend

@@ -35,13 +35,20 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
                                                  const TErrorWording& wording = {},
                                                  const TTextCatalogue& texts = TEnglishTexts());
 
-// One line, without line end, saying which code a file carries or why none could be read.
+// What joins a name and what follows it in a line: the language's colon (French puts a no-break
+// space before it), or in the lines of --list ": " in every language, as a script reads a
+// listed file's code from the line's start, "name: CODE".
+enum class TNameSeparator { nsTranslated, nsListing };
+
+// One line of --list, without line end, saying which code a file carries or why none could be
+// read; the name is followed by ": " in every language (TNameSeparator::nsListing).
 std::string DescribeReading(const std::string& path, const TCodeReading& reading,
                             const TErrorWording& wording = {},
                             const TTextCatalogue& texts = TEnglishTexts());
 
 // One line, without line end, saying what kept a folder walk from a part of a folder.
 std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording = {},
-                                const TTextCatalogue& texts = TEnglishTexts());
+                                const TTextCatalogue& texts = TEnglishTexts(),
+                                TNameSeparator separator = TNameSeparator::nsTranslated);
 
 } // namespace fourmend

@@ -34,6 +34,15 @@ std::string ListSeparator(const TTextCatalogue& texts) {
     return texts.Text("; ");
 }
 
+std::string NamedText(std::string_view name, std::string_view text, const TTextCatalogue& texts) {
+    std::string named(name);
+    // Translators: between a file's or a folder's name and what is said of it, as in "b.avi: div3
+    // -> DIV3" or "b.avi: 640x480, 25 fps, ..."; French puts a no-break space before the colon.
+    named += texts.Text(": ");
+    named += text;
+    return named;
+}
+
 std::string ListedItems(const std::vector<std::string>& items, const char* conjunction,
                         const TTextCatalogue& texts) {
     std::string text;

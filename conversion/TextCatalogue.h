@@ -65,6 +65,11 @@ constexpr TPluralText NP_(const char* english, const char* englishPlural) {
 // the semicolon.
 std::string ListSeparator(const TTextCatalogue& texts);
 
+// A name and what is said of it, joined as one line of the details or of the command line says
+// them ("b.avi: div3 -> DIV3"), in the language of `texts`: French puts a no-break space before
+// the colon.
+std::string NamedText(std::string_view name, std::string_view text, const TTextCatalogue& texts);
+
 // The items as a list in the language of `texts`: "a", "a or b", "a, b or c", with `conjunction`
 // ("or", "and", marked with N_) before the last.
 std::string ListedItems(const std::vector<std::string>& items, const char* conjunction,

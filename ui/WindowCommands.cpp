@@ -149,8 +149,8 @@ std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkPr
 
 } // namespace
 
-std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
-                        const TTextCatalogue& texts) {
+TDetailsTexts DetailsTexts(const TRunResult& result, const TErrorWording& wording,
+                           const TTextCatalogue& texts) {
     const std::vector<TFileOutcome>& outcomes = result.Outcomes;
     const std::vector<TWalkProblem>& problems = result.WalkProblems;
     const bool oneFolder = NamesAlone(result);
@@ -167,46 +167,79 @@ std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
             differences[mismatch.Index] = mismatch.Differences;
         }
     }
-    std::string text;
-    const auto addLine = [&text](const std::string& line) {
-        if (!text.empty()) {
-            text += "\r\n";
+    TDetailsTexts details;
+    // Adds a line to both texts: `whole` names the files whole, `shown`, when there is one, with
+    // a name shortened.
+    const auto addLine = [&details](const std::string& whole, const std::string* shown) {
+        if (!details.Whole.empty() || !details.Shown.empty()) {
+            details.Whole += "\r\n";
+            details.Shown += "\r\n";
         }
-        text += line;
+        details.Whole += whole;
+        details.Shown += shown != nullptr ? *shown : whole;
     };
-    // A name as the line shows it: without the folder when all are in one, and shortened in its
-    // middle where it is too long for the outcome after it to show without scrolling.
-    const auto shownName = [oneFolder, &texts](std::string_view path) {
-        return ShortenedName(oneFolder ? FileNameOf(path) : path, texts.Charset());
+    // A name as the line shows it: without the folder when all are in one.
+    const auto wholeName = [oneFolder](std::string_view path) {
+        return oneFolder ? FileNameOf(path) : path;
+    };
+    // The same, shortened in its middle where it is too long for the outcome after it to show
+    // without scrolling.
+    const auto shownName = [&wholeName, &texts](std::string_view path) {
+        return ShortenedName(wholeName(path), texts.Charset());
     };
     // The problems come in the order the search met them, each after the files found before it.
     std::size_t nextProblem = 0;
     const auto addProblemsBefore = [&](std::size_t files) {
         for (; nextProblem < problems.size() && problems[nextProblem].FilesBefore <= files;
              ++nextProblem) {
-            TWalkProblem named = problems[nextProblem];
-            named.Path = shownName(named.Path);
-            addLine(DescribeWalkProblem(named, wording, texts));
+            const TWalkProblem& problem = problems[nextProblem];
+            TWalkProblem named = problem;
+            const std::string shown = shownName(problem.Path);
+            named.Path = wholeName(problem.Path);
+            const std::string whole = DescribeWalkProblem(named, wording, texts);
+            if (shown == named.Path) {
+                addLine(whole, nullptr);
+                continue;
+            }
+            named.Path = shown;
+            const std::string shownLine = DescribeWalkProblem(named, wording, texts);
+            addLine(whole, &shownLine);
         }
     };
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         addProblemsBefore(i);
+        const std::string note =
+            formats.empty() ? std::string() : FormatNote(formats[i], differences[i], texts);
         // The outcome names what it is given; the shown names live as long as its line is made.
         TFileOutcome named = outcomes[i];
-        const std::string path = shownName(named.Path);
-        named.Path = path;
+        named.Path = wholeName(named.Path);
         // The earlier name of a repeat is one of the selection's, so in the same folder.
-        std::string sameFileAs;
         if (named.SameFileAs) {
-            sameFileAs = shownName(*named.SameFileAs);
+            named.SameFileAs = wholeName(*named.SameFileAs);
+        }
+        const std::string whole = DescribeOutcome(named, wording, texts) + note;
+        const std::string path = shownName(outcomes[i].Path);
+        const std::string sameFileAs =
+            named.SameFileAs ? shownName(*outcomes[i].SameFileAs) : std::string();
+        if (path == named.Path && (!named.SameFileAs || sameFileAs == *named.SameFileAs)) {
+            addLine(whole, nullptr);
+            continue;
+        }
+        named.Path = path;
+        if (named.SameFileAs) {
             named.SameFileAs = sameFileAs;
         }
-        addLine(DescribeOutcome(named, wording, texts) +
-                (formats.empty() ? std::string() : FormatNote(formats[i], differences[i], texts)));
+        const std::string shown = DescribeOutcome(named, wording, texts) + note;
+        addLine(whole, &shown);
     }
     // Those met after the last file dealt with, also when the run stopped before the rest.
     addProblemsBefore(static_cast<std::size_t>(-1));
-    return text;
+    return details;
+}
+
+std::string DetailsText(const TRunResult& result, const TErrorWording& wording,
+                        const TTextCatalogue& texts) {
+    return DetailsTexts(result, wording, texts).Shown;
 }
 
 void TWindowCommands::ConfirmSelection(const std::vector<std::string>& paths) {
@@ -289,7 +322,9 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
         WithFoldersNotLookedIn(WithRestoreFailures(report, context.RestoreFailures, Texts),
                                Chosen.Problems, Texts),
         JoinWarningOf(result, Texts));
-    result.Details = DetailsText(result, Wording, Texts);
+    TDetailsTexts details = DetailsTexts(result, Wording, Texts);
+    result.Details = std::move(details.Shown);
+    result.WholeDetails = std::move(details.Whole);
     return result;
 }
 

@@ -43,6 +43,8 @@ struct TRunResult {
     // DetailsText of the outcomes, composed where the run worked, so that the window's thread
     // does not spend a second on 100,000 lines.
     std::string Details;
+    // The same lines with every name whole, as a copy of the details holds them.
+    std::string WholeDetails;
 };
 
 // What the run did with each file it dealt with, one line per file in the selection's order, in
@@ -58,6 +60,19 @@ struct TRunResult {
 // where the search met it. The lines are in the language of `texts`.
 std::string DetailsText(const TRunResult& result, const TErrorWording& wording = {},
                         const TTextCatalogue& texts = TEnglishTexts());
+
+// The details of a run as the report box shows them and as a copy of them holds.
+struct TDetailsTexts {
+    // DetailsText.
+    std::string Shown;
+    // The same lines, but with every name whole where Shown cuts out its middle: the lines as a
+    // user pastes them, to find the files by.
+    std::string Whole;
+};
+
+// Both texts of the details, composed in one pass over the outcomes.
+TDetailsTexts DetailsTexts(const TRunResult& result, const TErrorWording& wording = {},
+                           const TTextCatalogue& texts = TEnglishTexts());
 
 // How a window follows a run and stops it. Both stops are asked for between files only, so that
 // the file at hand is finished, with its date and attribute back, before the run stops.

@@ -272,7 +272,7 @@ void TWindowSession::Button2Click() {
         return;
     }
     ShowBox([this, &result] {
-        Toolkit.ShowReport(result.Report, result.Details);
+        Toolkit.ShowReport(result.Report, result.Details, result.WholeDetails);
         if (result.ErrorBoxText) {
             Toolkit.ShowErrorBox(*result.ErrorBoxText);
         }

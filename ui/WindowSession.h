@@ -72,7 +72,10 @@ public:
     virtual void EndProgress() = 0;
 
     virtual void ShowMessage(const std::string& text) = 0;
-    virtual void ShowReport(const std::string& report, const std::string& details) = 0;
+    // The report box: `details` as the box shows them, `wholeDetails` the same lines with every
+    // name whole, which a copy of them holds.
+    virtual void ShowReport(const std::string& report, const std::string& details,
+                            const std::string& wholeDetails) = 0;
     virtual void ShowErrorBox(const std::string& message) = 0;
 };
 

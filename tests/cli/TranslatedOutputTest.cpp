@@ -225,16 +225,30 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
               "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
               "„fourmend-cli --help“ liefert weitere Informationen.\n");
 
-    result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"x.avi"});
-    EXPECT_EQ(result.Out, "0 fichier a été traité correctement.\n"
-                          "1 fichier n'était pas un fichier div3 valide.\n");
-
     // French puts a no-break space before a semicolon and a colon, also where the program puts
-    // the parts together.
+    // the parts together: after a file's name in the lines of a run. A line of --list keeps the
+    // "name: CODE" start that scripts read, in every language.
+    result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"-v", "x.avi", "missing.avi"});
+    EXPECT_EQ(result.Out, folder + "x.avi\u00a0: XVID, pas un fichier DIV3/div3\n"
+                                   "0 fichier a été traité correctement.\n"
+                                   "1 fichier n'a pas pu être ouvert.\n"
+                                   "1 fichier n'était pas un fichier div3 valide.\n");
+    EXPECT_EQ(result.Err,
+              "fourmend-cli: " + folder +
+                  "missing.avi\u00a0: ouverture impossible\u00a0: Fichier introuvable\n");
     result =
         Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"--list", "a.avi", "b.avi", "audio-first.avi"});
+    EXPECT_TRUE(result.Out.starts_with(folder + "a.avi: DIV3, 640x480, 25 i/s")) << result.Out;
     EXPECT_NE(result.Out.find("\u00a0; " + folder + "audio-first.avi par "), std::string::npos)
         << result.Out;
+    for (const char* option : {"-v", "--list"}) {
+        SCOPED_TRACE(option);
+        result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {option, "-R", "folder"});
+        const std::string colon = option == std::string("-v") ? "\u00a0: " : ": ";
+        EXPECT_NE(result.Out.find(folder + "folder/link.avi" + colon + "lien, non suivi, ignoré\n"),
+                  std::string::npos)
+            << result.Out;
+    }
     result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"-m"});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_TRUE(result.Err.starts_with(

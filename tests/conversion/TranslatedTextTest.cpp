@@ -60,13 +60,13 @@ TEST(TranslatedText, TheCoresLinesTakeEveryWordFromTheCatalogue) {
                                .CodeOffset = 4340,
                                .Error = TFileError::FromTable(ecDiskFull)};
     EXPECT_EQ(DescribeOutcome(stopped, {}, texts),
-              "a.avi: [div3 -> DIV3[ (at offset 4340)], then [stopped: [Disk full]]]");
+              "a.avi[: ][div3 -> DIV3[ (at offset 4340)], then [stopped: [Disk full]]]");
     const TFileOutcome tooShort{.Path = "b.avi",
                                 .Kind = TFileOutcomeKind::foNoCode,
                                 .Header = THeaderVerdict::hvTooShort,
                                 .Size = 12};
     EXPECT_EQ(DescribeOutcome(tooShort, {}, texts),
-              "b.avi: [too short to hold a code (12 bytes)#12][, not a DIV3/div3 file]");
+              "b.avi[: ][too short to hold a code (12 bytes)#12][, not a DIV3/div3 file]");
 
     // The system's words after a bare error number stay as the system gave them.
     const auto systemWords = [](const TFileError& error) {
@@ -75,7 +75,7 @@ TEST(TranslatedText, TheCoresLinesTakeEveryWordFromTheCatalogue) {
     const TFileOutcome notOpened{
         .Path = "c.avi", .Kind = TFileOutcomeKind::foNotOpened, .Error = TFileError::Unlisted(13)};
     EXPECT_EQ(DescribeOutcome(notOpened, systemWords, texts),
-              "c.avi: [cannot open: [I/O error 13] (Permission non accordée)]");
+              "c.avi[: ][cannot open: [I/O error 13] (Permission non accordée)]");
     EXPECT_EQ(WordedError(*notOpened.Error, systemWords, texts),
               "[I/O error 13] (Permission non accordée)");
     EXPECT_EQ(WordedError(TFileError::FromTable(ecFileNotFound), systemWords, texts),

@@ -82,6 +82,31 @@ TEST(DetailsText, NamesEachFileSoThatItCanBeFound) {
     ASSERT_EQ(LongPath.size(), 260u);
 }
 
+// A copy of the details names every file whole, line for line as the details show them: the
+// name of a file, of the earlier name of a repeat, and of what the search skipped.
+TEST(DetailsText, ACopyNamesEveryFileWhole) {
+    const std::string otherPath = "/rec/" + std::string(100, 'y') + "/link.avi";
+    TRunResult result{
+        .Outcomes = {Rewritten(LongPath), Repeat(otherPath, LongPath), Skipped("/rec/a.avi")}};
+    result.WalkProblems = {{.Kind = TWalkProblemKind::wpLinkSkipped,
+                            .Path = "/rec/" + std::string(100, 'z') + "/loop",
+                            .FilesBefore = 2}};
+    const TDetailsTexts details = DetailsTexts(result);
+    EXPECT_EQ(details.Whole, LongPath + ": div3 -> DIV3\r\n" + otherPath + ": same file as " +
+                                 LongPath + ", skipped\r\n" + result.WalkProblems[0].Path +
+                                 ": link, not followed, skipped\r\n/rec/a.avi: read-only, skipped");
+    EXPECT_EQ(details.Shown, DetailsText(result));
+    EXPECT_EQ(details.Shown,
+              "/rec/" + std::string(10, 'x') +
+                  "...xx/season 2/recording r001.avi: div3 -> DIV3\r\n"
+                  "/rec/" +
+                  std::string(10, 'y') + "..." + std::string(21, 'y') +
+                  "/link.avi: same file as /rec/" + std::string(10, 'x') +
+                  "...xx/season 2/recording r001.avi, skipped\r\n/rec/" + std::string(10, 'z') +
+                  "..." + std::string(25, 'z') +
+                  "/loop: link, not followed, skipped\r\n/rec/a.avi: read-only, skipped");
+}
+
 // The details read as fourmend-cli -v does: a bare error number with the system's own words.
 TEST(WindowCommands, DetailsGiveTheSystemsWordsForABareErrorNumber) {
     using namespace fourmend::testing;
@@ -163,7 +188,7 @@ TEST(WindowCommands, FilesThatMayNotJoinAreToldAfterTheReport) {
     TWindowCommands commands(files, bracketed);
     commands.ConfirmSelection({"/rec/a.avi", "/rec/b.avi"});
     const std::string details = commands.Run({}).Details;
-    EXPECT_NE(details.find("b.avi: div3 -> DIV3[; ]["), std::string::npos) << details;
+    EXPECT_NE(details.find("b.avi[: ]div3 -> DIV3[; ]["), std::string::npos) << details;
     EXPECT_TRUE(details.ends_with("[; ][differs in [audio format]]")) << details;
 }
 

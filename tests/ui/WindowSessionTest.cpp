@@ -120,7 +120,8 @@ public:
         Shown.push_back("message: " + text);
         BoxOpen();
     }
-    void ShowReport(const std::string& report, const std::string& details) override {
+    void ShowReport(const std::string& report, const std::string& details,
+                    const std::string&) override {
         Shown.push_back("report: " + report);
         Details = details;
         BoxOpen();

@@ -14,8 +14,10 @@ namespace fourmend {
 void ShowMessage(QWidget* parent, const std::string& text);
 
 // The run's report in the box of ShowMessage, with `details` (lines joined by "\r\n", file names
-// in the platform's bytes) behind its "Show Details..." button.
-void ShowReport(QWidget* parent, const std::string& report, const std::string& details);
+// in the platform's bytes) behind its "Show Details..." button. A copy of the details holds the
+// lines of `wholeDetails`, the same lines with every name whole.
+void ShowReport(QWidget* parent, const std::string& report, const std::string& details,
+                const std::string& wholeDetails);
 
 // The box for an error that ended a command: a stop icon and the message as given.
 void ShowErrorBox(QWidget* parent, const std::string& message);

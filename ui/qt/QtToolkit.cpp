@@ -107,8 +107,9 @@ void TQtToolkit::ShowMessage(const std::string& text) {
     fourmend::ShowMessage(&Window, text);
 }
 
-void TQtToolkit::ShowReport(const std::string& report, const std::string& details) {
-    fourmend::ShowReport(&Window, report, details);
+void TQtToolkit::ShowReport(const std::string& report, const std::string& details,
+                            const std::string& wholeDetails) {
+    fourmend::ShowReport(&Window, report, details, wholeDetails);
 }
 
 void TQtToolkit::ShowErrorBox(const std::string& message) {

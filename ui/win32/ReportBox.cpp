@@ -25,6 +25,8 @@ struct TReportBoxState {
     std::wstring HideDetailsCaption;
     // The details' lines, which the list asks for as it shows them.
     std::vector<std::wstring> Details;
+    // The same lines with every name whole, which a copy of them holds.
+    std::vector<std::wstring> WholeDetails;
     // Taken from the template: the space between the report and the buttons (and between the
     // buttons and the details), and below the lowest control.
     int Gap = 0;
@@ -196,14 +198,14 @@ std::wstring ChosenLines(HWND list, const std::vector<std::wstring>& lines) {
     return chosen;
 }
 
-// Ctrl+C copies the details' chosen lines where the details have the focus, and the report
-// otherwise: the report alone, as a user pastes it into a message, without the title, which is
-// always the program's name, or the buttons' captions.
+// Ctrl+C copies the details' chosen lines, with their names whole, where the details have the
+// focus, and the report otherwise: the report alone, as a user pastes it into a message, without
+// the title, which is always the program's name, or the buttons' captions.
 void Copy(HWND box, const TReportBoxState& state) {
     const HWND list = GetDlgItem(box, IDC_REPORT_DETAILS);
     if (GetFocus() == list) {
         if (ListView_GetSelectedCount(list) > 0 &&
-            !PutTextOnClipboard(box, ChosenLines(list, state.Details))) {
+            !PutTextOnClipboard(box, ChosenLines(list, state.WholeDetails))) {
             MessageBeep(MB_ICONWARNING);
         }
         return;
@@ -310,11 +312,13 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 void ShowReport(HWND owner, HINSTANCE instance, const TTextCatalogue& texts,
-                const std::string& report, const std::string& details) {
+                const std::string& report, const std::string& details,
+                const std::string& wholeDetails) {
     TReportBoxState state{.Report = WideShowingInvalid(report),
                           .ShowDetailsCaption = WideShowingInvalid(texts.Text("Show Details...")),
                           .HideDetailsCaption = WideShowingInvalid(texts.Text("Hide Details...")),
-                          .Details = LinesOf(WideShowingInvalid(details))};
+                          .Details = LinesOf(WideShowingInvalid(details)),
+                          .WholeDetails = LinesOf(WideShowingInvalid(wholeDetails))};
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_REPORT_BOX), owner, ReportBoxProc,
                     reinterpret_cast<LPARAM>(&state));
 }

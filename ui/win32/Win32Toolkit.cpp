@@ -151,8 +151,9 @@ void TWin32Toolkit::ShowMessage(const std::string& text) {
     fourmend::ShowMessage(Window, text);
 }
 
-void TWin32Toolkit::ShowReport(const std::string& report, const std::string& details) {
-    fourmend::ShowReport(Window, Instance, Catalogue, report, details);
+void TWin32Toolkit::ShowReport(const std::string& report, const std::string& details,
+                               const std::string& wholeDetails) {
+    fourmend::ShowReport(Window, Instance, Catalogue, report, details, wholeDetails);
 }
 
 void TWin32Toolkit::ShowErrorBox(const std::string& message) {

@@ -46,9 +46,13 @@ said=$(run de_DE.UTF-8 /?)
 expect "German help" "$said" "Aufruf: fourmend-cli [-m MODUS] [-k] [-r] [-v] [-R] DATEI..." \
     "  --list-encoding KODIERUNG  eine LISTE ohne Bytereihenfolge-Markierung in"
 
-said=$(run fr_FR.UTF-8 "${files[@]}")
+# French puts a no-break space before a colon, also between a file's name and its outcome.
+nbsp=$'\xc2\xa0'
+said=$(run fr_FR.UTF-8 -v "${files[@]}")
 expect French "$said" "1 fichier a été traité correctement." \
-    "1 fichier n'était pas un fichier div3 valide."
+    "1 fichier n'était pas un fichier div3 valide." \
+    "Z:$folder/b.avi$nbsp: div3 -> DIV3" \
+    "fourmend-cli: Z:$folder/missing.avi$nbsp: ouverture impossible$nbsp: Fichier introuvable"
 
 said=$(run en_US.UTF-8 "${files[@]}")
 expect English "$said" "1 files were processed correctly." "1 files were no valid div3-files."

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QUrl>
@@ -424,6 +426,65 @@ TEST_F(WindowTest, CtrlCCopiesTheReportOrTheDetailsLinesChosen) {
     EXPECT_EQ(selectionWithoutFocus, twoLines);
     EXPECT_EQ(allLines.toStdString(), "a.avi: div3 -> DIV3\nb.avi: XVID, not a DIV3/div3 file\n"
                                       "c.avi: div3 -> DIV3");
+}
+
+// A name too long for its outcome to show beside it loses its middle in the details, but every
+// copy of them holds it whole: Ctrl+C of all lines, of part of a line, and the context menu's Copy.
+TEST_F(WindowTest, ACopyOfTheDetailsHoldsLongNamesWhole) {
+    const std::string longName = "the summer holidays at the lake, evening, part 01.avi";
+    WriteFile(Dir.File("a.avi"), AviBytes("div3"));
+    WriteFile(Dir.File(longName), AviBytes("div3"));
+    ChooseInDialog(QString::fromStdString(Dir.Path()), {"a.avi", QString::fromStdString(longName)});
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    QString shown;
+    QString allLines;
+    QString fromTheDots;
+    QString fromTheMenu;
+    Answerer.Then([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        box->buttons().back()->click();
+        auto* details = box->findChild<QTextEdit*>();
+        ASSERT_NE(details, nullptr);
+        shown = details->toPlainText();
+
+        PressCtrl(details, Qt::Key_A);
+        PressCtrl(details, Qt::Key_C);
+        allLines = clipboard->text();
+
+        // From within the dots to the end of the second line.
+        const QTextBlock second = details->document()->lastBlock();
+        QTextCursor cursor(second);
+        const auto dots = static_cast<int>(second.text().indexOf(QStringLiteral("...")));
+        cursor.setPosition(second.position() + dots + 1);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        details->setTextCursor(cursor);
+        PressCtrl(details, Qt::Key_C);
+        fromTheDots = clipboard->text();
+
+        clipboard->setText(QStringLiteral("before"));
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                  details->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(details, &menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        auto* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+        fromTheMenu = clipboard->text();
+        menu->close();
+        qobject_cast<QAbstractButton*>(box->button(QMessageBox::Ok))->click();
+    });
+    Control<QPushButton>(Form1, "Button2")->click();
+    ASSERT_TRUE(Answerer.AllAnswered());
+
+    EXPECT_EQ(
+        shown.toStdString(),
+        "a.avi: div3 -> DIV3\nthe summer holi...the lake, evening, part 01.avi: div3 -> DIV3");
+    EXPECT_EQ(allLines.toStdString(), "a.avi: div3 -> DIV3\n" + longName + ": div3 -> DIV3");
+    EXPECT_EQ(fromTheDots.toStdString(), "days at the lake, evening, part 01.avi: div3 -> DIV3");
+    EXPECT_EQ(fromTheMenu, fromTheDots);
 }
 
 TEST_F(WindowTest, TheCursorShowsBusyWhileACommandWorks) {

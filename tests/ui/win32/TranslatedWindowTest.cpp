@@ -177,7 +177,8 @@ TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLangua
     EXPECT_EQ(report.HideCaption, WideShowingInvalid(texts.Text("Hide Details...")));
     EXPECT_TRUE(report.ShowCaptionFits) << "the details button cuts off its caption";
     EXPECT_TRUE(report.HideCaptionFits) << "the details button cuts off its caption";
-    EXPECT_EQ(report.Details, L"a.avi: div3 -> DIV3");
+    // French puts a no-break space before the colon after the name.
+    EXPECT_EQ(report.Details, WideShowingInvalid(NamedText("a.avi", "div3 -> DIV3", texts)));
     EXPECT_TRUE(program.WaitUntilIdle());
 }
 

@@ -536,11 +536,15 @@ TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
     EXPECT_TRUE(program.WaitUntilIdle());
 }
 
+// The third name is too long for its outcome to show beside it: the details show it with its
+// middle cut out, and a copy holds it whole.
 TEST_F(WindowTest, CtrlCCopiesTheReportOrTheDetailsLinesChosen) {
+    const std::string longName = "the summer holidays at the lake, evening, part 01.avi";
+    const std::wstring c = L"the summer holidays at the lake, evening, part 01.avi: div3 -> DIV3";
     Files.Add("a.avi", "div3");
     Files.Add("b.avi", "XVID");
-    Files.Add("c.avi", "div3");
-    const TRunningWindow program({"a.avi", "b.avi", "c.avi"}, Files.Path());
+    Files.Add(longName, "div3");
+    const TRunningWindow program({"a.avi", "b.avi", longName}, Files.Path());
     Click(ChildrenOf(program.Main())[Button2]);
     const HWND box = program.WaitForBox();
     ASSERT_NE(box, nullptr);
@@ -577,21 +581,19 @@ TEST_F(WindowTest, CtrlCCopiesTheReportOrTheDetailsLinesChosen) {
     ASSERT_EQ(FocusOf(program), list);
     ChooseLines(program, list, {1, 2});
     PressCtrlAnd('C');
-    EXPECT_EQ(copied(report), L"b.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+    EXPECT_EQ(copied(report), L"b.avi: XVID, not a DIV3/div3 file\r\n" + c);
     ChooseLines(program, list, {0});
     PressCtrlAnd('C');
-    EXPECT_EQ(copied(L"b.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3"),
-              L"a.avi: div3 -> DIV3");
+    EXPECT_EQ(copied(L"b.avi: XVID, not a DIV3/div3 file\r\n" + c), L"a.avi: div3 -> DIV3");
     PressCtrlAnd('A');
     PressCtrlAnd('C');
     EXPECT_EQ(copied(L"a.avi: div3 -> DIV3"),
-              L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+              L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\n" + c);
     // With no line chosen there is nothing to copy, and the clipboard keeps what it had.
     ChooseLines(program, list, {});
     PressCtrlAnd('C');
     ::Sleep(300);
-    EXPECT_EQ(ClipboardText(),
-              L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\nc.avi: div3 -> DIV3");
+    EXPECT_EQ(ClipboardText(), L"a.avi: div3 -> DIV3\r\nb.avi: XVID, not a DIV3/div3 file\r\n" + c);
 
     Click(::GetDlgItem(box, IDOK));
     EXPECT_TRUE(program.WaitUntilIdle());
