@@ -68,9 +68,8 @@ std::string JoinReport(const TJoinOutcome& outcome, const std::vector<std::strin
     case joJoined: {
         // Translators: the output's name, its size in bytes, its frames and its duration
         // (hours:minutes:seconds).
-        text = FormatText(CountedText(texts,
-                                      NP_("%s: %s bytes, %s frame, %s", "%s: %s bytes, %s frames, %s"),
-                                      outcome.VideoFrames),
+        text = FormatText(texts.Plural("%s: %s bytes, %s frame, %s", "%s: %s bytes, %s frames, %s",
+                                       outcome.VideoFrames),
                           {output, std::to_string(outcome.Size),
                            std::to_string(outcome.VideoFrames),
                            DurationText(outcome.DurationMilliseconds)});

@@ -195,6 +195,7 @@ public:
             return Fail({OutputPath, Texts.Text("cannot write"), *failed});
         }
         Written += bytes.size();
+        Tell();
         return std::nullopt;
     }
 
@@ -252,16 +253,20 @@ private:
             Written += length;
             Pending->Offset += length;
             Pending->Length -= length;
-            Progress.BytesDone = Written;
             Progress.Piece = Pending->Piece;
-            if (Report) {
-                Report(Progress);
-            }
+            Tell();
         }
         if (Pending && Pending->Length == 0) {
             Pending.reset();
         }
         return std::nullopt;
+    }
+
+    void Tell() {
+        Progress.BytesDone = Written;
+        if (Report) {
+            Report(Progress);
+        }
     }
 
     TFileStatus Fail(TFailure failure) {
