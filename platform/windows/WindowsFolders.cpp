@@ -206,17 +206,18 @@ TWindowsFileServices::CreateNewFile(TFolderHandle folder, const std::string& nam
     return std::optional(TFileHandle{reinterpret_cast<std::intptr_t>(handle)});
 }
 
-// Renamed through the handle, by the new name alone, which keeps the file in its folder. NTFS
-// writes the change to its journal, so the folder has no flush of its own.
-TFileResult<bool> TWindowsFileServices::RenameNewFile(TFolderHandle /*folder*/, TFileHandle file,
+// Renamed through the handle to the new name's path in the folder: a name alone would be taken
+// as relative to the current folder. NTFS writes the change to its journal, so the folder has no
+// flush of its own.
+TFileResult<bool> TWindowsFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
                                                       const std::string& /*from*/,
                                                       const std::string& to, bool replace) {
     if (to.empty() || to.find_first_of("\\/:") != std::string::npos) {
         return FileErrorFromWindows(ERROR_INVALID_NAME);
     }
-    const auto wideName = WideFromUtf8(to);
+    const auto wideName = WindowsPath(ChildPath(FolderOf(folder)->Path, to));
     if (!wideName) {
-        return FileErrorFromWindows(ERROR_INVALID_NAME);
+        return wideName.Error();
     }
     const std::size_t nameBytes = wideName->size() * sizeof(WCHAR);
     std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
