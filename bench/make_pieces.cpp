@@ -111,9 +111,9 @@ TBytes Header(std::uint32_t frames) {
     Half(wave, 4);
     Half(wave, 16);
 
-    return List("hdrl", {Chunk("avih", main),
-                         List("strl", {Chunk("strh", video), Chunk("strf", bitmap)}),
-                         List("strl", {Chunk("strh", audio), Chunk("strf", wave)})});
+    return List("hdrl",
+                {Chunk("avih", main), List("strl", {Chunk("strh", video), Chunk("strf", bitmap)}),
+                 List("strl", {Chunk("strh", audio), Chunk("strf", wave)})});
 }
 
 bool WritePiece(const std::string& path, std::uint64_t megabytes, unsigned seed) {

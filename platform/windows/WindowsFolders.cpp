@@ -192,10 +192,10 @@ TWindowsFileServices::CreateNewFile(TFolderHandle folder, const std::string& nam
     if (!widePath) {
         return widePath.Error();
     }
-    const HANDLE handle = ::CreateFileW(
-        widePath->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(widePath->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
@@ -226,9 +226,9 @@ TFileResult<bool> TWindowsFileServices::RenameNewFile(TFolderHandle folder, TFil
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::memcpy(rename->FileName, wideName->data(), nameBytes);
-    if (!::SetFileInformationByHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)),
-                                      FileRenameInfo, rename,
-                                      static_cast<DWORD>(buffer.size()))) {
+    if (!::SetFileInformationByHandle(
+            reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)), FileRenameInfo,
+            rename, static_cast<DWORD>(buffer.size()))) {
         const DWORD error = ::GetLastError();
         if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
             return false;
@@ -244,8 +244,9 @@ TFileStatus TWindowsFileServices::RemoveNewFile(TFolderHandle /*folder*/, TFileH
                                                 const std::string& /*name*/) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    if (!::SetFileInformationByHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)),
-                                      FileDispositionInfo, &disposition, sizeof disposition)) {
+    if (!::SetFileInformationByHandle(
+            reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)), FileDispositionInfo,
+            &disposition, sizeof disposition)) {
         return LastError();
     }
     return std::nullopt;

@@ -122,8 +122,7 @@ protected:
     }
 
     void AddPiece(const std::string& name, const TPieceShape& shape) {
-        Files.AddFile(name, PieceBytes(shape), TMemoryFileServices::ArchiveBit,
-                      {.Seconds = 1000});
+        Files.AddFile(name, PieceBytes(shape), TMemoryFileServices::ArchiveBit, {.Seconds = 1000});
         Shapes[name] = shape;
         Before[name] = Files.BytesOf(name);
     }
@@ -210,8 +209,8 @@ TEST_F(JoinRunTest, RefusesEachPieceThatStopsTheJoinInTheListingsWords) {
                   {.Seconds = 1000});
     Before["rec/notes.avi"] = Files.BytesOf("rec/notes.avi");
     Files.AddFolder("rec/folder.avi");
-    const std::vector<std::string> pieces = {"rec/a.avi",        "rec/wide.avi", "rec/sound.avi",
-                                             "rec/unindexed.avi", "rec/xvid.avi", "rec/notes.avi",
+    const std::vector<std::string> pieces = {"rec/a.avi",         "rec/wide.avi",   "rec/sound.avi",
+                                             "rec/unindexed.avi", "rec/xvid.avi",   "rec/notes.avi",
                                              "rec/missing.avi",   "rec/folder.avi", "rec/b.avi"};
     const std::vector<std::string> names = Files.AllNames();
 
