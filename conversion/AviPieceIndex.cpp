@@ -145,7 +145,6 @@ TPieceIndexReading TIndexReader::Run() {
             ReadHeaderList(*list);
         }
     }
-    Head = {};
     if (!Stopped) {
         const bool anySuper = std::any_of(StreamIndexes.begin(), StreamIndexes.end(),
                                           [](const auto& s) { return !s.SuperIndex.empty(); });
