@@ -394,6 +394,7 @@ std::vector<std::uint8_t> TPlanner::MakeHead(std::size_t superEntries) const {
         const TPieceStream& piece = first.Streams[stream];
         const std::size_t streamListAt = openList("LIST", "strl");
         std::vector<std::uint8_t> header = piece.Header;
+        header.resize(std::max<std::size_t>(header.size(), 48));
         if (stream == Video) {
             std::copy(Code.begin(), Code.end(), header.begin() + StreamHandlerAt);
         }

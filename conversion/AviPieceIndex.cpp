@@ -361,21 +361,24 @@ bool TIndexReader::ReadOpenDmlIndexes() {
         for (std::size_t at = 24; at < 24 + entries * 16; at += 16) {
             const std::uint64_t offset = Word64(super, at);
             const std::uint64_t told = Word32(super, at + 8);
-            // The whole standard index in one read where the entry gives its size right.
-            auto chunk = BytesAt(offset, std::max<std::uint64_t>(told, 32));
+            // The whole standard index in one read where the entry gives its size, as it
+            // should; else its header first, then as many bytes as its entries take.
+            auto chunk = BytesAt(offset, std::clamp<std::uint64_t>(told, 32, IndexReadBlock));
             if (!chunk) {
                 return false;
             }
             const std::uint64_t whole = 8 + std::uint64_t{Word32(*chunk, 4)};
-            if (whole > chunk->size()) {
-                chunk = BytesAt(offset, whole);
+            const std::uint64_t needed = std::min<std::uint64_t>(
+                whole, 32 + std::uint64_t{Word32(*chunk, 12)} * 4 * Word16(*chunk, 8));
+            if (needed > chunk->size()) {
+                chunk = BytesAt(offset, needed);
                 if (!chunk) {
                     return false;
                 }
             }
-            if (!ReadStandardIndex(
-                    std::span(*chunk).subspan(8, static_cast<std::size_t>(whole - 8)), number,
-                    streams[stream])) {
+            const auto index = std::span(*chunk).first(
+                static_cast<std::size_t>(std::min<std::uint64_t>(whole, chunk->size())));
+            if (!ReadStandardIndex(index.subspan(8), number, streams[stream])) {
                 return false;
             }
         }
