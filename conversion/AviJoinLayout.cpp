@@ -22,6 +22,9 @@ enum TStepFlag : std::uint8_t {
     sfSilence80 = 8, // silence of 8-bit sound, whose zero level is 0x80
 };
 
+// The plan holds one step per chunk of the joined file: kept to 16 bytes each.
+static_assert(sizeof(TJoinPlan::TStep) <= 16);
+
 constexpr std::uint32_t AvifHasIndex = 0x10;
 constexpr std::uint32_t AvifIsInterleaved = 0x100;
 constexpr std::uint32_t AvifTrustChunkType = 0x800;

@@ -29,6 +29,9 @@ constexpr std::uint32_t NotKeyFrameBit = 0x80000000; // "ix##": the size's top b
 constexpr std::uint8_t IndexOfIndexes = 0;
 constexpr std::uint8_t IndexOfChunks = 1;
 
+// A join holds every chunk's entry of every piece: kept to 16 bytes each.
+static_assert(sizeof(TPieceChunk) <= 16);
+
 // Where a chunk lies in the file: its header's offset and its data's size.
 struct TPlace {
     std::uint64_t Offset = 0;
@@ -268,8 +271,9 @@ bool TIndexReader::ReadOldIndex(const TPlace& index, std::uint64_t moviCode) {
             return false;
         }
         for (std::size_t at = 0; at < block->size(); at += 16) {
-            // Entries of "rec " lists, "JUNK" and the like name no stream's data.
-            if (!IsStreamCode(*block, at)) {
+            // Entries of "rec " lists, "JUNK", standard indexes ("00ix") and the like name no
+            // stream's data.
+            if (!IsStreamCode(*block, at) || ((*block)[at + 2] == 'i' && (*block)[at + 3] == 'x')) {
                 continue;
             }
             const std::uint32_t offset = Word32(*block, at + 8);
@@ -283,8 +287,10 @@ bool TIndexReader::ReadOldIndex(const TPlace& index, std::uint64_t moviCode) {
                     if (!header) {
                         return false;
                     }
-                    if (IsCode(*header, 0,
-                               std::string_view(reinterpret_cast<const char*>(&(*block)[at]), 4))) {
+                    // The chunk there is of the entry's stream, or of its size: writers differ
+                    // on the code's last two characters.
+                    if (((*header)[0] == (*block)[at] && (*header)[1] == (*block)[at + 1]) ||
+                        Word32(*header, 4) == size) {
                         base = candidate;
                         break;
                     }
