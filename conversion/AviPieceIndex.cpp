@@ -7,7 +7,6 @@
 #include "RiffBytes.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace fourmend {
@@ -31,6 +30,11 @@ constexpr std::uint8_t IndexOfChunks = 1;
 
 // A join holds every chunk's entry of every piece: kept to 16 bytes each.
 static_assert(sizeof(TPieceChunk) <= 16);
+
+// Whether `count` bytes at `offset` lie within the first `size`, whatever a damaged index says.
+bool Within(std::uint64_t offset, std::uint64_t count, std::uint64_t size) {
+    return offset <= size && count <= size - offset;
+}
 
 // Where a chunk lies in the file: its header's offset and its data's size.
 struct TPlace {
@@ -73,11 +77,11 @@ private:
     // The `count` bytes at `offset`, from the first read where it holds them; none after a
     // failure, which is kept.
     std::optional<std::vector<std::uint8_t>> BytesAt(std::uint64_t offset, std::uint64_t count) {
-        if (offset + count > FileSize) {
+        if (!Within(offset, count, FileSize)) {
             Refuse(TPieceRefusal::prDamaged);
             return std::nullopt;
         }
-        if (offset + count <= Head.size()) {
+        if (Within(offset, count, Head.size())) {
             return std::vector<std::uint8_t>(Head.begin() + static_cast<std::ptrdiff_t>(offset),
                                              Head.begin() +
                                                  static_cast<std::ptrdiff_t>(offset + count));
@@ -248,7 +252,8 @@ bool TIndexReader::ReadStreamList(std::span<const std::uint8_t> list) {
 bool TIndexReader::AddChunk(std::vector<TPieceChunk>& chunks, std::uint64_t offset,
                             std::uint32_t size, std::uint8_t stream, bool keyFrame,
                             std::span<const std::uint8_t> code) {
-    if (size > MaxChunkSize || offset + 8 + size > FileSize || stream >= Index.Streams.size()) {
+    if (size > MaxChunkSize || !Within(offset, 8 + std::uint64_t{size}, FileSize) ||
+        stream >= Index.Streams.size()) {
         Refuse(TPieceRefusal::prDamaged);
         return false;
     }
@@ -280,7 +285,7 @@ bool TIndexReader::ReadOldIndex(const TPlace& index, std::uint64_t moviCode) {
             const std::uint32_t size = Word32(*block, at + 12);
             if (!base) {
                 for (const std::uint64_t candidate : {moviCode, std::uint64_t{0}}) {
-                    if (candidate + offset + 8 > FileSize) {
+                    if (!Within(candidate + offset, 8, FileSize)) {
                         continue;
                     }
                     const auto header = BytesAt(candidate + offset, 8);
@@ -330,8 +335,9 @@ bool TIndexReader::ReadStandardIndex(std::span<const std::uint8_t> index, std::u
         // Entries name the chunk's data, 8 bytes past its header.
         const std::uint64_t data = base + Word32(index, at);
         const std::uint32_t size = Word32(index, at + 4);
-        if (data < 8 || !AddChunk(chunks, data - 8, size & ~NotKeyFrameBit, stream,
-                                  (size & NotKeyFrameBit) == 0, index.subspan(8, 4))) {
+        if (data < base || data < 8 ||
+            !AddChunk(chunks, data - 8, size & ~NotKeyFrameBit, stream,
+                      (size & NotKeyFrameBit) == 0, index.subspan(8, 4))) {
             Refuse(TPieceRefusal::prDamaged);
             return false;
         }

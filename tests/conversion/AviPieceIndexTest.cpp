@@ -168,6 +168,13 @@ TEST(AviPieceIndex, RefusesWhatCannotBeJoined) {
         {"a standard index lies past the file",
          With(openDml, superIndex + 8 + 24, static_cast<std::uint32_t>(openDml.size())),
          TPieceRefusal::prDamaged},
+        {"a standard index's offset wraps round to the file's start",
+         With(With(openDml, superIndex + 8 + 24, 0xFFFFFFF0), superIndex + 8 + 28, 0xFFFFFFFF),
+         TPieceRefusal::prDamaged},
+        {"a standard index's base wraps round to the file's start",
+         With(With(openDml, Find(openDml, "ix00") + 20, 0xFFFFFFF0), Find(openDml, "ix00") + 24,
+              0xFFFFFFFF),
+         TPieceRefusal::prDamaged},
         {"a standard index names a chunk past the file",
          With(openDml, Find(openDml, "ix00") + 32 + 8 * 3, 1U << 30), TPieceRefusal::prDamaged},
     };
