@@ -602,13 +602,13 @@ public:
     void Fill(std::uint64_t count, std::uint8_t value) {
         FlushCopy();
         while (count > 0) {
-            const auto part = static_cast<std::size_t>(
-                std::min<std::uint64_t>(count, MadeBlock - std::min(MadeBlock, Made.size())));
-            Made.insert(Made.end(), part, value);
-            count -= part;
             if (Made.size() >= MadeBlock) {
                 FlushMade();
             }
+            const auto part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, MadeBlock - Made.size()));
+            Made.insert(Made.end(), part, value);
+            count -= part;
         }
     }
 
