@@ -14,9 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,77 +154,42 @@ TRead ReadBack(const std::string& path, bool sound) {
     return read;
 }
 
-// Pieces made by ffmpeg, once for all tests; none where ffmpeg is missing.
-struct TFfmpegPieces {
-    TTempDir Dir;
-    bool Mp3 = false;
-    std::string File(const std::string& name) const { return Dir.File(name); }
+// A piece ffmpeg makes: `Seconds` of a lavfi test picture in msmpeg4 with the handler `Code`,
+// and a sine tone in `SoundCodec` unless none is given.
+struct TRecipe {
+    std::string Video;
+    std::string Code;
+    std::string Sound;
+    std::string SoundCodec;
+    std::vector<std::string> Extra;
+    std::string Seconds;
 };
 
-std::unique_ptr<TFfmpegPieces> MakePieces() {
-    if (!HasProgram("ffmpeg") || !HasProgram("ffprobe")) {
-        return nullptr;
-    }
-    auto pieces = std::make_unique<TFfmpegPieces>();
-    pieces->Mp3 =
-        Quietly({"ffmpeg", "-v", "error", "-encoders"}).find("libmp3lame") != std::string::npos;
-    struct TRecipe {
-        std::string Name;
-        std::string Video; // a test source of lavfi
-        std::string Code;
-        std::string Sound; // a sine of lavfi, or none
-        std::string SoundCodec;
-        std::vector<std::string> Extra;
-        std::string Seconds;
-    };
-    std::vector<TRecipe> recipes = {
-        {"pcm-a.avi", "testsrc", "DIV3", "sine=frequency=440", "pcm_s16le", {}, "1"},
-        {"pcm-b.avi", "testsrc2", "div3", "sine=frequency=880", "pcm_s16le", {}, "2"},
+const std::map<std::string, TRecipe>& Recipes() {
+    static const std::map<std::string, TRecipe> recipes = {
+        {"pcm-a.avi", {"testsrc", "DIV3", "sine=frequency=440", "pcm_s16le", {}, "1"}},
+        {"pcm-b.avi", {"testsrc2", "div3", "sine=frequency=880", "pcm_s16le", {}, "2"}},
         // The sound ends 200 ms before the video.
         {"pcm-short.avi",
-         "rgbtestsrc",
-         "DIV3",
-         "sine=frequency=330:duration=0.8",
-         "pcm_s16le",
-         {},
-         "1"},
+         {"rgbtestsrc", "DIV3", "sine=frequency=330:duration=0.8", "pcm_s16le", {}, "1"}},
         {"audio-first.avi",
-         "smptebars",
-         "DIV3",
-         "sine=frequency=550",
-         "pcm_s16le",
-         {"-map", "1:a", "-map", "0:v"},
-         "1"},
-        {"silent-a.avi", "testsrc", "DIV3", "", "", {}, "1"},
-        {"silent-b.avi", "testsrc2", "div3", "", "", {}, "1.5"},
+         {"smptebars",
+          "DIV3",
+          "sine=frequency=550",
+          "pcm_s16le",
+          {"-map", "1:a", "-map", "0:v"},
+          "1"}},
+        {"silent-a.avi", {"testsrc", "DIV3", "", "", {}, "1"}},
+        {"silent-b.avi", {"testsrc2", "div3", "", "", {}, "1.5"}},
+        {"mp3-a.avi", {"testsrc", "DIV3", "sine=frequency=440", "libmp3lame", {}, "1"}},
+        {"mp3-b.avi", {"testsrc2", "div3", "sine=frequency=660", "libmp3lame", {}, "1.5"}},
     };
-    if (pieces->Mp3) {
-        recipes.push_back(
-            {"mp3-a.avi", "testsrc", "DIV3", "sine=frequency=440", "libmp3lame", {}, "1"});
-        recipes.push_back(
-            {"mp3-b.avi", "testsrc2", "div3", "sine=frequency=660", "libmp3lame", {}, "1.5"});
-    }
-    for (const auto& recipe : recipes) {
-        std::vector<std::string> command = {
-            "ffmpeg", "-v",    "error", "-y",
-            "-f",     "lavfi", "-i",    recipe.Video + "=size=176x144:rate=25"};
-        if (!recipe.Sound.empty()) {
-            command.insert(command.end(),
-                           {"-f", "lavfi", "-i", recipe.Sound, "-c:a", recipe.SoundCodec});
-        }
-        command.insert(command.end(), {"-c:v", "msmpeg4", "-vtag", recipe.Code});
-        command.insert(command.end(), recipe.Extra.begin(), recipe.Extra.end());
-        command.insert(command.end(), {"-t", recipe.Seconds, pieces->File(recipe.Name)});
-        Quietly(command);
-        // Made as asked: DIV3 or div3 video of the codec DivX-Low compresses with.
-        EXPECT_EQ(Quietly({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
-                           "stream=codec_name,codec_tag_string", "-of", "csv=p=0",
-                           pieces->File(recipe.Name)}),
-                  "msmpeg4v3," + recipe.Code + "\n");
-    }
-    // pcm-b's chunks rewritten as an OpenDML file of several RIFF parts without "idx1", as
-    // large recordings are.
-    const std::string source = pieces->File("pcm-b.avi");
+    return recipes;
+}
+
+// pcm-b's chunks written anew as an OpenDML file of several RIFF parts without "idx1", as large
+// recordings are.
+void WriteOpenDmlCopy(const std::string& source, const std::string& path) {
     const TPieceIndex index = IndexOfFile(source);
     TAviPieceSpec spec;
     spec.Code = "div3";
@@ -239,103 +202,132 @@ std::unique_ptr<TFfmpegPieces> MakePieces() {
         spec.Chunks.push_back(
             {index.Streams[chunk.Stream].Kind == TStreamKind::skAudio, chunk.Size, chunk.KeyFrame});
     }
-    auto in = std::make_shared<std::ifstream>(source, std::ios::binary);
-    spec.Content = [in, &index](std::size_t chunk, std::span<std::uint8_t> data) {
-        in->seekg(static_cast<std::streamoff>(index.Chunks[chunk].Offset + 8));
-        in->read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    std::ifstream in(source, std::ios::binary);
+    spec.Content = [&in, &index](std::size_t chunk, std::span<std::uint8_t> data) {
+        in.seekg(static_cast<std::streamoff>(index.Chunks[chunk].Offset + 8));
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
     };
-    WriteAviPieceFile(spec, pieces->File("opendml-b.avi"));
-    return pieces;
+    WriteAviPieceFile(spec, path);
 }
 
-const TFfmpegPieces* Pieces() {
-    static const std::unique_ptr<TFfmpegPieces> pieces = MakePieces();
-    return pieces.get();
+// The pieces, each made when a test first asks for it, in a folder of the test program's.
+std::string PieceFile(const std::string& name) {
+    static const TTempDir dir;
+    static std::map<std::string, std::string> made;
+    if (made.contains(name)) {
+        return made[name];
+    }
+    const std::string path = dir.File(name);
+    if (name == "opendml-b.avi") {
+        WriteOpenDmlCopy(PieceFile("pcm-b.avi"), path);
+        return made[name] = path;
+    }
+    const TRecipe& recipe = Recipes().at(name);
+    std::vector<std::string> command = {
+        "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", recipe.Video + "=size=176x144:rate=25"};
+    if (!recipe.Sound.empty()) {
+        command.insert(command.end(),
+                       {"-f", "lavfi", "-i", recipe.Sound, "-c:a", recipe.SoundCodec});
+    }
+    command.insert(command.end(), {"-c:v", "msmpeg4", "-vtag", recipe.Code});
+    command.insert(command.end(), recipe.Extra.begin(), recipe.Extra.end());
+    command.insert(command.end(), {"-t", recipe.Seconds, path});
+    Quietly(command);
+    // Made as asked: DIV3 or div3 video of the codec DivX-Low compresses with.
+    EXPECT_EQ(Quietly({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                       "stream=codec_name,codec_tag_string", "-of", "csv=p=0", path}),
+              "msmpeg4v3," + recipe.Code + "\n");
+    return made[name] = path;
 }
+
+struct TJoinCase {
+    const char* Name;
+    std::vector<std::string> Pieces;
+    TJoinLimits Limits;
+    bool Pcm = false;
+    std::vector<TSoundStep> Notes;
+};
+
+void PrintTo(const TJoinCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class AviJoinFfmpeg : public ::testing::TestWithParam<TJoinCase> {};
 
 // Joined pieces, read back by ffmpeg: every video packet of every piece in order, byte for byte
-// with its keyframe flag; the PCM sound of the pieces one after the other, the piece whose sound
+// with its keyframe flag; the PCM sound of the pieces one after the other, a piece's sound that
 // ends early padded with silence to its video's length; nothing ffmpeg complains of, the sound
 // decoded too.
-TEST(AviJoinFfmpeg, JoinedPiecesReadAsThePiecesOneAfterTheOther) {
-    const TFfmpegPieces* pieces = Pieces();
-    if (!pieces) {
+TEST_P(AviJoinFfmpeg, JoinedPiecesReadAsThePiecesOneAfterTheOther) {
+    const TJoinCase& c = GetParam();
+    if (!HasProgram("ffmpeg") || !HasProgram("ffprobe")) {
         GTEST_SKIP() << "ffmpeg is not installed; the test command installs it";
     }
-    struct TCase {
-        const char* What;
-        std::vector<std::string> Pieces;
-        TJoinLimits Limits;
-        bool Pcm;
-        std::vector<TSoundStep> Notes;
-    };
-    std::vector<TCase> cases = {
-        {"PCM sound, DIV3 and div3", {"pcm-a.avi", "pcm-b.avi", "pcm-a.avi"}, {}, true, {}},
-        {"a piece of the sound's stream first",
-         {"pcm-a.avi", "audio-first.avi", "pcm-b.avi"},
-         {},
-         true,
-         {}},
-        {"sound 200 ms short", {"pcm-short.avi", "pcm-a.avi"}, {}, true, {TSoundStep::ssPadded}},
-        {"no sound", {"silent-a.avi", "silent-b.avi", "silent-a.avi"}, {}, false, {}},
-        {"an OpenDML piece without idx1",
-         {"pcm-a.avi", "opendml-b.avi", "pcm-a.avi"},
-         {},
-         true,
-         {}},
-        {"as OpenDML", {"pcm-a.avi", "pcm-b.avi", "pcm-a.avi"}, {100000, 64000}, true, {}},
-    };
-    if (pieces->Mp3) {
-        cases.push_back({"MP3 sound", {"mp3-a.avi", "mp3-b.avi", "mp3-a.avi"}, {}, false, {}});
-    } else {
-        std::cout << "The MP3 case is left out: ffmpeg has no libmp3lame encoder\n";
+    if (Recipes().contains(c.Pieces.front()) &&
+        Recipes().at(c.Pieces.front()).SoundCodec == "libmp3lame" &&
+        Quietly({"ffmpeg", "-v", "error", "-encoders"}).find("libmp3lame") == std::string::npos) {
+        GTEST_SKIP() << "ffmpeg has no libmp3lame encoder for MP3 sound";
     }
-    // What ffmpeg reads of each piece, read once.
-    std::map<std::string, TRead> pieceReads;
+    std::vector<std::string> paths;
+    for (const auto& name : c.Pieces) {
+        paths.push_back(PieceFile(name));
+    }
     const TTempDir out;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.What);
-        std::vector<std::string> paths;
-        for (const auto& name : c.Pieces) {
-            paths.push_back(pieces->File(name));
-        }
-        const std::string joined = out.File("joined.avi");
-        const TJoinPlan plan = JoinFiles(paths, joined, c.Limits);
-        ASSERT_EQ(plan.SoundNotes.size(), c.Notes.size());
-        for (std::size_t note = 0; note < c.Notes.size(); ++note) {
-            EXPECT_EQ(plan.SoundNotes[note].Step, c.Notes[note]);
-        }
-        EXPECT_EQ(plan.OpenDml, c.Limits.Avi1Limit < (1U << 30));
-
-        TRead expected;
-        for (std::size_t piece = 0; piece < paths.size(); ++piece) {
-            if (!pieceReads.contains(paths[piece])) {
-                pieceReads[paths[piece]] = ReadBack(paths[piece], c.Pcm);
-            }
-            const TRead& read = pieceReads[paths[piece]];
-            expected.Packets.insert(expected.Packets.end(), read.Packets.begin(),
-                                    read.Packets.end());
-            expected.Probed.insert(expected.Probed.end(), read.Probed.begin(), read.Probed.end());
-            std::string sound = read.Sound;
-            const bool mended =
-                std::any_of(plan.SoundNotes.begin(), plan.SoundNotes.end(), [&](auto& note) {
-                    return note.Piece == piece && note.Step != TSoundStep::ssReported;
-                });
-            if (mended) {
-                // 44100 Hz, 16-bit mono at 25 frames a second: 1764 samples a frame.
-                sound.resize(read.Packets.size() * 1764 * 2, '\0');
-            }
-            expected.Sound += sound;
-        }
-        // Read and decoded whole without a word.
-        const TRead read = ReadBack(joined, c.Pcm);
-        EXPECT_EQ(read.Packets, expected.Packets);
-        EXPECT_EQ(read.Probed, expected.Probed);
-        EXPECT_EQ(read.Sound.size(), expected.Sound.size());
-        EXPECT_TRUE(read.Sound == expected.Sound);
-        std::filesystem::remove(joined);
+    const std::string joined = out.File("joined.avi");
+    const TJoinPlan plan = JoinFiles(paths, joined, c.Limits);
+    ASSERT_EQ(plan.SoundNotes.size(), c.Notes.size());
+    for (std::size_t note = 0; note < c.Notes.size(); ++note) {
+        EXPECT_EQ(plan.SoundNotes[note].Step, c.Notes[note]);
     }
+    EXPECT_EQ(plan.OpenDml, c.Limits.Avi1Limit < (1U << 30));
+
+    TRead expected;
+    std::map<std::string, TRead> pieceReads;
+    for (std::size_t piece = 0; piece < paths.size(); ++piece) {
+        if (!pieceReads.contains(paths[piece])) {
+            pieceReads[paths[piece]] = ReadBack(paths[piece], c.Pcm);
+        }
+        const TRead& read = pieceReads[paths[piece]];
+        expected.Packets.insert(expected.Packets.end(), read.Packets.begin(), read.Packets.end());
+        expected.Probed.insert(expected.Probed.end(), read.Probed.begin(), read.Probed.end());
+        std::string sound = read.Sound;
+        const bool mended =
+            std::any_of(plan.SoundNotes.begin(), plan.SoundNotes.end(), [&](auto& note) {
+                return note.Piece == piece && note.Step != TSoundStep::ssReported;
+            });
+        if (mended) {
+            // 44100 Hz, 16-bit mono at 25 frames a second: 1764 samples a frame.
+            sound.resize(read.Packets.size() * 1764 * 2, '\0');
+        }
+        expected.Sound += sound;
+    }
+    // Read and decoded whole without a word.
+    const TRead read = ReadBack(joined, c.Pcm);
+    EXPECT_EQ(read.Packets, expected.Packets);
+    EXPECT_EQ(read.Probed, expected.Probed);
+    EXPECT_EQ(read.Sound.size(), expected.Sound.size());
+    EXPECT_TRUE(read.Sound == expected.Sound);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, AviJoinFfmpeg,
+    ::testing::Values(
+        TJoinCase{"PcmSoundDiv3AndDIV3", {"pcm-a.avi", "pcm-b.avi", "pcm-a.avi"}, {}, true},
+        TJoinCase{
+            "APieceOfTheSoundStreamFirst", {"pcm-a.avi", "audio-first.avi", "pcm-b.avi"}, {}, true},
+        TJoinCase{"Sound200MsShortPadded",
+                  {"pcm-short.avi", "pcm-a.avi"},
+                  {},
+                  true,
+                  {TSoundStep::ssPadded}},
+        TJoinCase{"NoSound", {"silent-a.avi", "silent-b.avi", "silent-a.avi"}},
+        TJoinCase{
+            "AnOpenDmlPieceWithoutIdx1", {"pcm-a.avi", "opendml-b.avi", "pcm-a.avi"}, {}, true},
+        TJoinCase{"AsOpenDml", {"pcm-a.avi", "pcm-b.avi", "pcm-a.avi"}, {100000, 64000}, true},
+        TJoinCase{"Mp3Sound", {"mp3-a.avi", "mp3-b.avi", "mp3-a.avi"}}),
+    [](const ::testing::TestParamInfo<TJoinCase>& joinCase) {
+        return std::string(joinCase.param.Name);
+    });
 
 // A set of more than 1 GiB, of pieces with large frames written by the test's own writer, is
 // joined as OpenDML with the default limits, and ffmpeg reads it whole, every packet, silently.
