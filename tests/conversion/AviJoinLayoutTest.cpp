@@ -206,6 +206,23 @@ TEST(AviJoinLayout, JoinsEveryChunkOfEveryPieceInOrder) {
     }
 }
 
+// A file that fits AVI 1.0's limit to the byte stays AVI 1.0; one byte less makes it OpenDML.
+TEST(AviJoinLayout, LeavesAvi1ForOpenDmlOnlyBeyondItsLimit) {
+    const std::vector<TPieceIndex> pieces = {IndexOf(AviPieceBytes(Piece(10, 0))),
+                                             IndexOf(AviPieceBytes(Piece(12, 1)))};
+    const auto avi1 = PlanJoin(pieces, CapturedCode);
+    ASSERT_TRUE(avi1.Plan);
+    EXPECT_FALSE(avi1.Plan->OpenDml);
+    const std::uint64_t size = avi1.Plan->Size;
+    const auto atLimit = PlanJoin(pieces, CapturedCode, {size, 1ULL << 30});
+    ASSERT_TRUE(atLimit.Plan);
+    EXPECT_FALSE(atLimit.Plan->OpenDml);
+    EXPECT_EQ(atLimit.Plan->Size, size);
+    const auto beyond = PlanJoin(pieces, CapturedCode, {size - 1, 1ULL << 30});
+    ASSERT_TRUE(beyond.Plan);
+    EXPECT_TRUE(beyond.Plan->OpenDml);
+}
+
 // Pieces of other kinds or numbers of streams are not laid out as one file; the order of the
 // streams within a piece does not matter.
 TEST(AviJoinLayout, RefusesPiecesOfOtherStreams) {

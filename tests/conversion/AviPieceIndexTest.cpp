@@ -72,6 +72,7 @@ TEST(AviPieceIndex, ReadsEveryChunkFromEitherIndex) {
     absolute.JunkInMovie = true;
     auto audioFirst = Piece(TPieceIndexKind::ikRelative);
     audioFirst.AudioFirst = true;
+    audioFirst.JunkInMovie = true;
     auto openDml = Piece(TPieceIndexKind::ikOpenDml);
     openDml.ChunksPerPart = 16;
     auto openDmlAndOld = Piece(TPieceIndexKind::ikOpenDmlAndOld);
@@ -81,7 +82,7 @@ TEST(AviPieceIndex, ReadsEveryChunkFromEitherIndex) {
     const std::vector<TCase> cases = {
         {"idx1 from the movie list", Piece(TPieceIndexKind::ikRelative), false},
         {"idx1 from the file's start, junk first in the movie", absolute, false},
-        {"idx1, the sound's stream first", audioFirst, false},
+        {"idx1, the sound's stream first, junk first in the movie", audioFirst, false},
         {"OpenDML in four parts", openDml, true},
         {"OpenDML with idx1 for the first part only", openDmlAndOld, true},
         {"OpenDML without sound", silentOpenDml, true},
