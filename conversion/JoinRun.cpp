@@ -401,6 +401,10 @@ TJoinOutcome JoinPieces(TFileServices& files, const std::vector<std::string>& pi
     indexes.clear();
     if (!layout.Plan) {
         TJoinOutcome outcome{.Kind = TJoinOutcomeKind::joRefused};
+        // No pieces at all have nothing to name.
+        if (pieces.empty()) {
+            return outcome;
+        }
         outcome.Refusals.push_back(
             {layout.RefusedPiece,
              FormatText(texts.Text("has other streams than %s"),

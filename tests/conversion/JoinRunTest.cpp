@@ -228,6 +228,11 @@ TEST_F(JoinRunTest, RefusesEachPieceThatStopsTheJoinInTheListingsWords) {
               "rec/folder.avi: not a regular file\n");
     EXPECT_EQ(Files.AllNames(), names);
     ExpectPiecesUntouched();
+
+    const TJoinOutcome none = Join(Files, {});
+    EXPECT_EQ(none.Kind, TJoinOutcomeKind::joRefused);
+    EXPECT_TRUE(none.Refusals.empty());
+    EXPECT_EQ(Files.AllNames(), names);
 }
 
 TEST_F(JoinRunTest, NeverReplacesAnExistingOutputUnlessAskedAndNeverAPiece) {
