@@ -382,8 +382,14 @@ TJoinOutcome JoinPieces(TFileServices& files, const std::vector<std::string>& pi
             }
         }
     }
-    if (existing && !options.ReplaceOutput) {
+    // A folder of the name is never replaced.
+    if (existing && (!options.ReplaceOutput || existing->Folder)) {
         return {.Kind = TJoinOutcomeKind::joOutputExists};
+    }
+    if (const std::string_view name = FileNameOf(output);
+        name.empty() || name == "." || name == "..") {
+        return Failed({output, texts.Text("cannot create a new file next to it"),
+                       TFileError::FromTable(ecInvalidFilename)});
     }
     std::vector<TJoinRefusal> refusals = Refusals(files, pieces, texts);
     if (!refusals.empty()) {

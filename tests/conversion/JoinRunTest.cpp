@@ -246,6 +246,15 @@ TEST_F(JoinRunTest, NeverReplacesAnExistingOutputUnlessAskedAndNeverAPiece) {
     EXPECT_EQ(Join(Files, Pieces, {.ReplaceOutput = true}).Kind, TJoinOutcomeKind::joJoined);
     EXPECT_EQ(CodeIn(Files.BytesOf(Output)), "DIV3");
 
+    // A folder is never replaced, and a name of no file is no output.
+    Files.AddFolder("rec/folder");
+    Output = "rec/folder";
+    EXPECT_EQ(Join(Files, Pieces, {.ReplaceOutput = true}).Kind, TJoinOutcomeKind::joOutputExists);
+    Output = "gone/";
+    const TJoinOutcome noName = Join(Files, Pieces, {.ReplaceOutput = true});
+    ASSERT_EQ(noName.Kind, TJoinOutcomeKind::joFailed);
+    EXPECT_EQ(noName.Error, TFileError::FromTable(ecInvalidFilename));
+
     // The output's name reaches a piece through a hard link, a symbolic link, another spelling.
     Files.AddLink("rec/hard.avi", "rec/b.avi");
     Files.AddSymbolicLink("rec/soft.avi", "rec/b.avi");
