@@ -35,24 +35,25 @@ std::vector<THelpOption> SystemOptions(const TTextCatalogue& texts) {
                         "console's code page")}};
 }
 std::vector<std::string> SystemNotes(const TTextCatalogue& texts) {
-    return {texts.Text("All AVI files below the current folder:"),
-            "  fourmend-cli -R .",
-            texts.Text("or a list of them, from PowerShell:"),
-            "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
-            "    fourmend-cli --files-from -",
-            texts.Text("or from cmd.exe, where chcp 65001 first keeps the names that the "
-                       "console's code page has no characters for (cmd writes them as ?):"),
-            "  chcp 65001",
-            "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
-            texts.Text("A name of a list that is not text in the list's encoding is named on "
-                       "standard error and skipped, and the exit code is 3."),
-            texts.Text("Each option may also be given as / and its short or long name, in any "
-                       "letter case: /m or /MODE, /k, /r, /v, /0, /recursive, /list, /files-from, "
-                       "/list-encoding, /help, /version, and /? for the help; /R is /r, for "
-                       "switches know no letter case, so -R or /recursive walks folders; a value "
-                       "may follow a colon (/m:new-compressed). Any other /word that names no "
-                       "file is refused; a file whose name begins with / goes after --. * and ? "
-                       "in a file name stand for the names they match.")};
+    return {
+        texts.Text("All AVI files below the current folder:"),
+        "  fourmend-cli -R .",
+        texts.Text("or a list of them, from PowerShell:"),
+        "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
+        "    fourmend-cli --files-from -",
+        texts.Text("or from cmd.exe, where chcp 65001 first keeps the names that the "
+                   "console's code page has no characters for (cmd writes them as ?):"),
+        "  chcp 65001",
+        "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
+        texts.Text("A name of a list that is not text in the list's encoding is named on "
+                   "standard error and skipped, and the exit code is 3."),
+        texts.Text("Each option may also be given as / and its short or long name, in any "
+                   "letter case: /m or /MODE, /k, /r, /v, /0, /recursive, /list, /join, /force, "
+                   "/files-from, /list-encoding, /help, /version, and /? for the help; /R is /r, "
+                   "for switches know no letter case, so -R or /recursive walks folders; a "
+                   "value may follow a colon (/m:new-compressed). Any other /word that names "
+                   "no file is refused; a file whose name begins with / goes after --. * and ? "
+                   "in a file name stand for the names they match.")};
 }
 #else
 constexpr const char* NullMeaning =
@@ -88,6 +89,18 @@ std::vector<THelpOption> Options(const TTextCatalogue& texts) {
         {"-v, --verbose", texts.Text("print one line per file saying what was done; files that "
                                      "failed are named on standard error, with or without -v")},
         {"-R, --recursive", texts.Text(RecursiveMeaning)},
+        // Translators: the option and its value's name, which the meanings refer to.
+        {texts.Text("--join OUT"),
+         texts.Text("change no file; join the files, in the order given, into the new AVI file "
+                    "OUT, every video frame and audio chunk copied as it is, its header carrying "
+                    "the code of --mode: only when every file carries DIV3 or div3, has an index "
+                    "and shares frame size, frame rate, video compression and audio format. OUT "
+                    "is written under a temporary name beside it and takes its name once whole; "
+                    "an OUT that exists is left as it is (exit code 2), and one that is one of "
+                    "the files is refused. Exit code 3 when the files will not join or the join "
+                    "fails (not with --keep-date, --read-only or --list)")},
+        {"--force", texts.Text("with --join, replace an OUT that exists, once the joined file is "
+                               "whole")},
         {"--list",
          texts.Text("write nothing; print the code each file carries, and where when its header "
                     "has it elsewhere than at offset 112, then its frame size, frame rate, video "
@@ -121,6 +134,7 @@ THelpParts CommandHelp(const TTextCatalogue& texts) {
         // LIST as in the option table.
         .Usage = {texts.Text("fourmend-cli [-m MODE] [-k] [-r] [-v] [-R] FILE..."),
                   texts.Text("fourmend-cli --list [-R] FILE..."),
+                  texts.Text("fourmend-cli --join OUT [-m MODE] [--force] [-R] FILE..."),
                   texts.Text("fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]...")},
         .Purpose = texts.Text(
             "Rewrites the video handler code of DivX-Low AVI files in place, where the header "

@@ -140,8 +140,8 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
     return lines;
 }
 
-std::string DescribeReading(const std::string& path, const TCodeReading& reading,
-                            const TErrorWording& wording, const TTextCatalogue& texts) {
+std::string ReadingText(const TCodeReading& reading, const TErrorWording& wording,
+                        const TTextCatalogue& texts) {
     using enum TCodeReadingKind;
     std::string what;
     switch (reading.Kind) {
@@ -161,7 +161,13 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = WithError(texts, N_("cannot read: %s"), *reading.Error, wording);
         break;
     }
-    return PrintableText(path, texts.Charset()) + ListedNameSeparator + what;
+    return what;
+}
+
+std::string DescribeReading(const std::string& path, const TCodeReading& reading,
+                            const TErrorWording& wording, const TTextCatalogue& texts) {
+    return PrintableText(path, texts.Charset()) + ListedNameSeparator +
+           ReadingText(reading, wording, texts);
 }
 
 std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording,

@@ -40,6 +40,11 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
 // listed file's code from the line's start, "name: CODE".
 enum class TNameSeparator { nsTranslated, nsListing };
 
+// What the line of DescribeReading says after the file's name: which code the file carries or
+// why none could be read.
+std::string ReadingText(const TCodeReading& reading, const TErrorWording& wording = {},
+                        const TTextCatalogue& texts = TEnglishTexts());
+
 // One line of --list, without line end, saying which code a file carries or why none could be
 // read; the name is followed by ": " in every language (TNameSeparator::nsListing).
 std::string DescribeReading(const std::string& path, const TCodeReading& reading,

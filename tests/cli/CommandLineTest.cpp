@@ -2,16 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "CommandLine.h"
+#include "AviPieceWriter.h"
 #include "CommandInProcess.h"
 #include "CountdownInterruption.h"
 #include "FaultyFileServices.h"
+#include "MemoryFileServices.h"
 #include "OutcomeText.h"
 #include "PosixFileServices.h"
 #include "ProgramInfo.h"
+#include "SlowedFileServices.h"
 #include "SystemErrorWords.h"
 #include "TempDir.h"
 
 #include <cerrno>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -444,6 +448,25 @@ TEST(CommandLine, ASignalOutranksTheOutputItMadeFail) {
     EXPECT_EQ(err.str(), "fourmend-cli: Interrupted by signal 2.\n"
                          "fourmend-cli: could not write to standard output\n");
     EXPECT_EQ(CodeAt(path), "div3");
+}
+
+// A join that lasts shows on a terminal how many megabytes it wrote and which piece it copies,
+// and wipes the line before its report.
+TEST(CommandLine, AJoinShowsItsProgressOnATerminal) {
+    TMemoryFileServices files;
+    files.AddFolder("rec");
+    for (const std::string name : {"rec/a.avi", "rec/b.avi"}) {
+        files.AddFile(name, AviPieceBytes({.Chunks = FrameChunks(25, 3000, 5)}));
+    }
+    TSlowedFileServices slowed(files);
+    // Slow enough that the join lasts past the line's first second.
+    slowed.Pause = std::chrono::milliseconds(120);
+    const auto result = RunCommandInProcess({"--join", "rec/joined.avi", "rec/a.avi", "rec/b.avi"},
+                                            slowed, TConsole{.ErrTerminalColumns = 60});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_TRUE(result.Out.starts_with("rec/joined.avi: ")) << result.Out;
+    EXPECT_NE(result.Err.find("\rJoining... 0 of 1 MB, piece "), std::string::npos) << result.Err;
+    EXPECT_TRUE(result.Err.ends_with("\r")) << result.Err;
 }
 
 TEST(OutcomeText, DescribesEveryOutcome) {
