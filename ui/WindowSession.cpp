@@ -394,8 +394,7 @@ bool TWindowSession::JoinSet(const std::vector<std::string>& pieces, const THand
         Join.Report(end.Outcome, names.Pieces, names.Output, Toolkit.Texts());
     // A join that did not make its file stopped for a reason the user is to read as an error;
     // a Cancel is the user's own.
-    const bool failed =
-        end.Outcome.Kind != TJoinOutcomeKind::joJoined && !end.Cancelled;
+    const bool failed = end.Outcome.Kind != TJoinOutcomeKind::joJoined && !end.Cancelled;
     ShowBox([this, &report, failed] {
         if (failed) {
             Toolkit.ShowErrorBox(report);

@@ -42,6 +42,13 @@ int ProgressBarValue(const TRunProgress& progress);
 // selection: "Next: 3 files - Fourmend", in the language of `texts`.
 std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts);
 
+// The caption of the report box's button that joins a set that agrees, on both windows, and the
+// title of the save dialog it opens.
+// Translators: the report box's button that joins the files into one file; its dots say that
+// a dialog follows.
+inline constexpr const char* JoinButtonCaption = N_("Join...");
+inline constexpr const char* JoinDialogTitle = N_("Save the Joined File As");
+
 // The controls whose state a run reads.
 enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
 
@@ -115,8 +122,9 @@ public:
 // The window's behaviour behind its buttons, once for every toolkit: it notes a selection's dates
 // on a thread of its own and runs the batch on another while the window's events go on, shows
 // the progress box once a run takes long, joins a set that agrees when the report box is asked
-// to, and decides what follows a run, a join, a close and a request to end the program. It owns the state that decides it: whether a command works, the active run,
-// whether the window is to close once the command has ended.
+// to, and decides what follows a run, a join, a close and a request to end the program. It owns the
+// state that decides it: whether a command works, the active run, whether the window is to close
+// once the command has ended.
 class TWindowSession {
 public:
     // `watchInterruptions` is asked for a watch during each run and join; without one, nothing

@@ -33,6 +33,8 @@ const TGlossaryCase Cases[] = {
      "neu komprimiert", "recompressés"},
     {"%s file differs from %s in %s and may not join: see %s",
      "%s files differ from %s in %s and may not join: see %s", "zusammenfügen", "joint"},
+    {"Join...", nullptr, "Zusammenfügen", "Joindre"},
+    {"Save the Joined File As", nullptr, "Zusammengefügte", "joint"},
     {"The run was cancelled; %s files were left as they were.",
      "The run was cancelled; %s files were left as they were.", "Verarbeitung", "traitement"},
     {"keep file date", nullptr, "beibehalten", "Conserver la date"},

@@ -6,6 +6,7 @@
 #include "FaultyFileServices.h"
 #include "MemoryFileServices.h"
 #include "SlowedFileServices.h"
+#include "StandInJoin.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -777,79 +778,6 @@ TEST_F(FolderSessionTest, FilesFoundJoinTheSelectionWithTheFilesTheWalkSaw) {
     EXPECT_EQ(CodeAt("many/0/2.avi"), "DIV3");
 }
 
-// A join without AVI files: it notes what it was asked, reports its progress over pieces of 100
-// bytes each, can hold in the middle of the second piece until released, stops when asked to as
-// JoinPieces does, and otherwise ends as `Outcome` says.
-class TFakeJoin {
-public:
-    TJoinOutcome Outcome{.Kind = TJoinOutcomeKind::joJoined, .Size = 300, .VideoFrames = 75};
-    std::atomic<bool> HoldInSecondPiece = false;
-    std::atomic<bool> Holding = false;
-    std::atomic<bool> Released = false;
-
-    // What it was asked, and what it came to; read once the session's command has ended.
-    int Calls = 0;
-    std::vector<std::string> Pieces;
-    std::string Output;
-    TJoinOptions Options;
-    TJoinOutcomeKind Ended = TJoinOutcomeKind::joFailed;
-    std::vector<std::string> ReportedPieces;
-    std::string ReportedOutput;
-
-    TJoinCalls Functions() {
-        return {.Join = [this](TFileServices&, const std::vector<std::string>& pieces,
-                               const std::string& output, const TJoinOptions& options,
-                               const TInterruption& interruption,
-                               const TJoinProgressReport& progress, const TTextCatalogue&) {
-                    ++Calls;
-                    Pieces = pieces;
-                    Output = output;
-                    Options = options;
-                    const TJoinOutcome outcome = Work(pieces.size(), interruption, progress);
-                    Ended = outcome.Kind;
-                    return outcome;
-                },
-                .Report = [this](const TJoinOutcome& outcome,
-                                 const std::vector<std::string>& pieceNames,
-                                 const std::string& outputName, const TTextCatalogue&) {
-                    ReportedPieces = pieceNames;
-                    ReportedOutput = outputName;
-                    return "outcome " + std::to_string(static_cast<int>(outcome.Kind)) + ": " +
-                           outputName;
-                }};
-    }
-
-private:
-    TJoinOutcome Work(std::size_t pieces, const TInterruption& interruption,
-                      const TJoinProgressReport& progress) {
-        for (std::size_t piece = 0; piece < pieces; ++piece) {
-            for (std::uint64_t done = 0; done < 100; done += 50) {
-                if (const auto signal = interruption.Requested()) {
-                    // What JoinPieces tells for a stop it was asked for: here the number the
-                    // interruption gave, which is no signal's for a Cancel.
-                    return {.Kind = TJoinOutcomeKind::joInterrupted, .Signal = signal};
-                }
-                progress({.BytesDone = piece * 100 + done,
-                          .BytesTotal = pieces * 100,
-                          .Piece = piece,
-                          .Pieces = pieces});
-                while (piece == 1 && HoldInSecondPiece && !Released &&
-                       !interruption.Requested()) {
-                    Holding = true;
-                    std::this_thread::sleep_for(2ms);
-                }
-                Holding = false;
-            }
-        }
-        return Outcome;
-    }
-};
-
-// What a join outcome's kind is called in the fake report.
-std::string ReportOf(TJoinOutcomeKind kind, const std::string& output) {
-    return "outcome " + std::to_string(static_cast<int>(kind)) + ": " + output;
-}
-
 bool AnyStartsWith(const std::vector<std::string>& shown, const std::string& start) {
     return std::any_of(shown.begin(), shown.end(),
                        [&start](const std::string& s) { return s.starts_with(start); });
@@ -867,10 +795,9 @@ TEST(AgreeingPieces, AreTheFilesOfEitherCodeWhenTheirFormatsAgree) {
         o.Path = path;
         o.Kind = kind;
         const auto code = [](const char* text) {
-            return THandlerCode{static_cast<std::uint8_t>(text[0]),
-                                static_cast<std::uint8_t>(text[1]),
-                                static_cast<std::uint8_t>(text[2]),
-                                static_cast<std::uint8_t>(text[3])};
+            return THandlerCode{
+                static_cast<std::uint8_t>(text[0]), static_cast<std::uint8_t>(text[1]),
+                static_cast<std::uint8_t>(text[2]), static_cast<std::uint8_t>(text[3])};
         };
         if (found != nullptr) {
             o.CodeFound = code(found);
@@ -918,7 +845,7 @@ TEST(AgreeingPieces, AreTheFilesOfEitherCodeWhenTheirFormatsAgree) {
 }
 
 TEST_F(WindowSessionTest, TheReportOffersJoinOnlyForAFinishedRunOfASetThatAgrees) {
-    TFakeJoin join;
+    TStandInJoin join;
     const auto paths = Files(3);
     Real.AddFile("wide.avi", AviBytesShaped("div3", {.Width = 720}, std::nullopt));
     Real.AddFile("other.avi", AviBytes("XVID"));
@@ -946,8 +873,8 @@ TEST_F(WindowSessionTest, TheReportOffersJoinOnlyForAFinishedRunOfASetThatAgrees
 
     // A run stopped by an error, and a window that cannot join, offer none.
     TFaultyFileServices faulty(Real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
-    for (TFileServices* services : {static_cast<TFileServices*>(&faulty),
-                                    static_cast<TFileServices*>(&Real)}) {
+    for (TFileServices* services :
+         {static_cast<TFileServices*>(&faulty), static_cast<TFileServices*>(&Real)}) {
         TFakeToolkit toolkit;
         const bool canJoin = services == &faulty;
         TWindowSession session(toolkit, toolkit, *services, {},
@@ -966,7 +893,7 @@ TEST_F(WindowSessionTest, TheReportOffersJoinOnlyForAFinishedRunOfASetThatAgrees
 TEST_F(WindowSessionTest, JoinAsksForTheNameJoinsWithProgressAndReports) {
     for (const bool captured : {true, false}) {
         SCOPED_TRACE(captured ? "DIV3" : "div3");
-        TFakeJoin join;
+        TStandInJoin join;
         TFakeToolkit toolkit;
         Real.AddFolder("rec");
         std::vector<std::string> pieces;
@@ -1007,7 +934,7 @@ TEST_F(WindowSessionTest, JoinAsksForTheNameJoinsWithProgressAndReports) {
             "progress box: Joining piece 2 of 3, a.avi",
             "title: Next: 1 file - Fourmend",
             "idle",
-            "message: " + ReportOf(TJoinOutcomeKind::joJoined, "whole.avi"),
+            "message: " + TStandInJoin::ReportText(TJoinOutcomeKind::joJoined, "whole.avi"),
             "title: Fourmend",
             "busy",
             "run button on",
@@ -1026,7 +953,7 @@ TEST_F(WindowSessionTest, JoinAsksForTheNameJoinsWithProgressAndReports) {
 // A file elsewhere than the pieces is named by its path in the join's report, as are the pieces;
 // a save dialog cancelled joins nothing.
 TEST_F(WindowSessionTest, JoinNamesFilesByPathAcrossFoldersAndACancelledDialogJoinsNothing) {
-    TFakeJoin join;
+    TStandInJoin join;
     const auto paths = Files(2);
     TWindowSession session(Toolkit, Toolkit, Slowed, {}, join.Functions());
     session.ConfirmSelection(paths);
@@ -1063,7 +990,7 @@ TEST_F(WindowSessionTest, ACancelledJoinReportsPlainlyARefusedOrFailedOneAsAnErr
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        TFakeJoin join;
+        TStandInJoin join;
         join.Outcome = {.Kind = c.Kind};
         join.HoldInSecondPiece = c.Cancel;
         TFakeToolkit toolkit;
@@ -1080,7 +1007,7 @@ TEST_F(WindowSessionTest, ACancelledJoinReportsPlainlyARefusedOrFailedOneAsAnErr
 
         const TJoinOutcomeKind ended = c.Cancel ? TJoinOutcomeKind::joInterrupted : c.Kind;
         EXPECT_EQ(join.Ended, ended);
-        EXPECT_EQ(toolkit.Shown.back(), c.Box + ReportOf(ended, "whole.avi"));
+        EXPECT_EQ(toolkit.Shown.back(), c.Box + TStandInJoin::ReportText(ended, "whole.avi"));
         EXPECT_FALSE(toolkit.Closed);
         EXPECT_FALSE(session.Working());
     }
@@ -1091,7 +1018,7 @@ TEST_F(WindowSessionTest, ACancelledJoinReportsPlainlyARefusedOrFailedOneAsAnErr
 TEST_F(WindowSessionTest, ClosingTheWindowOrASignalDuringAJoinStopsItThenCloses) {
     for (const bool signalled : {false, true}) {
         SCOPED_TRACE(signalled ? "SIGTERM" : "closing the window");
-        TFakeJoin join;
+        TStandInJoin join;
         join.HoldInSecondPiece = true;
         TFakeToolkit toolkit;
         std::atomic<int> signal = 0;

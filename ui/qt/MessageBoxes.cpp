@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace fourmend {
@@ -42,16 +43,26 @@ private:
     }
 };
 
+// Shows the box; true when the button captioned `extraCaption`, where there is one, closed it.
 template <typename TBox = QMessageBox>
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
-             const QString& details = {}) {
+bool ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
+             const QString& details = {}, const QString& extraCaption = {}) {
     TBox box(icon, QApplication::applicationDisplayName(),
              WithPlainLineEnds(QString::fromLocal8Bit(text)), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty()) {
         box.setDetailedText(details);
     }
+    QPushButton* extra = nullptr;
+    if (!extraCaption.isEmpty()) {
+        // An action of its own, so that Enter and Esc still close the box with OK.
+        extra = box.addButton(extraCaption, QMessageBox::ActionRole);
+        extra->setObjectName(QStringLiteral("JoinButton"));
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    }
     box.exec();
+    return extra != nullptr && box.clickedButton() == extra;
 }
 
 } // namespace
@@ -60,9 +71,11 @@ void ShowMessage(QWidget* parent, const std::string& text) {
     ShowBox(parent, QMessageBox::NoIcon, text);
 }
 
-void ShowReport(QWidget* parent, const std::string& report, const std::string& details) {
-    ShowBox<TReportBox>(parent, QMessageBox::NoIcon, report,
-                        WithPlainLineEnds(QFile::decodeName(QByteArray::fromStdString(details))));
+bool ShowReport(QWidget* parent, const std::string& report, const std::string& details,
+                const QString& joinCaption) {
+    return ShowBox<TReportBox>(
+        parent, QMessageBox::NoIcon, report,
+        WithPlainLineEnds(QFile::decodeName(QByteArray::fromStdString(details))), joinCaption);
 }
 
 void ShowErrorBox(QWidget* parent, const std::string& message) {

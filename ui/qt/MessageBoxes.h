@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QString>
 #include <string>
 
 class QWidget;
@@ -14,8 +15,11 @@ namespace fourmend {
 void ShowMessage(QWidget* parent, const std::string& text);
 
 // The run's report in the box of ShowMessage, with `details` (lines joined by "\r\n", file names
-// in the platform's bytes) behind its "Show Details..." button.
-void ShowReport(QWidget* parent, const std::string& report, const std::string& details);
+// in the platform's bytes) behind its "Show Details..." button, and a button captioned
+// `joinCaption` ("Join...", named "JoinButton") unless that is empty. True when that button
+// closed the box.
+bool ShowReport(QWidget* parent, const std::string& report, const std::string& details,
+                const QString& joinCaption = {});
 
 // The box for an error that ended a command: a stop icon and the message as given.
 void ShowErrorBox(QWidget* parent, const std::string& message);

@@ -107,8 +107,12 @@ void TQtToolkit::ShowMessage(const std::string& text) {
     fourmend::ShowMessage(&Window, text);
 }
 
-void TQtToolkit::ShowReport(const std::string& report, const std::string& details) {
-    fourmend::ShowReport(&Window, report, details);
+TReportAnswer TQtToolkit::ShowReport(const std::string& report, const std::string& details,
+                                     bool offerJoin) {
+    const QString joinCaption =
+        offerJoin ? QString::fromStdString(Catalogue.Text(JoinButtonCaption)) : QString();
+    return fourmend::ShowReport(&Window, report, details, joinCaption) ? TReportAnswer::Join
+                                                                       : TReportAnswer::Close;
 }
 
 void TQtToolkit::ShowErrorBox(const std::string& message) {
