@@ -151,8 +151,11 @@ void TWin32Toolkit::ShowMessage(const std::string& text) {
     fourmend::ShowMessage(Window, text);
 }
 
-void TWin32Toolkit::ShowReport(const std::string& report, const std::string& details) {
-    fourmend::ShowReport(Window, Instance, Catalogue, report, details);
+TReportAnswer TWin32Toolkit::ShowReport(const std::string& report, const std::string& details,
+                                        bool offerJoin) {
+    return fourmend::ShowReport(Window, Instance, Catalogue, report, details, offerJoin)
+               ? TReportAnswer::Join
+               : TReportAnswer::Close;
 }
 
 void TWin32Toolkit::ShowErrorBox(const std::string& message) {

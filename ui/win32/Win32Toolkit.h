@@ -49,7 +49,8 @@ public:
     void ShowProgress(const TRunProgress& progress) override;
     void EndProgress() override;
     void ShowMessage(const std::string& text) override;
-    void ShowReport(const std::string& report, const std::string& details) override;
+    TReportAnswer ShowReport(const std::string& report, const std::string& details,
+                             bool offerJoin) override;
     void ShowErrorBox(const std::string& message) override;
 
 private:
