@@ -9,6 +9,7 @@
 #include "FolderWalk.h"
 #include "HelpText.h"
 #include "JoinCheck.h"
+#include "JoinRun.h"
 #include "NamedFileCode.h"
 #include "OutcomeText.h"
 #include "ParseErrorText.h"
@@ -32,6 +33,9 @@ struct TRequest {
     bool Verbose = false;
     bool List = false;
     bool Recursive = false;
+    // With --join: the joined file's name, and whether one that exists is replaced.
+    std::optional<std::string> JoinOutput;
+    bool ReplaceOutput = false;
     // The names given, on the command line and in the list.
     std::vector<std::string> Files;
     // What they stand for: the names themselves, or with -R each folder's AVI files.
@@ -57,10 +61,15 @@ struct TCommandParser {
         auto* readOnly = App.add_flag("-r,--read-only", Request.Options.ProcessReadOnly);
         App.add_flag("-v,--verbose", Request.Verbose);
         App.add_flag("-R,--recursive", Request.Recursive);
-        App.add_flag("--list", Request.List)
-            ->excludes(mode)
-            ->excludes(keepDate)
-            ->excludes(readOnly);
+        auto* list = App.add_flag("--list", Request.List)
+                         ->excludes(mode)
+                         ->excludes(keepDate)
+                         ->excludes(readOnly);
+        auto* join = App.add_option("--join", Request.JoinOutput)
+                         ->excludes(keepDate)
+                         ->excludes(readOnly)
+                         ->excludes(list);
+        App.add_flag("--force", Request.ReplaceOutput)->needs(join);
         FilesFrom = App.add_option("--files-from", ListPath);
         App.add_flag("-0,--null", NulSeparated)->needs(FilesFrom);
 #ifdef _WIN32
@@ -355,6 +364,71 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     return allDone && allRestored ? xcAllRight : xcNotAllDone;
 }
 
+// Asks for no stop: what a join is given when nothing tells the command to stop.
+class TNeverInterrupted final : public TInterruption {
+public:
+    std::optional<int> Requested() const override { return std::nullopt; }
+};
+
+// The join's progress: bytes in megabytes, and which piece is being copied.
+std::string JoinProgressText(const TJoinProgress& progress, const TTextCatalogue& texts) {
+    constexpr std::uint64_t Megabyte = 1000 * 1000;
+    // Translators: megabytes written, of all of them; then the piece being copied, of all.
+    return FormatText(texts.Text("Joining... %s of %s MB, piece %s of %s"),
+                      {std::to_string(progress.BytesDone / Megabyte),
+                       std::to_string((progress.BytesTotal + Megabyte - 1) / Megabyte),
+                       std::to_string(progress.Piece + 1), std::to_string(progress.Pieces)});
+}
+
+// Joins the files selected into the --join file, and says how that went: the joined file on
+// standard output, a refusal or failure on standard error.
+int Join(const TRequest& request, std::ostream& out, std::ostream& err, TFileServices& services,
+         TProgressLine& progress, const TConsole& console, const TTextCatalogue& texts) {
+    const std::vector<std::string>& pieces = request.Selection.Paths;
+    const std::string& output = *request.JoinOutput;
+    if (pieces.empty()) {
+        err << CommandName << ": " << texts.Text("no AVI file to join") << '\n';
+        return xcNotAllDone;
+    }
+    const TNeverInterrupted never;
+    const TInterruption& interruption =
+        console.Interruption != nullptr ? *console.Interruption : never;
+    const TJoinOptions options{.Code = TargetCode(request.Options.Mode),
+                               .ReplaceOutput = request.ReplaceOutput};
+    const TJoinOutcome outcome = JoinPieces(
+        services, pieces, output, options, interruption,
+        [&](const TJoinProgress& done) { progress.ShowText(JoinProgressText(done, texts)); },
+        texts);
+    progress.Wipe();
+    using enum TJoinOutcomeKind;
+    switch (outcome.Kind) {
+    case joJoined:
+        out << JoinReport(outcome, pieces, output, texts);
+        return xcAllRight;
+    case joOutputExists:
+        return UsageError(FormatText(texts.Text("%s exists already: --force replaces it"),
+                                     {PrintableText(output, texts.Charset())}),
+                          err, texts);
+    case joInterrupted:
+        err << CommandName << ": " << JoinReport(outcome, pieces, output, texts);
+        return Interrupted(outcome.Signal.value_or(2), err, texts);
+    case joFailed:
+        // The error in the command line's words, which add the system's own to a bare number.
+        err << CommandName << ": " << PrintableText(outcome.FailedPath, texts.Charset()) << ": "
+            << outcome.FailedStep << ": "
+            << WordedError(*outcome.Error, console.ErrorWording, texts) << '\n'
+            << FormatText(texts.Text("The join stopped, and %s was not written."),
+                          {PrintableText(output, texts.Charset())})
+            << '\n';
+        return xcNotAllDone;
+    case joRefused:
+    case joOutputIsPiece:
+        break;
+    }
+    err << CommandName << ": " << JoinReport(outcome, pieces, output, texts);
+    return xcNotAllDone;
+}
+
 // Makes the selection of the names given: with -R, each folder stands for its AVI files. What
 // the walk could not look in is named on standard error; a link it did not follow is named
 // where the files' lines go. Says whether all folders could be looked in, or the exit code when
@@ -498,8 +572,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (const int* stopped = std::get_if<int>(&selected)) {
         return CheckedOutput(*stopped, out, err, console.Interruption, texts);
     }
-    int exitCode = request.List ? List(request, out, err, services, progress, console, texts)
-                                : Convert(request, out, err, services, progress, console, texts);
+    int exitCode = request.JoinOutput
+                       ? Join(request, out, err, services, progress, console, texts)
+                   : request.List ? List(request, out, err, services, progress, console, texts)
+                                  : Convert(request, out, err, services, progress, console, texts);
     if (exitCode == xcAllRight && (!skipped.empty() || !std::get<bool>(selected))) {
         exitCode = xcNotAllDone;
     }

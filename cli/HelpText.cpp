@@ -88,6 +88,18 @@ std::vector<THelpOption> Options(const TTextCatalogue& texts) {
         {"-v, --verbose", texts.Text("print one line per file saying what was done; files that "
                                      "failed are named on standard error, with or without -v")},
         {"-R, --recursive", texts.Text(RecursiveMeaning)},
+        // Translators: the option and its value's name, which the meanings refer to.
+        {texts.Text("--join OUT"),
+         texts.Text("change no file; join the files, in the order given, into the new AVI file "
+                    "OUT, every video frame and audio chunk copied as it is, its header carrying "
+                    "the code of --mode: only when every file carries DIV3 or div3, has an index "
+                    "and shares frame size, frame rate, video compression and audio format. OUT "
+                    "is written under a temporary name beside it and takes its name once whole; "
+                    "an OUT that exists is left as it is (exit code 2), and one that is one of "
+                    "the files is refused. Exit code 3 when the files will not join or the join "
+                    "fails (not with --keep-date, --read-only or --list)")},
+        {"--force", texts.Text("with --join, replace an OUT that exists, once the joined file is "
+                               "whole")},
         {"--list",
          texts.Text("write nothing; print the code each file carries, and where when its header "
                     "has it elsewhere than at offset 112, then its frame size, frame rate, video "
@@ -121,6 +133,7 @@ THelpParts CommandHelp(const TTextCatalogue& texts) {
         // LIST as in the option table.
         .Usage = {texts.Text("fourmend-cli [-m MODE] [-k] [-r] [-v] [-R] FILE..."),
                   texts.Text("fourmend-cli --list [-R] FILE..."),
+                  texts.Text("fourmend-cli --join OUT [-m MODE] [--force] [-R] FILE..."),
                   texts.Text("fourmend-cli [OPTION]... --files-from LIST [-0] [FILE]...")},
         .Purpose = texts.Text(
             "Rewrites the video handler code of DivX-Low AVI files in place, where the header "

@@ -6,6 +6,7 @@
 #include "AviPieceIndex.h"
 #include "HandlerCode.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,7 +43,8 @@ enum class TLayoutRefusal {
 };
 
 // The joined file, planned whole before its first byte is written, so that it is written from
-// start to end in one pass.
+// start to end in one pass. It holds the joined file's headers and one small record per chunk,
+// never a frame: about 16 bytes per chunk.
 struct TJoinPlan {
     std::uint64_t Size = 0;        // the joined file's size in bytes
     std::uint64_t VideoFrames = 0; // every piece's frames
@@ -51,17 +53,38 @@ struct TJoinPlan {
     std::uint32_t Scale = 0;
     bool OpenDml = false;
     std::vector<TSoundNote> SoundNotes;
-    // The writer's own record of what goes where; opaque to callers.
-    struct TStep;
-    std::vector<TStep> Steps;
-};
 
-struct TJoinPlan::TStep {
-    // Bytes the plan made (headers, indexes, silence), or a copy from a piece.
-    std::vector<std::uint8_t> Bytes;
-    std::size_t Piece = 0;
-    std::uint64_t Offset = 0;
-    std::uint64_t Length = 0;
+    // The writer's own record of what goes where; opaque to callers.
+    // One chunk of the joined file's movie data, in file order.
+    struct TStep {
+        // Where the chunk's header lies in its piece (unused for silence).
+        std::uint64_t Offset = 0;
+        // The size of its data in the joined file.
+        std::uint32_t Size = 0;
+        // Its code's two characters after the stream number.
+        std::array<char, 2> Type{};
+        // Its stream number in the joined file.
+        std::uint8_t Stream = 0;
+        std::uint8_t Flags = 0; // TStepFlag bits
+    };
+    // One RIFF chunk of the joined file: the only one of an AVI 1.0 file; "RIFF AVI " then
+    // "RIFF AVIX" parts for OpenDML.
+    struct TPart {
+        std::size_t FirstStep = 0;
+        std::size_t StepCount = 0;
+        std::uint64_t Start = 0;     // where its RIFF header lies in the joined file
+        std::uint64_t Size = 0;      // its bytes, the RIFF header counted
+        std::uint64_t MovieSize = 0; // the "movi" list's size field
+    };
+    // The first part's bytes up to its first chunk: the RIFF header, the header list and the
+    // "movi" list's header.
+    std::vector<std::uint8_t> Head;
+    std::vector<TStep> Steps;
+    std::vector<TPart> Parts;
+    // Where each piece's steps begin, and the count of all steps last.
+    std::vector<std::size_t> PieceSteps;
+    // Each stream's code characters that its standard indexes name.
+    std::vector<std::array<char, 2>> StreamTypes;
 };
 
 // A plan, or why there is none.

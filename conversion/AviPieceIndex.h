@@ -5,6 +5,7 @@
 
 #include "FileServices.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,9 @@ struct TPieceStream {
     TStreamKind Kind = TStreamKind::skOther;
     std::vector<std::uint8_t> Header; // the "strh" chunk's data
     std::vector<std::uint8_t> Format; // the "strf" chunk's data
+    // The stream list's further chunks ("strd", "strn", "vprp"), whole: code, size, data and pad
+    // byte, in their order. Indexes and "JUNK" are left out.
+    std::vector<std::uint8_t> MoreChunks;
 };
 
 // One chunk of a piece's movie data, as the piece's index gives it.
@@ -33,9 +37,13 @@ struct TPieceChunk {
     std::uint64_t Offset = 0;
     // The size of the chunk's data, its header and pad byte not counted.
     std::uint32_t Size = 0;
-    // The piece's own stream number, from the chunk's code ("01wb" is stream 1).
-    std::uint16_t Stream = 0;
+    // The piece's own stream number, from the chunk's code ("01wb" is stream 1): two decimal
+    // digits.
+    std::uint8_t Stream = 0;
     bool KeyFrame = false;
+    // The two characters after the stream number in the chunk's code ("dc", "wb", "pc"); two zero
+    // bytes stand for the usual ones of the stream's kind.
+    std::array<char, 2> Type{};
 };
 
 // What a join needs of one piece: its headers and every data chunk of its movie, in the order
@@ -56,8 +64,10 @@ enum class TPieceRefusal {
     prNoIndex,       // neither "idx1" nor "indx": no keyframe is guessed
 };
 
-// Reads `bytes.size()` bytes at `offset` of the piece, or fails.
-using TPieceReader = std::function<TFileStatus(std::uint64_t offset, std::span<std::uint8_t> bytes)>;
+// Reads `bytes.size()` bytes at `offset` of the piece, or fails, as TFileServices::ReadAt does.
+// (TransferInPieces.h's TPieceReader is the one call that may read fewer.)
+using TPieceReadAt =
+    std::function<TFileStatus(std::uint64_t offset, std::span<std::uint8_t> bytes)>;
 
 // A piece's index, or why there is none: exactly one of the three is set.
 struct TPieceIndexReading {
@@ -66,10 +76,11 @@ struct TPieceIndexReading {
     std::optional<TFileError> Error; // a read that failed
 };
 
-// Reads the header list and the index of the AVI file of `fileSize` bytes that `read` reads:
+// Reads the header list and the index of the AVI file of `fileSize` bytes that `read` reads, in
+// a few large reads:
 // "idx1" (offsets from the "movi" list or from the file's start, whichever the first entry
 // shows), or for OpenDML files the "indx" super indexes and their "ix##" standard indexes. Each
 // chunk the index names must lie within the file; a chunk's code names its stream.
-TPieceIndexReading ReadPieceIndex(const TPieceReader& read, std::uint64_t fileSize);
+TPieceIndexReading ReadPieceIndex(const TPieceReadAt& read, std::uint64_t fileSize);
 
 } // namespace fourmend

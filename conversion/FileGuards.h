@@ -5,6 +5,8 @@
 
 #include "FileServices.h"
 
+#include <utility>
+
 namespace fourmend {
 
 // Owns an open file: whatever ends its scope, the handle is closed exactly once.
@@ -23,6 +25,28 @@ private:
     TFileServices& Services;
     TFileHandle Handle;
     bool Open = true;
+};
+
+// Owns an open folder: whatever ends its scope, the handle is closed exactly once. Movable, so
+// that the folders on the way down a walk can be kept in a vector.
+class TOpenFolder {
+public:
+    TOpenFolder(TFileServices& services, TFolderHandle handle)
+        : Services(&services), Handle(handle) {}
+    TOpenFolder(TOpenFolder&& other) noexcept
+        : Services(std::exchange(other.Services, nullptr)), Handle(other.Handle) {}
+    TOpenFolder& operator=(TOpenFolder&&) = delete;
+    ~TOpenFolder() {
+        if (Services) {
+            (void)Services->CloseFolder(Handle);
+        }
+    }
+
+    TFolderHandle Get() const { return Handle; }
+
+private:
+    TFileServices* Services;
+    TFolderHandle Handle;
 };
 
 // Takes the read-only attribute off an open file for as long as it lives and then puts it back

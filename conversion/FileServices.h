@@ -203,6 +203,33 @@ public:
                                    TFolderBatch& batch) = 0;
     // Releases the handle whether or not the close reports an error.
     virtual TFileStatus CloseFolder(TFolderHandle folder) = 0;
+
+    // A new file in an open folder: what a join writes its output to. The name is a name within
+    // the folder (no separator), looked up relative to the folder's handle where the platform
+    // can. CreateNewFile makes the file empty, for reading and writing, for this program alone
+    // to write; none when the name is taken by anything (a file, a folder, a link, which is
+    // never followed).
+    virtual TFileResult<std::optional<TFileHandle>> CreateNewFile(TFolderHandle folder,
+                                                                  const std::string& name) = 0;
+    // Flushes the file's bytes and size to the disk, so that they outlast a power cut.
+    virtual TFileStatus FlushFile(TFileHandle file) = 0;
+    // Gives the open file `file`, made in `folder` by CreateNewFile as `from`, the name `to` in
+    // the same folder, and flushes the folder so that the new name outlasts a power cut. Without
+    // `replace` the call fails with false when `to` is taken, and changes nothing; with it,
+    // whatever had the name loses it, in one step: the name never reaches no file meanwhile.
+    virtual TFileResult<bool> RenameNewFile(TFolderHandle folder, TFileHandle file,
+                                            const std::string& from, const std::string& to,
+                                            bool replace) = 0;
+    // Removes the open file `file`, made in `folder` by CreateNewFile as `name`: the name is
+    // removed only while it still reaches that file.
+    virtual TFileStatus RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                                      const std::string& name) = 0;
+    // Copies `length` bytes at `from` of `source` to `to` of `target`, in large blocks and, where
+    // the system offers it, without the bytes passing through this program; all of them or it
+    // fails, having copied part of them. A source that ends first fails with "Read beyond end of
+    // file".
+    virtual TFileStatus CopyRange(TFileHandle source, std::uint64_t from, TFileHandle target,
+                                  std::uint64_t to, std::uint64_t length) = 0;
     // The order in which names are shown on this platform: below zero when `a` comes first, zero
     // when the two sort alike, above zero otherwise.
     virtual int CompareNames(std::string_view a, std::string_view b) const = 0;

@@ -3,6 +3,8 @@
 
 #include "FolderWalk.h"
 
+#include "FileGuards.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -28,28 +30,6 @@ std::string ChildPath(const std::string& folder, std::string_view name) {
     path += name;
     return path;
 }
-
-// Owns an open folder: whatever ends its scope, the handle is closed exactly once. Movable, so
-// that the folders on the way down can be kept in a vector.
-class TOpenFolder {
-public:
-    TOpenFolder(TFileServices& services, TFolderHandle handle)
-        : Services(&services), Handle(handle) {}
-    TOpenFolder(TOpenFolder&& other) noexcept
-        : Services(std::exchange(other.Services, nullptr)), Handle(other.Handle) {}
-    TOpenFolder& operator=(TOpenFolder&&) = delete;
-    ~TOpenFolder() {
-        if (Services) {
-            (void)Services->CloseFolder(Handle);
-        }
-    }
-
-    TFolderHandle Get() const { return Handle; }
-
-private:
-    TFileServices* Services;
-    TFolderHandle Handle;
-};
 
 // An entry the walk keeps: an AVI file or a folder to go into.
 struct TKeptEntry {

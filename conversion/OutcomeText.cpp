@@ -135,8 +135,8 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
     return lines;
 }
 
-std::string DescribeReading(const std::string& path, const TCodeReading& reading,
-                            const TErrorWording& wording, const TTextCatalogue& texts) {
+std::string ReadingText(const TCodeReading& reading, const TErrorWording& wording,
+                        const TTextCatalogue& texts) {
     using enum TCodeReadingKind;
     std::string what;
     switch (reading.Kind) {
@@ -156,7 +156,12 @@ std::string DescribeReading(const std::string& path, const TCodeReading& reading
         what = WithError(texts, N_("cannot read: %s"), *reading.Error, wording);
         break;
     }
-    return PrintableText(path, texts.Charset()) + ": " + what;
+    return what;
+}
+
+std::string DescribeReading(const std::string& path, const TCodeReading& reading,
+                            const TErrorWording& wording, const TTextCatalogue& texts) {
+    return PrintableText(path, texts.Charset()) + ": " + ReadingText(reading, wording, texts);
 }
 
 std::string DescribeWalkProblem(const TWalkProblem& problem, const TErrorWording& wording,

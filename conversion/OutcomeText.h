@@ -35,6 +35,11 @@ std::vector<std::string> DescribeRestoreFailures(const TFileOutcome& outcome,
                                                  const TErrorWording& wording = {},
                                                  const TTextCatalogue& texts = TEnglishTexts());
 
+// What the line of DescribeReading says after the file's name: which code the file carries or
+// why none could be read.
+std::string ReadingText(const TCodeReading& reading, const TErrorWording& wording = {},
+                        const TTextCatalogue& texts = TEnglishTexts());
+
 // One line, without line end, saying which code a file carries or why none could be read.
 std::string DescribeReading(const std::string& path, const TCodeReading& reading,
                             const TErrorWording& wording = {},

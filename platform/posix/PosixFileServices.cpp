@@ -6,16 +6,19 @@
 #include "PathLookup.h"
 #include "TransferInPieces.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fourmend {
 
@@ -26,6 +29,15 @@ constexpr std::uint32_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 int Descriptor(TFileHandle file) {
     return static_cast<int>(file.Value);
+}
+
+// The result of a call that returns 0 or -1 and errno, made again while a signal interrupts it.
+int Retried(const std::function<int()>& call) {
+    int result = 0;
+    do {
+        result = call();
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 
 TFileError LastError() {
@@ -395,6 +407,196 @@ TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TFileTi
         {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
         {.tv_sec = static_cast<time_t>(time.Seconds), .tv_nsec = time.Nanoseconds}};
     return StatusOf(::futimens(Descriptor(file), times));
+}
+
+} // namespace fourmend
+
+namespace fourmend {
+
+namespace {
+
+int FolderDescriptor(TFolderHandle folder) {
+    return ::dirfd(FolderOf(folder)->Stream);
+}
+
+// A name within a folder: no separator, and none of the names that reach the folder itself or
+// its parent.
+bool IsNameInFolder(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Whether `name` in the folder reaches the open file, looked at without following a link.
+TFileResult<bool> NameReaches(int folder, const std::string& name, TFileHandle file) {
+    struct stat named {};
+    struct stat opened {};
+    if (::fstat(Descriptor(file), &opened) != 0) {
+        return LastError();
+    }
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        return LastError();
+    }
+    return IdentityOf(named) == IdentityOf(opened);
+}
+
+// Gives `from` the name `to`, both in `folder`, unless `to` is taken: false then.
+TFileResult<bool> RenameWithoutReplacing(int folder, const std::string& from,
+                                         const std::string& to) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    // A file system that cannot refuse to replace (NFS, some FUSE ones): a hard link under the
+    // new name, which fails when the name is taken, then the old name removed.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOTSUP) {
+        return LastError();
+    }
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        return LastError();
+    }
+    if (::unlinkat(folder, from.c_str(), 0) != 0) {
+        return LastError();
+    }
+    return true;
+}
+
+// Whether copy_file_range refuses the two files, so that they are copied through a buffer.
+bool CopyRefused(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == ENOTSUP;
+}
+
+TFileStatus CopyInBlocks(int source, std::uint64_t from, int target, std::uint64_t to,
+                              std::uint64_t length) {
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, TPosixFileServices::CopyBufferSize)));
+    while (length > 0) {
+        const auto part = std::span(buffer).first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size())));
+        if (auto failed = ReadAllAt(from, part, [source](std::uint64_t at, std::span<std::uint8_t> rest) {
+                return ::pread(source, rest.data(), rest.size(), static_cast<off_t>(at));
+            })) {
+            return failed;
+        }
+        if (auto failed = WriteAllAt(to, part, [target](std::uint64_t at,
+                                                        std::span<const std::uint8_t> rest) {
+                return ::pwrite(target, rest.data(), rest.size(), static_cast<off_t>(at));
+            })) {
+            return failed;
+        }
+        from += part.size();
+        to += part.size();
+        length -= part.size();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TFileResult<std::optional<TFileHandle>>
+TPosixFileServices::CreateNewFile(TFolderHandle folder, const std::string& name) {
+    if (!IsNameInFolder(name)) {
+        return TFileError::FromTable(ecInvalidFilename);
+    }
+    const int descriptor =
+        ::openat(FolderDescriptor(folder), name.c_str(),
+                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0) {
+        if (errno == EEXIST) {
+            return std::optional<TFileHandle>();
+        }
+        return LastError();
+    }
+    return std::optional(TFileHandle{descriptor});
+}
+
+TFileStatus TPosixFileServices::FlushFile(TFileHandle file) {
+    return StatusOf(Retried([file] { return ::fsync(Descriptor(file)); }));
+}
+
+TFileResult<bool> TPosixFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
+                                                    const std::string& from, const std::string& to,
+                                                    bool replace) {
+    if (!IsNameInFolder(from) || !IsNameInFolder(to)) {
+        return TFileError::FromTable(ecInvalidFilename);
+    }
+    const int descriptor = FolderDescriptor(folder);
+    // Someone who may write to the folder could have put another file under the temporary name.
+    const auto reaches = NameReaches(descriptor, from, file);
+    if (!reaches) {
+        return reaches.Error();
+    }
+    if (!*reaches) {
+        return TFileError::FromTable(ecFileNotFound);
+    }
+    if (replace) {
+        if (::renameat(descriptor, from.c_str(), descriptor, to.c_str()) != 0) {
+            return LastError();
+        }
+    } else {
+        const auto renamed = RenameWithoutReplacing(descriptor, from, to);
+        if (!renamed || !*renamed) {
+            return renamed;
+        }
+    }
+    if (Retried([descriptor] { return ::fsync(descriptor); }) != 0 && errno != EINVAL) {
+        return LastError();
+    }
+    return true;
+}
+
+TFileStatus TPosixFileServices::RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                                              const std::string& name) {
+    if (!IsNameInFolder(name)) {
+        return TFileError::FromTable(ecInvalidFilename);
+    }
+    const int descriptor = FolderDescriptor(folder);
+    const auto reaches = NameReaches(descriptor, name, file);
+    if (!reaches) {
+        return reaches.Error();
+    }
+    if (!*reaches || ::unlinkat(descriptor, name.c_str(), 0) == 0 || errno == ENOENT) {
+        return std::nullopt;
+    }
+    return LastError();
+}
+
+TFileStatus TPosixFileServices::CopyRange(TFileHandle source, std::uint64_t from,
+                                          TFileHandle target, std::uint64_t to,
+                                          std::uint64_t length) {
+    const int in = Descriptor(source);
+    const int out = Descriptor(target);
+    while (length > 0 && !CopyThroughBuffer) {
+        auto inAt = static_cast<off_t>(from);
+        auto outAt = static_cast<off_t>(to);
+        // One call moves at most about 2 GiB; a clone may move it at once.
+        const auto asked = static_cast<std::size_t>(std::min<std::uint64_t>(length, 1ULL << 30));
+        const ssize_t moved = ::copy_file_range(in, &inAt, out, &outAt, asked, 0);
+        if (moved < 0 && errno == EINTR) {
+            continue;
+        }
+        if (moved < 0 && CopyRefused(errno)) {
+            break;
+        }
+        if (moved < 0) {
+            return LastError();
+        }
+        if (moved == 0) {
+            // The source ended, or the target takes no more: the buffer's way tells which.
+            break;
+        }
+        from += static_cast<std::uint64_t>(moved);
+        to += static_cast<std::uint64_t>(moved);
+        length -= static_cast<std::uint64_t>(moved);
+    }
+    return CopyInBlocks(in, from, out, to, length);
 }
 
 } // namespace fourmend

@@ -82,6 +82,32 @@ public:
     TFileStatus CloseFolder(TFolderHandle folder) override;
     // Byte order, as ls sorts in the C locale.
     int CompareNames(std::string_view a, std::string_view b) const override;
+
+    // Made with openat(O_CREAT | O_EXCL | O_NOFOLLOW) relative to the folder's descriptor, with
+    // the permissions the umask leaves of 0666, as any program's new file.
+    TFileResult<std::optional<TFileHandle>> CreateNewFile(TFolderHandle folder,
+                                                          const std::string& name) override;
+    // fsync.
+    TFileStatus FlushFile(TFileHandle file) override;
+    // renameat2 with RENAME_NOREPLACE, or where the file system lacks it link and unlink, both
+    // relative to the folder's descriptor; with `replace`, renameat. Then fsync of the folder,
+    // which file systems that cannot flush a folder refuse with EINVAL, taken as done. The name
+    // `from` is checked to reach `file` still first.
+    TFileResult<bool> RenameNewFile(TFolderHandle folder, TFileHandle file, const std::string& from,
+                                    const std::string& to, bool replace) override;
+    // unlinkat, once a status query that does not follow links shows the name reaches `file`.
+    TFileStatus RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                              const std::string& name) override;
+    // copy_file_range, which the kernel may make a clone or a copy within the storage; where it
+    // refuses the two files (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP), pread and pwrite through a
+    // buffer of CopyBufferSize bytes.
+    TFileStatus CopyRange(TFileHandle source, std::uint64_t from, TFileHandle target,
+                          std::uint64_t to, std::uint64_t length) override;
+
+    static constexpr std::size_t CopyBufferSize = 4 << 20;
+
+    // For tests: whether CopyRange goes the way of pread and pwrite at once.
+    bool CopyThroughBuffer = false;
 };
 
 } // namespace fourmend

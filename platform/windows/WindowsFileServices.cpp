@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 #include <windows.h>
 
 namespace fourmend {
@@ -287,6 +288,34 @@ TFileStatus TWindowsFileServices::SetLastWriteTime(TFileHandle file, const TFile
     lastWrite.dwHighDateTime = static_cast<DWORD>(*ticks >> 32);
     if (!::SetFileTime(Native(file), nullptr, nullptr, &lastWrite)) {
         return LastError();
+    }
+    return std::nullopt;
+}
+
+TFileStatus TWindowsFileServices::FlushFile(TFileHandle file) {
+    if (!::FlushFileBuffers(Native(file))) {
+        return LastError();
+    }
+    return std::nullopt;
+}
+
+TFileStatus TWindowsFileServices::CopyRange(TFileHandle source, std::uint64_t from,
+                                            TFileHandle target, std::uint64_t to,
+                                            std::uint64_t length) {
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, CopyBufferSize)));
+    while (length > 0) {
+        const auto part = std::span(buffer).first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size())));
+        if (auto failed = ReadAt(source, from, part)) {
+            return failed;
+        }
+        if (auto failed = WriteAt(target, to, part)) {
+            return failed;
+        }
+        from += part.size();
+        to += part.size();
+        length -= part.size();
     }
     return std::nullopt;
 }

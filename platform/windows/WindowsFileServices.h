@@ -83,6 +83,25 @@ public:
     TFileStatus CloseFolder(TFolderHandle folder) override;
     // Letters of either case alike, as Explorer sorts; the comparison is the system's own.
     int CompareNames(std::string_view a, std::string_view b) const override;
+
+    // CreateFileW with CREATE_NEW by the path of the name in the folder's path, as Windows makes
+    // nothing relative to a handle through kernel32; a reparse point at the name is not followed.
+    TFileResult<std::optional<TFileHandle>> CreateNewFile(TFolderHandle folder,
+                                                          const std::string& name) override;
+    // FlushFileBuffers.
+    TFileStatus FlushFile(TFileHandle file) override;
+    // SetFileInformationByHandle with FileRenameInfo through the file's own handle, ReplaceIfExists
+    // as asked.
+    TFileResult<bool> RenameNewFile(TFolderHandle folder, TFileHandle file, const std::string& from,
+                                    const std::string& to, bool replace) override;
+    // SetFileInformationByHandle with FileDispositionInfo: the file goes when its handle closes.
+    TFileStatus RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                              const std::string& name) override;
+    // ReadFile and WriteFile through a buffer of CopyBufferSize bytes.
+    TFileStatus CopyRange(TFileHandle source, std::uint64_t from, TFileHandle target,
+                          std::uint64_t to, std::uint64_t length) override;
+
+    static constexpr std::size_t CopyBufferSize = 4 << 20;
 };
 
 } // namespace fourmend

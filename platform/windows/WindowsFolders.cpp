@@ -14,6 +14,7 @@
 #include "WindowsPath.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <windows.h>
@@ -177,6 +178,76 @@ int TWindowsFileServices::CompareNames(std::string_view a, std::string_view b) c
     default:
         return 0;
     }
+}
+
+// A new file is made by its path in the folder, never through a reparse point at its name: with
+// CREATE_NEW whatever has the name already, a link too, makes the call fail. The handle may
+// delete the file, which its rename and its removal go through.
+TFileResult<std::optional<TFileHandle>>
+TWindowsFileServices::CreateNewFile(TFolderHandle folder, const std::string& name) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
+        return FileErrorFromWindows(ERROR_INVALID_NAME);
+    }
+    const auto widePath = WindowsPath(ChildPath(FolderOf(folder)->Path, name));
+    if (!widePath) {
+        return widePath.Error();
+    }
+    const HANDLE handle = ::CreateFileW(
+        widePath->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            return std::optional<TFileHandle>();
+        }
+        return FileErrorFromWindows(error);
+    }
+    return std::optional(TFileHandle{reinterpret_cast<std::intptr_t>(handle)});
+}
+
+// Renamed through the handle, by the new name alone, which keeps the file in its folder. NTFS
+// writes the change to its journal, so the folder has no flush of its own.
+TFileResult<bool> TWindowsFileServices::RenameNewFile(TFolderHandle /*folder*/, TFileHandle file,
+                                                      const std::string& /*from*/,
+                                                      const std::string& to, bool replace) {
+    if (to.empty() || to.find_first_of("\\/:") != std::string::npos) {
+        return FileErrorFromWindows(ERROR_INVALID_NAME);
+    }
+    const auto wideName = WideFromUtf8(to);
+    if (!wideName) {
+        return FileErrorFromWindows(ERROR_INVALID_NAME);
+    }
+    const std::size_t nameBytes = wideName->size() * sizeof(WCHAR);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = replace ? TRUE : FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, wideName->data(), nameBytes);
+    if (!::SetFileInformationByHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)),
+                                      FileRenameInfo, rename,
+                                      static_cast<DWORD>(buffer.size()))) {
+        const DWORD error = ::GetLastError();
+        if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            return false;
+        }
+        return FileErrorFromWindows(error);
+    }
+    return true;
+}
+
+// Marked for deletion through the handle, so that only the file made is removed, whatever has
+// its name now; it goes when the handle is closed.
+TFileStatus TWindowsFileServices::RemoveNewFile(TFolderHandle /*folder*/, TFileHandle file,
+                                                const std::string& /*name*/) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    if (!::SetFileInformationByHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)),
+                                      FileDispositionInfo, &disposition, sizeof disposition)) {
+        return LastError();
+    }
+    return std::nullopt;
 }
 
 } // namespace fourmend

@@ -88,5 +88,78 @@ TEST_P(CommandLineEndToEndTest, ExitCodesTellHowTheCommandEnded) {
     ExpectOnlyCodeChanged(fresh, "DIV3");
 }
 
+// Pieces of one recording, one captured and one compressed anew, joined into a file that a
+// decoder plays without a complaint; the pieces are only read.
+TEST_P(CommandLineEndToEndTest, JoinWritesOneFileOfThePiecesAndChangesNoPiece) {
+    const std::vector<std::string> pieces = {Copy("captured-sound.avi", "a.avi"),
+                                             Copy("new-sound.avi", "b.avi"),
+                                             Copy("captured-sound.avi", "c.avi")};
+    const std::string output = File("joined.avi");
+
+    for (const auto& [mode, code] : {std::pair{"captured", "DIV3"},
+                                     std::pair{"new-compressed", "div3"}}) {
+        auto result = RunCli({"--join", output, "-m", mode, "--force", pieces[0], pieces[1],
+                              pieces[2]});
+        ASSERT_EQ(result.ExitCode, 0) << result.Err;
+        const std::vector<std::uint8_t> joined = Runner->ReadBytes(output);
+        EXPECT_EQ(result.Out, output + ": " + std::to_string(joined.size()) +
+                                  " bytes, 75 frames, 0:03\n");
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(CodeIn(joined), code);
+        ExpectDecodes(output);
+    }
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(Runner->ReadBytes(piece), Before.at(piece)) << piece;
+    }
+
+    // An OUT that exists is left as it is without --force.
+    const std::vector<std::uint8_t> joined = Runner->ReadBytes(output);
+    const auto kept = RunCli({"--join", output, pieces[0]});
+    EXPECT_EQ(kept.ExitCode, 2);
+    EXPECT_EQ(kept.Err, "fourmend-cli: " + output +
+                            " exists already: --force replaces it\n"
+                            "Run 'fourmend-cli --help' for more information.\n");
+    EXPECT_EQ(Runner->ReadBytes(output), joined);
+}
+
+TEST_P(CommandLineEndToEndTest, JoinRefusesPiecesThatWillNotJoinNamingEachAndWritesNothing) {
+    const std::string sound = Copy("captured-sound.avi", "a.avi");
+    const std::string silent = Copy("new.avi", "b.avi");
+    const std::string xvid = Copy("xvid.avi", "c.avi");
+    const std::string output = File("joined.avi");
+
+    const auto result = RunCli({"--join", output, sound, silent, xvid});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "fourmend-cli: These pieces will not join, so " + output +
+                              " was not written:\n" + silent + ": differs from " + sound +
+                              " in audio format\n" + xvid + ": XVID, not a DIV3/div3 file\n");
+    EXPECT_EQ(RunCli({"--list", output}).Out, output + ": cannot open: File not found\n");
+
+    // The output named as one of the pieces.
+    const auto itself = RunCli({"--join", sound, "--force", sound});
+    EXPECT_EQ(itself.ExitCode, 3);
+    EXPECT_EQ(itself.Err, "fourmend-cli: " + sound + " is one of the pieces (" + sound +
+                              "): nothing was written\n");
+    EXPECT_EQ(Runner->ReadBytes(sound), Before.at(sound));
+}
+
+TEST_P(CommandLineEndToEndTest, JoinWithARunsOwnOptionsIsAUsageError) {
+    const std::string piece = Copy("captured.avi", "a.avi");
+    const std::string output = File("joined.avi");
+    for (const auto& [option, message] :
+         {std::pair{"-k", "--keep-date excludes --join"},
+          std::pair{"-r", "--read-only excludes --join"},
+          std::pair{"--list", "--list excludes --join"}}) {
+        const auto result = RunCli({"--join", output, option, piece});
+        EXPECT_EQ(result.ExitCode, 2) << option;
+        EXPECT_EQ(result.Err, std::string("fourmend-cli: ") + message +
+                                  "\nRun 'fourmend-cli --help' for more information.\n");
+    }
+    EXPECT_EQ(RunCli({"--force", piece}).ExitCode, 2);
+    EXPECT_EQ(RunCli({"--list", output}).Out, output + ": cannot open: File not found\n");
+    EXPECT_EQ(Runner->ReadBytes(piece), Before.at(piece));
+}
+
 } // namespace
 } // namespace fourmend

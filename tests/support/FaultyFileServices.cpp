@@ -69,4 +69,20 @@ TFileStatus TFaultyFileServices::Close(TFileHandle file) {
     return TForwardingFileServices::Close(file);
 }
 
+TFileStatus TFaultyFileServices::CopyRange(TFileHandle source, std::uint64_t from,
+                                           TFileHandle target, std::uint64_t to,
+                                           std::uint64_t length) {
+    Before(TCall::CopyRange);
+    if (Failing) {
+        (void)Real.CopyRange(source, from, target, to,
+                             std::min<std::uint64_t>(length, BytesWrittenBeforeFault));
+        return Fault;
+    }
+    auto status = Real.CopyRange(source, from, target, to, length);
+    if (!status && AfterWrite) {
+        AfterWrite();
+    }
+    return status;
+}
+
 } // namespace fourmend::testing

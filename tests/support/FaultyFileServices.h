@@ -17,8 +17,8 @@ namespace fourmend::testing {
 // Passes every call on to other file services, except the one it is told to fail: the Nth call
 // (counting all calls, or only those of one kind), and with `Persistent` every call after it too.
 // A failed call does nothing, except a failed close, which releases the handle as Linux does, and
-// a failed write, which first writes `BytesWrittenBeforeFault` of its bytes, as a write cut short
-// by a full disk or a file size limit does.
+// a failed write or copy, which first writes `BytesWrittenBeforeFault` of its bytes, as a write
+// cut short by a full disk or a file size limit does.
 class TFaultyFileServices final : public TForwardingFileServices {
 public:
     explicit TFaultyFileServices(TFileServices& real) : TForwardingFileServices(real) {}
@@ -51,6 +51,8 @@ public:
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
     TFileStatus Close(TFileHandle file) override;
+    TFileStatus CopyRange(TFileHandle source, std::uint64_t from, TFileHandle target,
+                          std::uint64_t to, std::uint64_t length) override;
 
 private:
     void Before(TCall call) override;

@@ -37,6 +37,16 @@ const char* CallName(TCall call) {
         return "ReadFolder";
     case TCall::CloseFolder:
         return "CloseFolder";
+    case TCall::CreateNewFile:
+        return "CreateNewFile";
+    case TCall::FlushFile:
+        return "FlushFile";
+    case TCall::RenameNewFile:
+        return "RenameNewFile";
+    case TCall::RemoveNewFile:
+        return "RemoveNewFile";
+    case TCall::CopyRange:
+        return "CopyRange";
     }
     return "?";
 }
@@ -157,6 +167,52 @@ TFileStatus TForwardingFileServices::CloseFolder(TFolderHandle folder) {
     auto fault = FaultFor(TCall::CloseFolder);
     auto status = Real.CloseFolder(folder);
     return fault ? fault : status;
+}
+
+TFileResult<std::optional<TFileHandle>>
+TForwardingFileServices::CreateNewFile(TFolderHandle folder, const std::string& name) {
+    Before(TCall::CreateNewFile);
+    if (auto fault = FaultFor(TCall::CreateNewFile)) {
+        return std::move(*fault);
+    }
+    return Real.CreateNewFile(folder, name);
+}
+
+TFileStatus TForwardingFileServices::FlushFile(TFileHandle file) {
+    Before(TCall::FlushFile);
+    if (auto fault = FaultFor(TCall::FlushFile)) {
+        return fault;
+    }
+    return Real.FlushFile(file);
+}
+
+TFileResult<bool> TForwardingFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
+                                                         const std::string& from,
+                                                         const std::string& to, bool replace) {
+    Before(TCall::RenameNewFile);
+    if (auto fault = FaultFor(TCall::RenameNewFile)) {
+        return std::move(*fault);
+    }
+    return Real.RenameNewFile(folder, file, from, to, replace);
+}
+
+TFileStatus TForwardingFileServices::RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                                                   const std::string& name) {
+    Before(TCall::RemoveNewFile);
+    if (auto fault = FaultFor(TCall::RemoveNewFile)) {
+        return fault;
+    }
+    return Real.RemoveNewFile(folder, file, name);
+}
+
+TFileStatus TForwardingFileServices::CopyRange(TFileHandle source, std::uint64_t from,
+                                               TFileHandle target, std::uint64_t to,
+                                               std::uint64_t length) {
+    Before(TCall::CopyRange);
+    if (auto fault = FaultFor(TCall::CopyRange)) {
+        return fault;
+    }
+    return Real.CopyRange(source, from, target, to, length);
 }
 
 } // namespace fourmend::testing

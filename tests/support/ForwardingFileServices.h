@@ -23,6 +23,11 @@ enum class TCall {
     OpenChildFolder,
     ReadFolder,
     CloseFolder,
+    CreateNewFile,
+    FlushFile,
+    RenameNewFile,
+    RemoveNewFile,
+    CopyRange,
 };
 
 const char* CallName(TCall call);
@@ -56,6 +61,15 @@ public:
     int CompareNames(std::string_view a, std::string_view b) const override {
         return Real.CompareNames(a, b);
     }
+    TFileResult<std::optional<TFileHandle>> CreateNewFile(TFolderHandle folder,
+                                                          const std::string& name) override;
+    TFileStatus FlushFile(TFileHandle file) override;
+    TFileResult<bool> RenameNewFile(TFolderHandle folder, TFileHandle file, const std::string& from,
+                                    const std::string& to, bool replace) override;
+    TFileStatus RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                              const std::string& name) override;
+    TFileStatus CopyRange(TFileHandle source, std::uint64_t from, TFileHandle target,
+                          std::uint64_t to, std::uint64_t length) override;
 
 protected:
     // Called before each call is passed on, on the thread that makes it.

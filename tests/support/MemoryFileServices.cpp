@@ -188,6 +188,7 @@ TFileStatus TMemoryFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
     }
     std::copy(bytes.begin(), bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
     opened->File->LastWrite = {.Seconds = ++Clock};
+    opened->File->Flushed = false;
     return std::nullopt;
 }
 
@@ -322,6 +323,103 @@ int TMemoryFileServices::CompareNames(std::string_view a, std::string_view b) co
         }
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::vector<std::string> TMemoryFileServices::AllNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : Names) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string TMemoryFileServices::InFolder(TFolderHandle folder, const std::string& name) const {
+    const auto opened = Folders.find(folder.Value);
+    if (opened == Folders.end()) {
+        return {};
+    }
+    const std::string& path = opened->second.Path;
+    return path == "." ? name : path + "/" + name;
+}
+
+TFileResult<std::optional<TFileHandle>>
+TMemoryFileServices::CreateNewFile(TFolderHandle folder, const std::string& name) {
+    const std::string path = InFolder(folder, name);
+    if (path.empty()) {
+        return BadHandle;
+    }
+    if (name.empty() || name.find('/') != std::string::npos) {
+        return TFileError::FromTable(ecInvalidFilename);
+    }
+    if (Names.count(path) > 0) {
+        return std::optional<TFileHandle>();
+    }
+    AddFile(path, {});
+    const std::int64_t value = ++HandlesMade;
+    Handles.emplace(value, TOpened{Names.at(path), TOpenAccess::oaReadWrite});
+    return std::optional(TFileHandle{value});
+}
+
+TFileStatus TMemoryFileServices::FlushFile(TFileHandle file) {
+    TOpened* opened = Find(file);
+    if (!opened) {
+        return BadHandle;
+    }
+    opened->File->Flushed = true;
+    ++Flushes;
+    return std::nullopt;
+}
+
+TFileResult<bool> TMemoryFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
+                                                     const std::string& from,
+                                                     const std::string& to, bool replace) {
+    const TOpened* opened = Find(file);
+    const std::string fromPath = InFolder(folder, from);
+    const std::string toPath = InFolder(folder, to);
+    if (!opened || fromPath.empty()) {
+        return BadHandle;
+    }
+    const auto found = Names.find(fromPath);
+    if (found == Names.end() || found->second != opened->File) {
+        return TFileError::FromTable(ecFileNotFound);
+    }
+    if (!replace && Names.count(toPath) > 0) {
+        return false;
+    }
+    Names[toPath] = opened->File;
+    Names.erase(fromPath);
+    return true;
+}
+
+TFileStatus TMemoryFileServices::RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                                               const std::string& name) {
+    const TOpened* opened = Find(file);
+    const std::string path = InFolder(folder, name);
+    if (!opened || path.empty()) {
+        return BadHandle;
+    }
+    const auto found = Names.find(path);
+    if (found != Names.end() && found->second == opened->File) {
+        Names.erase(found);
+    }
+    return std::nullopt;
+}
+
+TFileStatus TMemoryFileServices::CopyRange(TFileHandle source, std::uint64_t from,
+                                           TFileHandle target, std::uint64_t to,
+                                           std::uint64_t length) {
+    const TOpened* in = Find(source);
+    if (!in) {
+        return BadHandle;
+    }
+    const auto& bytes = in->File->Bytes;
+    if (from > bytes.size() || bytes.size() - from < length) {
+        return TFileError::FromTable(ecReadBeyondEndOfFile);
+    }
+    // Copied first, as the source and the target may be one file.
+    const std::vector<std::uint8_t> copied(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                           bytes.begin() + static_cast<std::ptrdiff_t>(from + length));
+    return WriteAt(target, to, copied);
 }
 
 } // namespace fourmend::testing

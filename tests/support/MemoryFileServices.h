@@ -91,6 +91,20 @@ public:
                            TFolderBatch& batch) override;
     TFileStatus CloseFolder(TFolderHandle folder) override;
     int CompareNames(std::string_view a, std::string_view b) const override;
+    TFileResult<std::optional<TFileHandle>> CreateNewFile(TFolderHandle folder,
+                                                          const std::string& name) override;
+    TFileStatus FlushFile(TFileHandle file) override;
+    TFileResult<bool> RenameNewFile(TFolderHandle folder, TFileHandle file, const std::string& from,
+                                    const std::string& to, bool replace) override;
+    TFileStatus RemoveNewFile(TFolderHandle folder, TFileHandle file,
+                              const std::string& name) override;
+    TFileStatus CopyRange(TFileHandle source, std::uint64_t from, TFileHandle target,
+                          std::uint64_t to, std::uint64_t length) override;
+
+    // The names of every file there is, folders and links too.
+    std::vector<std::string> AllNames() const;
+    // How many times a file was flushed, whichever.
+    std::size_t Flushes = 0;
 
 private:
     struct TFile {
@@ -102,6 +116,8 @@ private:
         std::uint32_t Word = ArchiveBit;
         std::vector<std::uint8_t> Bytes;
         TFileTime LastWrite;
+        // Whether its bytes were flushed since they last changed.
+        bool Flushed = false;
     };
     struct TOpened {
         std::shared_ptr<TFile> File;
@@ -121,6 +137,8 @@ private:
                                             const std::shared_ptr<TFile>& folder);
     TFileAttributes AttributesOf(const TFile& file) const;
     TOpened* Find(TFileHandle handle);
+    // The name of `name` in the open folder; empty for an unknown folder.
+    std::string InFolder(TFolderHandle folder, const std::string& name) const;
 
     std::map<std::string, std::shared_ptr<TFile>> Names;
     std::map<std::int64_t, TOpened> Handles;

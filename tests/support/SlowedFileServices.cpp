@@ -29,17 +29,28 @@ void TSlowedFileServices::Before(TCall /*call*/) {
     std::this_thread::sleep_for(Pause);
 }
 
-TFileStatus TSlowedFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
-                                         std::span<const std::uint8_t> bytes) {
-    Before(TCall::WriteAt);
+void TSlowedFileServices::HoldIfAsked() {
     std::unique_lock guard(Lock);
     if (++Writes == HeldWrite) {
         Waiting = true;
         Released.wait(guard, [this] { return HeldWrite == 0; });
         Waiting = false;
     }
-    guard.unlock();
+}
+
+TFileStatus TSlowedFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
+                                         std::span<const std::uint8_t> bytes) {
+    Before(TCall::WriteAt);
+    HoldIfAsked();
     return Real.WriteAt(file, offset, bytes);
+}
+
+TFileStatus TSlowedFileServices::CopyRange(TFileHandle source, std::uint64_t from,
+                                           TFileHandle target, std::uint64_t to,
+                                           std::uint64_t length) {
+    Before(TCall::CopyRange);
+    HoldIfAsked();
+    return Real.CopyRange(source, from, target, to, length);
 }
 
 } // namespace fourmend::testing

@@ -22,8 +22,8 @@ public:
     // The pause before each call; set before a run starts.
     std::chrono::milliseconds Pause{0};
 
-    // Holds the `number`th write from now on (counted from 1) before it is passed on, until
-    // Release().
+    // Holds the `number`th write or copy from now on (counted from 1) before it is passed on,
+    // until Release().
     void HoldWrite(int number);
     // Whether the held write has been reached and waits.
     bool Holding() const;
@@ -31,9 +31,13 @@ public:
 
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
+    TFileStatus CopyRange(TFileHandle source, std::uint64_t from, TFileHandle target,
+                          std::uint64_t to, std::uint64_t length) override;
 
 private:
     void Before(TCall call) override;
+    // Waits while the write just counted is the one held.
+    void HoldIfAsked();
 
     mutable std::mutex Lock;
     std::condition_variable Released;
