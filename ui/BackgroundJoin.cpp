@@ -38,7 +38,9 @@ void TBackgroundJoin::Work(std::stop_token cancel, const TInterruption* interrup
     }
     if (end.Outcome.Kind == TJoinOutcomeKind::joInterrupted) {
         if (stop.Cancelled()) {
+            // The number the join was told for a Cancel is no signal's.
             end.Cancelled = true;
+            end.Outcome.Signal.reset();
         } else {
             end.InterruptedBy = end.Outcome.Signal;
         }

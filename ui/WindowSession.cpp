@@ -5,7 +5,6 @@
 
 #include "AboutText.h"
 #include "FileNames.h"
-#include "PrintableText.h"
 #include "ProgramInfo.h"
 
 #include <algorithm>
@@ -331,21 +330,20 @@ void TWindowSession::Button2Click() {
 namespace {
 
 // The names the join's report gives the pieces and the joined file: their names alone where all
-// of them are in one folder, as the details name files, and their paths otherwise; as printed,
-// so that no name can pass for another.
+// of them are in one folder, as the details name files, and their paths otherwise. The report
+// prints them so that no name can pass for another.
 struct TJoinNames {
     std::vector<std::string> Pieces;
     std::string Output;
 };
 
-TJoinNames JoinNamesOf(const std::vector<std::string>& pieces, const std::string& output,
-                       const TTextCharset& charset) {
+TJoinNames JoinNamesOf(const std::vector<std::string>& pieces, const std::string& output) {
     const std::string_view folder = FolderOf(output);
     const bool oneFolder = std::all_of(pieces.begin(), pieces.end(), [folder](const auto& piece) {
         return FolderOf(piece) == folder;
     });
-    const auto shown = [oneFolder, &charset](std::string_view path) {
-        return PrintableText(oneFolder ? FileNameOf(path) : path, charset);
+    const auto shown = [oneFolder](std::string_view path) {
+        return std::string(oneFolder ? FileNameOf(path) : path);
     };
     TJoinNames names;
     for (const std::string& piece : pieces) {
@@ -389,7 +387,7 @@ bool TWindowSession::JoinSet(const std::vector<std::string>& pieces, const THand
         Toolkit.Close();
         return false;
     }
-    const TJoinNames names = JoinNamesOf(pieces, target->Path, Toolkit.Texts().Charset());
+    const TJoinNames names = JoinNamesOf(pieces, target->Path);
     const std::string report =
         Join.Report(end.Outcome, names.Pieces, names.Output, Toolkit.Texts());
     // A join that did not make its file stopped for a reason the user is to read as an error;

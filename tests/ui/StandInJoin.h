@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     TJoinOutcomeKind Ended = TJoinOutcomeKind::joFailed;
     std::vector<std::string> ReportedPieces;
     std::string ReportedOutput;
+    std::optional<int> ReportedSignal;
 
     TJoinCalls Functions() {
         return {.Join =

@@ -1007,6 +1007,7 @@ TEST_F(WindowSessionTest, ACancelledJoinReportsPlainlyARefusedOrFailedOneAsAnErr
 
         const TJoinOutcomeKind ended = c.Cancel ? TJoinOutcomeKind::joInterrupted : c.Kind;
         EXPECT_EQ(join.Ended, ended);
+        EXPECT_EQ(join.ReportedSignal, std::nullopt) << "a Cancel was reported as a signal";
         EXPECT_EQ(toolkit.Shown.back(), c.Box + TStandInJoin::ReportText(ended, "whole.avi"));
         EXPECT_FALSE(toolkit.Closed);
         EXPECT_FALSE(session.Working());
