@@ -3,10 +3,12 @@
 
 #include "AboutText.h"
 #include "ApplicationSetup.h"
+#include "AviPieces.h"
 #include "DroppedFiles.h"
 #include "FaultyFileServices.h"
 #include "FormTable.h"
 #include "ForwardingFileServices.h"
+#include "JoinRun.h"
 #include "ModalAnswerer.h"
 #include "PosixFileServices.h"
 #include "SignalInterruption.h"
@@ -693,6 +695,58 @@ TEST(WindowJoin, TheReportsJoinButtonSavesShowsProgressAndReports) {
         EXPECT_EQ(joined.Icon, QMessageBox::NoIcon);
         EXPECT_EQ(form.findChild<QProgressDialog*>(), nullptr);
         EXPECT_TRUE(form.isEnabled());
+    }
+}
+
+// The program's own join, through the window: indexed pieces become the file the dialog named,
+// with the run's code, and the report gives its size and frames; pieces without an index are
+// refused in the error box, and nothing is written.
+TEST(WindowJoin, JoinsRealPiecesOrRefusesThemInTheErrorBox) {
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "indexed" : "without an index");
+        TTempDir dir;
+        const std::vector<std::string> pieces = {dir.File("a.avi"), dir.File("b.avi")};
+        WriteFile(pieces[0], PieceBytes({.Index = indexed, .Seed = 1}));
+        WriteFile(pieces[1],
+                  PieceBytes({.Code = "div3", .Frames = 8, .Index = indexed, .Seed = 2}));
+        TPosixFileServices services;
+        TForm1 form(services, English, {}, {.Join = JoinPieces, .Report = JoinReport});
+        TModalAnswerer answerer;
+        form.show();
+        ASSERT_TRUE(DropFiles(form, pieces));
+
+        QString title;
+        QString folder;
+        TShownBox shown;
+        answerer.Then([](QWidget* widget) {
+            auto* button = widget->findChild<QPushButton*>(QStringLiteral("JoinButton"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        answerer.Then(TypeSaveName(QStringLiteral("whole.avi"), title, folder));
+        answerer.Then(RecordAndClose(shown));
+        form.findChild<QPushButton*>("Button2")->click();
+
+        EXPECT_TRUE(answerer.AllAnswered());
+        const std::string whole = dir.File("whole.avi");
+        if (indexed) {
+            ASSERT_TRUE(std::filesystem::exists(whole));
+            EXPECT_EQ(shown.Icon, QMessageBox::NoIcon);
+            EXPECT_TRUE(shown.Text.startsWith(QStringLiteral("whole.avi: %1 bytes, 14 frames, ")
+                                                  .arg(std::filesystem::file_size(whole))))
+                << shown.Text.toStdString();
+            EXPECT_EQ(CodeAt(whole), "DIV3");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(whole));
+            EXPECT_EQ(shown.Icon, QMessageBox::Critical);
+            EXPECT_TRUE(shown.Text.startsWith(QStringLiteral(
+                "These pieces will not join, so whole.avi was not written:\na.avi: ")))
+                << shown.Text.toStdString();
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator()),
+                  indexed ? 3 : 2)
+            << "a file was left behind";
     }
 }
 
