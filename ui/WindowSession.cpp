@@ -388,8 +388,12 @@ bool TWindowSession::JoinSet(const std::vector<std::string>& pieces, const THand
         return false;
     }
     const TJoinNames names = JoinNamesOf(pieces, target->Path);
-    const std::string report =
-        Join.Report(end.Outcome, names.Pieces, names.Output, Toolkit.Texts());
+    std::string report = Join.Report(end.Outcome, names.Pieces, names.Output, Toolkit.Texts());
+    // The report's lines end as a terminal's do; in a box, a line end after the last would show
+    // as an empty line.
+    while (report.ends_with('\n') || report.ends_with('\r')) {
+        report.pop_back();
+    }
     // A join that did not make its file stopped for a reason the user is to read as an error;
     // a Cancel is the user's own.
     const bool failed = end.Outcome.Kind != TJoinOutcomeKind::joJoined && !end.Cancelled;

@@ -54,7 +54,8 @@ public:
                            const std::string& outputName, const TTextCatalogue&) {
                         ReportedPieces = pieceNames;
                         ReportedOutput = outputName;
-                        return ReportText(outcome.Kind, outputName);
+                        // Ended as JoinReport ends its lines, which a box does not show.
+                    return ReportText(outcome.Kind, outputName) + "\n";
                     }};
     }
 
