@@ -572,9 +572,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (const int* stopped = std::get_if<int>(&selected)) {
         return CheckedOutput(*stopped, out, err, console.Interruption, texts);
     }
-    int exitCode = request.JoinOutput
-                       ? Join(request, out, err, services, progress, console, texts)
-                   : request.List ? List(request, out, err, services, progress, console, texts)
+    int exitCode = request.JoinOutput ? Join(request, out, err, services, progress, console, texts)
+                   : request.List     ? List(request, out, err, services, progress, console, texts)
                                   : Convert(request, out, err, services, progress, console, texts);
     if (exitCode == xcAllRight && (!skipped.empty() || !std::get<bool>(selected))) {
         exitCode = xcNotAllDone;

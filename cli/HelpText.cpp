@@ -35,24 +35,25 @@ std::vector<THelpOption> SystemOptions(const TTextCatalogue& texts) {
                         "console's code page")}};
 }
 std::vector<std::string> SystemNotes(const TTextCatalogue& texts) {
-    return {texts.Text("All AVI files below the current folder:"),
-            "  fourmend-cli -R .",
-            texts.Text("or a list of them, from PowerShell:"),
-            "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
-            "    fourmend-cli --files-from -",
-            texts.Text("or from cmd.exe, where chcp 65001 first keeps the names that the "
-                       "console's code page has no characters for (cmd writes them as ?):"),
-            "  chcp 65001",
-            "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
-            texts.Text("A name of a list that is not text in the list's encoding is named on "
-                       "standard error and skipped, and the exit code is 3."),
-            texts.Text("Each option may also be given as / and its short or long name, in any "
-                       "letter case: /m or /MODE, /k, /r, /v, /0, /recursive, /list, /files-from, "
-                       "/list-encoding, /help, /version, and /? for the help; /R is /r, for "
-                       "switches know no letter case, so -R or /recursive walks folders; a value "
-                       "may follow a colon (/m:new-compressed). Any other /word that names no "
-                       "file is refused; a file whose name begins with / goes after --. * and ? "
-                       "in a file name stand for the names they match.")};
+    return {
+        texts.Text("All AVI files below the current folder:"),
+        "  fourmend-cli -R .",
+        texts.Text("or a list of them, from PowerShell:"),
+        "  Get-ChildItem -Recurse -Filter *.avi | ForEach-Object FullName |",
+        "    fourmend-cli --files-from -",
+        texts.Text("or from cmd.exe, where chcp 65001 first keeps the names that the "
+                   "console's code page has no characters for (cmd writes them as ?):"),
+        "  chcp 65001",
+        "  dir /b /s *.avi > list.txt && fourmend-cli --files-from list.txt",
+        texts.Text("A name of a list that is not text in the list's encoding is named on "
+                   "standard error and skipped, and the exit code is 3."),
+        texts.Text("Each option may also be given as / and its short or long name, in any "
+                   "letter case: /m or /MODE, /k, /r, /v, /0, /recursive, /list, /join, /force, "
+                   "/files-from, /list-encoding, /help, /version, and /? for the help; /R is /r, "
+                   "for switches know no letter case, so -R or /recursive walks folders; a "
+                   "value may follow a colon (/m:new-compressed). Any other /word that names "
+                   "no file is refused; a file whose name begins with / goes after --. * and ? "
+                   "in a file name stand for the names they match.")};
 }
 #else
 constexpr const char* NullMeaning =

@@ -22,6 +22,9 @@ enum TStepFlag : std::uint8_t {
     sfSilence80 = 8, // silence of 8-bit sound, whose zero level is 0x80
 };
 
+// The plan holds one step per chunk of the joined file: kept to 16 bytes each.
+static_assert(sizeof(TJoinPlan::TStep) <= 16);
+
 constexpr std::uint32_t AvifHasIndex = 0x10;
 constexpr std::uint32_t AvifIsInterleaved = 0x100;
 constexpr std::uint32_t AvifTrustChunkType = 0x800;
@@ -394,6 +397,7 @@ std::vector<std::uint8_t> TPlanner::MakeHead(std::size_t superEntries) const {
         const TPieceStream& piece = first.Streams[stream];
         const std::size_t streamListAt = openList("LIST", "strl");
         std::vector<std::uint8_t> header = piece.Header;
+        header.resize(std::max<std::size_t>(header.size(), 48));
         if (stream == Video) {
             std::copy(Code.begin(), Code.end(), header.begin() + StreamHandlerAt);
         }
@@ -598,13 +602,13 @@ public:
     void Fill(std::uint64_t count, std::uint8_t value) {
         FlushCopy();
         while (count > 0) {
-            const auto part = static_cast<std::size_t>(
-                std::min<std::uint64_t>(count, MadeBlock - std::min(MadeBlock, Made.size())));
-            Made.insert(Made.end(), part, value);
-            count -= part;
             if (Made.size() >= MadeBlock) {
                 FlushMade();
             }
+            const auto part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, MadeBlock - Made.size()));
+            Made.insert(Made.end(), part, value);
+            count -= part;
         }
     }
 

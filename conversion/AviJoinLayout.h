@@ -99,7 +99,11 @@ struct TJoinLayout {
 // data chunk of each piece in its piece's order, stream numbers those of the first piece (by
 // kind and place among streams of that kind), keyframe flags from the pieces' indexes. AVI 1.0
 // with "idx1" up to `limits.Avi1Limit`, OpenDML ("RIFF AVIX" parts, "indx" super indexes,
-// "ix##" standard indexes, "odml"/"dmlh") beyond.
+// "ix##" standard indexes, "odml"/"dmlh") beyond, its first part with an "idx1" of its own for
+// readers of AVI 1.0. Each part stays within `limits.RiffPartLimit` unless one chunk alone is
+// larger. A piece whose first audio stream runs longer or shorter than its video by more than a
+// frame gets a sound note; PCM sound is padded with silence or cut to the video's length, but
+// for the last piece's, which nothing follows. No pieces at all are refused as lrStreamsDiffer.
 TJoinLayout PlanJoin(const std::vector<TPieceIndex>& pieces, const THandlerCode& code,
                      const TJoinLimits& limits = {});
 

@@ -7,7 +7,6 @@
 #include "RiffBytes.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace fourmend {
@@ -28,6 +27,14 @@ constexpr std::uint32_t KeyFrameFlag = 0x10;         // "idx1": AVIIF_KEYFRAME
 constexpr std::uint32_t NotKeyFrameBit = 0x80000000; // "ix##": the size's top bit
 constexpr std::uint8_t IndexOfIndexes = 0;
 constexpr std::uint8_t IndexOfChunks = 1;
+
+// A join holds every chunk's entry of every piece: kept to 16 bytes each.
+static_assert(sizeof(TPieceChunk) <= 16);
+
+// Whether `count` bytes at `offset` lie within the first `size`, whatever a damaged index says.
+bool Within(std::uint64_t offset, std::uint64_t count, std::uint64_t size) {
+    return offset <= size && count <= size - offset;
+}
 
 // Where a chunk lies in the file: its header's offset and its data's size.
 struct TPlace {
@@ -70,11 +77,11 @@ private:
     // The `count` bytes at `offset`, from the first read where it holds them; none after a
     // failure, which is kept.
     std::optional<std::vector<std::uint8_t>> BytesAt(std::uint64_t offset, std::uint64_t count) {
-        if (offset + count > FileSize) {
+        if (!Within(offset, count, FileSize)) {
             Refuse(TPieceRefusal::prDamaged);
             return std::nullopt;
         }
-        if (offset + count <= Head.size()) {
+        if (Within(offset, count, Head.size())) {
             return std::vector<std::uint8_t>(Head.begin() + static_cast<std::ptrdiff_t>(offset),
                                              Head.begin() +
                                                  static_cast<std::ptrdiff_t>(offset + count));
@@ -145,7 +152,6 @@ TPieceIndexReading TIndexReader::Run() {
             ReadHeaderList(*list);
         }
     }
-    Head = {};
     if (!Stopped) {
         const bool anySuper = std::any_of(StreamIndexes.begin(), StreamIndexes.end(),
                                           [](const auto& s) { return !s.SuperIndex.empty(); });
@@ -246,7 +252,8 @@ bool TIndexReader::ReadStreamList(std::span<const std::uint8_t> list) {
 bool TIndexReader::AddChunk(std::vector<TPieceChunk>& chunks, std::uint64_t offset,
                             std::uint32_t size, std::uint8_t stream, bool keyFrame,
                             std::span<const std::uint8_t> code) {
-    if (size > MaxChunkSize || offset + 8 + size > FileSize || stream >= Index.Streams.size()) {
+    if (size > MaxChunkSize || !Within(offset, 8 + std::uint64_t{size}, FileSize) ||
+        stream >= Index.Streams.size()) {
         Refuse(TPieceRefusal::prDamaged);
         return false;
     }
@@ -269,23 +276,26 @@ bool TIndexReader::ReadOldIndex(const TPlace& index, std::uint64_t moviCode) {
             return false;
         }
         for (std::size_t at = 0; at < block->size(); at += 16) {
-            // Entries of "rec " lists, "JUNK" and the like name no stream's data.
-            if (!IsStreamCode(*block, at)) {
+            // Entries of "rec " lists, "JUNK", standard indexes ("00ix") and the like name no
+            // stream's data.
+            if (!IsStreamCode(*block, at) || ((*block)[at + 2] == 'i' && (*block)[at + 3] == 'x')) {
                 continue;
             }
             const std::uint32_t offset = Word32(*block, at + 8);
             const std::uint32_t size = Word32(*block, at + 12);
             if (!base) {
                 for (const std::uint64_t candidate : {moviCode, std::uint64_t{0}}) {
-                    if (candidate + offset + 8 > FileSize) {
+                    if (!Within(candidate + offset, 8, FileSize)) {
                         continue;
                     }
                     const auto header = BytesAt(candidate + offset, 8);
                     if (!header) {
                         return false;
                     }
-                    if (IsCode(*header, 0,
-                               std::string_view(reinterpret_cast<const char*>(&(*block)[at]), 4))) {
+                    // The chunk there is of the entry's stream, or of its size: writers differ
+                    // on the code's last two characters.
+                    if (((*header)[0] == (*block)[at] && (*header)[1] == (*block)[at + 1]) ||
+                        Word32(*header, 4) == size) {
                         base = candidate;
                         break;
                     }
@@ -325,8 +335,9 @@ bool TIndexReader::ReadStandardIndex(std::span<const std::uint8_t> index, std::u
         // Entries name the chunk's data, 8 bytes past its header.
         const std::uint64_t data = base + Word32(index, at);
         const std::uint32_t size = Word32(index, at + 4);
-        if (data < 8 || !AddChunk(chunks, data - 8, size & ~NotKeyFrameBit, stream,
-                                  (size & NotKeyFrameBit) == 0, index.subspan(8, 4))) {
+        if (data < base || data < 8 ||
+            !AddChunk(chunks, data - 8, size & ~NotKeyFrameBit, stream,
+                      (size & NotKeyFrameBit) == 0, index.subspan(8, 4))) {
             Refuse(TPieceRefusal::prDamaged);
             return false;
         }
@@ -362,21 +373,24 @@ bool TIndexReader::ReadOpenDmlIndexes() {
         for (std::size_t at = 24; at < 24 + entries * 16; at += 16) {
             const std::uint64_t offset = Word64(super, at);
             const std::uint64_t told = Word32(super, at + 8);
-            // The whole standard index in one read where the entry gives its size right.
-            auto chunk = BytesAt(offset, std::max<std::uint64_t>(told, 32));
+            // The whole standard index in one read where the entry gives its size, as it
+            // should; else its header first, then as many bytes as its entries take.
+            auto chunk = BytesAt(offset, std::clamp<std::uint64_t>(told, 32, IndexReadBlock));
             if (!chunk) {
                 return false;
             }
             const std::uint64_t whole = 8 + std::uint64_t{Word32(*chunk, 4)};
-            if (whole > chunk->size()) {
-                chunk = BytesAt(offset, whole);
+            const std::uint64_t needed = std::min<std::uint64_t>(
+                whole, 32 + std::uint64_t{Word32(*chunk, 12)} * 4 * Word16(*chunk, 8));
+            if (needed > chunk->size()) {
+                chunk = BytesAt(offset, needed);
                 if (!chunk) {
                     return false;
                 }
             }
-            if (!ReadStandardIndex(
-                    std::span(*chunk).subspan(8, static_cast<std::size_t>(whole - 8)), number,
-                    streams[stream])) {
+            const auto index = std::span(*chunk).first(
+                static_cast<std::size_t>(std::min<std::uint64_t>(whole, chunk->size())));
+            if (!ReadStandardIndex(index.subspan(8), number, streams[stream])) {
                 return false;
             }
         }

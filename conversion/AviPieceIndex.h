@@ -77,10 +77,12 @@ struct TPieceIndexReading {
 };
 
 // Reads the header list and the index of the AVI file of `fileSize` bytes that `read` reads, in
-// a few large reads:
-// "idx1" (offsets from the "movi" list or from the file's start, whichever the first entry
-// shows), or for OpenDML files the "indx" super indexes and their "ix##" standard indexes. Each
-// chunk the index names must lie within the file; a chunk's code names its stream.
+// a few large reads (the file's first 64 KiB, the index in blocks of 4 MiB): "idx1" (offsets
+// from the "movi" list or from the file's start, whichever the first entry's chunk shows), or
+// the "indx" super indexes and their "ix##" standard indexes where every stream has one (an
+// OpenDML file's "idx1" covers its first part only). Each chunk the index names must lie within
+// the file; a chunk's code names its stream. Index entries of no stream ("rec " lists, "JUNK")
+// are left out.
 TPieceIndexReading ReadPieceIndex(const TPieceReadAt& read, std::uint64_t fileSize);
 
 } // namespace fourmend

@@ -45,9 +45,8 @@ std::string SoundNoteText(const TSoundNote& note, const std::vector<std::string>
             {milliseconds, milliseconds});
         break;
     case TSoundStep::ssPadded:
-        what = FormatText(
-            texts.Text("audio %s ms shorter than its video: made up with silence"),
-            {milliseconds});
+        what = FormatText(texts.Text("audio %s ms shorter than its video: made up with silence"),
+                          {milliseconds});
         break;
     case TSoundStep::ssTrimmed:
         what = FormatText(texts.Text("audio %s ms longer than its video: cut to its length"),
@@ -68,11 +67,11 @@ std::string JoinReport(const TJoinOutcome& outcome, const std::vector<std::strin
     case joJoined: {
         // Translators: the output's name, its size in bytes, its frames and its duration
         // (hours:minutes:seconds).
-        text = FormatText(texts.Plural("%s: %s bytes, %s frame, %s", "%s: %s bytes, %s frames, %s",
-                                       outcome.VideoFrames),
-                          {output, std::to_string(outcome.Size),
-                           std::to_string(outcome.VideoFrames),
-                           DurationText(outcome.DurationMilliseconds)});
+        text =
+            FormatText(texts.Plural("%s: %s bytes, %s frame, %s", "%s: %s bytes, %s frames, %s",
+                                    outcome.VideoFrames),
+                       {output, std::to_string(outcome.Size), std::to_string(outcome.VideoFrames),
+                        DurationText(outcome.DurationMilliseconds)});
         if (outcome.OpenDml) {
             text += texts.Text(" (OpenDML)");
         }
@@ -83,9 +82,9 @@ std::string JoinReport(const TJoinOutcome& outcome, const std::vector<std::strin
         return text;
     }
     case joRefused:
-        text = FormatText(texts.Text("These pieces will not join, so %s was not written:"),
-                          {output}) +
-               "\n";
+        text =
+            FormatText(texts.Text("These pieces will not join, so %s was not written:"), {output}) +
+            "\n";
         for (const TJoinRefusal& refusal : outcome.Refusals) {
             text += NameOf(pieceNames, refusal.Piece, texts) + ": " + refusal.Reason + "\n";
         }
@@ -93,16 +92,16 @@ std::string JoinReport(const TJoinOutcome& outcome, const std::vector<std::strin
     case joOutputExists:
         return FormatText(texts.Text("%s exists already: nothing was written"), {output}) + "\n";
     case joOutputIsPiece:
-        return FormatText(texts.Text("%s is one of the pieces (%s): nothing was written"),
-                          {output, outcome.Refusals.empty()
-                                       ? std::string()
-                                       : NameOf(pieceNames, outcome.Refusals.front().Piece, texts)}) +
+        return FormatText(
+                   texts.Text("%s is one of the pieces (%s): nothing was written"),
+                   {output, outcome.Refusals.empty()
+                                ? std::string()
+                                : NameOf(pieceNames, outcome.Refusals.front().Piece, texts)}) +
                "\n";
     case joFailed:
         return PrintableText(outcome.FailedPath, texts.Charset()) + ": " + outcome.FailedStep +
                ": " + (outcome.Error ? TranslatedErrorMessage(*outcome.Error, texts) : "") + "\n" +
-               FormatText(texts.Text("The join stopped, and %s was not written."), {output}) +
-               "\n";
+               FormatText(texts.Text("The join stopped, and %s was not written."), {output}) + "\n";
     case joInterrupted:
         return FormatText(outcome.Signal
                               ? texts.Text("The join was interrupted, and %s was not written.")

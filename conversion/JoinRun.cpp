@@ -199,8 +199,7 @@ public:
         return std::nullopt;
     }
 
-    TFileStatus AppendFrom(std::size_t piece, std::uint64_t offset,
-                           std::uint64_t length) override {
+    TFileStatus AppendFrom(std::size_t piece, std::uint64_t offset, std::uint64_t length) override {
         if (Pending && Pending->Piece == piece && Pending->Offset + Pending->Length == offset) {
             Pending->Length += length;
         } else {
@@ -322,10 +321,8 @@ TJoinOutcome WriteOutput(TFileServices& files, const std::vector<TPiece>& pieces
     if (auto failed = file.Create()) {
         return Failed({output, texts.Text("cannot create a new file next to it"), *failed});
     }
-    const TJoinProgress total{.BytesDone = 0,
-                              .BytesTotal = plan.Size,
-                              .Piece = 0,
-                              .Pieces = pieces.size()};
+    const TJoinProgress total{
+        .BytesDone = 0, .BytesTotal = plan.Size, .Piece = 0, .Pieces = pieces.size()};
     TNewFileSink sink(files, pieces, file.Get(), output, total, interruption, progress, texts);
     TFileStatus written = WriteJoin(plan, sink);
     if (!written) {
@@ -404,6 +401,10 @@ TJoinOutcome JoinPieces(TFileServices& files, const std::vector<std::string>& pi
     indexes.clear();
     if (!layout.Plan) {
         TJoinOutcome outcome{.Kind = TJoinOutcomeKind::joRefused};
+        // No pieces at all have nothing to name.
+        if (pieces.empty()) {
+            return outcome;
+        }
         outcome.Refusals.push_back(
             {layout.RefusedPiece,
              FormatText(texts.Text("has other streams than %s"),
@@ -413,8 +414,7 @@ TJoinOutcome JoinPieces(TFileServices& files, const std::vector<std::string>& pi
     if (const auto requested = interruption.Requested()) {
         return Interrupted(*requested);
     }
-    return WriteOutput(files, pieces, *layout.Plan, output, options, interruption, progress,
-                       texts);
+    return WriteOutput(files, pieces, *layout.Plan, output, options, interruption, progress, texts);
 }
 
 } // namespace fourmend

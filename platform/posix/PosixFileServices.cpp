@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -474,21 +474,22 @@ bool CopyRefused(int error) {
 }
 
 TFileStatus CopyInBlocks(int source, std::uint64_t from, int target, std::uint64_t to,
-                              std::uint64_t length) {
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(length, TPosixFileServices::CopyBufferSize)));
+                         std::uint64_t length) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(
+        std::min<std::uint64_t>(length, TPosixFileServices::CopyBufferSize)));
     while (length > 0) {
         const auto part = std::span(buffer).first(
             static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size())));
-        if (auto failed = ReadAllAt(from, part, [source](std::uint64_t at, std::span<std::uint8_t> rest) {
-                return ::pread(source, rest.data(), rest.size(), static_cast<off_t>(at));
-            })) {
+        if (auto failed =
+                ReadAllAt(from, part, [source](std::uint64_t at, std::span<std::uint8_t> rest) {
+                    return ::pread(source, rest.data(), rest.size(), static_cast<off_t>(at));
+                })) {
             return failed;
         }
-        if (auto failed = WriteAllAt(to, part, [target](std::uint64_t at,
-                                                        std::span<const std::uint8_t> rest) {
-                return ::pwrite(target, rest.data(), rest.size(), static_cast<off_t>(at));
-            })) {
+        if (auto failed = WriteAllAt(
+                to, part, [target](std::uint64_t at, std::span<const std::uint8_t> rest) {
+                    return ::pwrite(target, rest.data(), rest.size(), static_cast<off_t>(at));
+                })) {
             return failed;
         }
         from += part.size();
@@ -500,8 +501,8 @@ TFileStatus CopyInBlocks(int source, std::uint64_t from, int target, std::uint64
 
 } // namespace
 
-TFileResult<std::optional<TFileHandle>>
-TPosixFileServices::CreateNewFile(TFolderHandle folder, const std::string& name) {
+TFileResult<std::optional<TFileHandle>> TPosixFileServices::CreateNewFile(TFolderHandle folder,
+                                                                          const std::string& name) {
     if (!IsNameInFolder(name)) {
         return TFileError::FromTable(ecInvalidFilename);
     }

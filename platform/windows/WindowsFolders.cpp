@@ -192,10 +192,10 @@ TWindowsFileServices::CreateNewFile(TFolderHandle folder, const std::string& nam
     if (!widePath) {
         return widePath.Error();
     }
-    const HANDLE handle = ::CreateFileW(
-        widePath->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(widePath->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
@@ -206,17 +206,18 @@ TWindowsFileServices::CreateNewFile(TFolderHandle folder, const std::string& nam
     return std::optional(TFileHandle{reinterpret_cast<std::intptr_t>(handle)});
 }
 
-// Renamed through the handle, by the new name alone, which keeps the file in its folder. NTFS
-// writes the change to its journal, so the folder has no flush of its own.
-TFileResult<bool> TWindowsFileServices::RenameNewFile(TFolderHandle /*folder*/, TFileHandle file,
+// Renamed through the handle to the new name's path in the folder: a name alone would be taken
+// as relative to the current folder. NTFS writes the change to its journal, so the folder has no
+// flush of its own.
+TFileResult<bool> TWindowsFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
                                                       const std::string& /*from*/,
                                                       const std::string& to, bool replace) {
     if (to.empty() || to.find_first_of("\\/:") != std::string::npos) {
         return FileErrorFromWindows(ERROR_INVALID_NAME);
     }
-    const auto wideName = WideFromUtf8(to);
+    const auto wideName = WindowsPath(ChildPath(FolderOf(folder)->Path, to));
     if (!wideName) {
-        return FileErrorFromWindows(ERROR_INVALID_NAME);
+        return wideName.Error();
     }
     const std::size_t nameBytes = wideName->size() * sizeof(WCHAR);
     std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
@@ -225,9 +226,9 @@ TFileResult<bool> TWindowsFileServices::RenameNewFile(TFolderHandle /*folder*/, 
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::memcpy(rename->FileName, wideName->data(), nameBytes);
-    if (!::SetFileInformationByHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)),
-                                      FileRenameInfo, rename,
-                                      static_cast<DWORD>(buffer.size()))) {
+    if (!::SetFileInformationByHandle(
+            reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)), FileRenameInfo,
+            rename, static_cast<DWORD>(buffer.size()))) {
         const DWORD error = ::GetLastError();
         if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
             return false;
@@ -243,8 +244,9 @@ TFileStatus TWindowsFileServices::RemoveNewFile(TFolderHandle /*folder*/, TFileH
                                                 const std::string& /*name*/) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    if (!::SetFileInformationByHandle(reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)),
-                                      FileDispositionInfo, &disposition, sizeof disposition)) {
+    if (!::SetFileInformationByHandle(
+            reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file.Value)), FileDispositionInfo,
+            &disposition, sizeof disposition)) {
         return LastError();
     }
     return std::nullopt;

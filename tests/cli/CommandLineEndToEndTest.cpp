@@ -96,14 +96,14 @@ TEST_P(CommandLineEndToEndTest, JoinWritesOneFileOfThePiecesAndChangesNoPiece) {
                                              Copy("captured-sound.avi", "c.avi")};
     const std::string output = File("joined.avi");
 
-    for (const auto& [mode, code] : {std::pair{"captured", "DIV3"},
-                                     std::pair{"new-compressed", "div3"}}) {
-        auto result = RunCli({"--join", output, "-m", mode, "--force", pieces[0], pieces[1],
-                              pieces[2]});
+    for (const auto& [mode, code] :
+         {std::pair{"captured", "DIV3"}, std::pair{"new-compressed", "div3"}}) {
+        auto result =
+            RunCli({"--join", output, "-m", mode, "--force", pieces[0], pieces[1], pieces[2]});
         ASSERT_EQ(result.ExitCode, 0) << result.Err;
         const std::vector<std::uint8_t> joined = Runner->ReadBytes(output);
-        EXPECT_EQ(result.Out, output + ": " + std::to_string(joined.size()) +
-                                  " bytes, 75 frames, 0:03\n");
+        EXPECT_EQ(result.Out,
+                  output + ": " + std::to_string(joined.size()) + " bytes, 75 frames, 0:03\n");
         EXPECT_EQ(result.Err, "");
         EXPECT_EQ(CodeIn(joined), code);
         ExpectDecodes(output);
@@ -147,10 +147,9 @@ TEST_P(CommandLineEndToEndTest, JoinRefusesPiecesThatWillNotJoinNamingEachAndWri
 TEST_P(CommandLineEndToEndTest, JoinWithARunsOwnOptionsIsAUsageError) {
     const std::string piece = Copy("captured.avi", "a.avi");
     const std::string output = File("joined.avi");
-    for (const auto& [option, message] :
-         {std::pair{"-k", "--keep-date excludes --join"},
-          std::pair{"-r", "--read-only excludes --join"},
-          std::pair{"--list", "--list excludes --join"}}) {
+    for (const auto& [option, message] : {std::pair{"-k", "--keep-date excludes --join"},
+                                          std::pair{"-r", "--read-only excludes --join"},
+                                          std::pair{"--list", "--list excludes --join"}}) {
         const auto result = RunCli({"--join", output, option, piece});
         EXPECT_EQ(result.ExitCode, 2) << option;
         EXPECT_EQ(result.Err, std::string("fourmend-cli: ") + message +

@@ -34,12 +34,13 @@ protected:
     std::string Piece(const std::string& name, const std::string& code, int tone,
                       const std::string& size = "176x144", int seconds = 1) {
         const std::string path = Dir.File(name);
-        std::vector<std::string> command = {"ffmpeg", "-v",  "error", "-y", "-f",
-                                            "lavfi",  "-i",  "testsrc=size=" + size + ":rate=25"};
+        std::vector<std::string> command = {
+            "ffmpeg", "-v",    "error", "-y",
+            "-f",     "lavfi", "-i",    "testsrc=size=" + size + ":rate=25"};
         if (tone > 0) {
-            command.insert(command.end(), {"-f", "lavfi", "-i",
-                                           "sine=frequency=" + std::to_string(tone), "-c:a",
-                                           "pcm_s16le"});
+            command.insert(command.end(),
+                           {"-f", "lavfi", "-i", "sine=frequency=" + std::to_string(tone), "-c:a",
+                            "pcm_s16le"});
         }
         command.insert(command.end(), {"-c:v", "msmpeg4", "-vtag", code, "-g", "10", "-q:v", "2",
                                        "-t", std::to_string(seconds), path});
@@ -51,8 +52,8 @@ protected:
     // What ffmpeg's reading of the file's video packets gives, a line each: the packet's hash,
     // and its flags (K for a keyframe).
     static std::vector<std::string> VideoPackets(const std::string& path) {
-        const auto hashes = RunProcess({"ffmpeg", "-v", "error", "-i", path, "-map", "0:v",
-                                        "-c", "copy", "-f", "framemd5", "-"});
+        const auto hashes = RunProcess({"ffmpeg", "-v", "error", "-i", path, "-map", "0:v", "-c",
+                                        "copy", "-f", "framemd5", "-"});
         const auto flags = RunProcess({"ffprobe", "-v", "error", "-select_streams", "v",
                                        "-show_entries", "packet=flags", "-of", "csv=p=0", path});
         EXPECT_EQ(hashes.Err + flags.Err, "") << path;
@@ -152,20 +153,19 @@ TEST_F(JoinEndToEndTest, AFullDiskLeavesNothingBehind) {
     if (::geteuid() != 0 || RunProcess({"unshare", "--mount", "true"}).ExitCode != 0) {
         GTEST_SKIP() << "a file system of its own needs root and a mount namespace";
     }
-    const auto result = RunProcess(
-        {"unshare", "--mount", "sh", "-c",
-         "mount -t tmpfs -o size=2m tmpfs \"$1\" || exit 77\n"
-         "\"$0\" --join \"$1/joined.avi\" \"$2\" \"$2\" \"$2\" \"$2\"; code=$?\n"
-         "ls -A \"$1\"; exit $code",
-         Cli, small, a});
+    const auto result =
+        RunProcess({"unshare", "--mount", "sh", "-c",
+                    "mount -t tmpfs -o size=2m tmpfs \"$1\" || exit 77\n"
+                    "\"$0\" --join \"$1/joined.avi\" \"$2\" \"$2\" \"$2\" \"$2\"; code=$?\n"
+                    "ls -A \"$1\"; exit $code",
+                    Cli, small, a});
     if (result.ExitCode == NoMount) {
         GTEST_SKIP() << "a tmpfs of its own cannot be mounted here: " << result.Err;
     }
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err, "fourmend-cli: " + small + "/joined.avi: cannot write: Disk full\n" +
-                              "The join stopped, and " + small +
-                              "/joined.avi was not written.\n");
+                              "The join stopped, and " + small + "/joined.avi was not written.\n");
 }
 
 } // namespace

@@ -371,8 +371,8 @@ TFileStatus TMemoryFileServices::FlushFile(TFileHandle file) {
 }
 
 TFileResult<bool> TMemoryFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
-                                                     const std::string& from,
-                                                     const std::string& to, bool replace) {
+                                                     const std::string& from, const std::string& to,
+                                                     bool replace) {
     const TOpened* opened = Find(file);
     const std::string fromPath = InFolder(folder, from);
     const std::string toPath = InFolder(folder, to);
@@ -418,7 +418,8 @@ TFileStatus TMemoryFileServices::CopyRange(TFileHandle source, std::uint64_t fro
     }
     // Copied first, as the source and the target may be one file.
     const std::vector<std::uint8_t> copied(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                           bytes.begin() + static_cast<std::ptrdiff_t>(from + length));
+                                           bytes.begin() +
+                                               static_cast<std::ptrdiff_t>(from + length));
     return WriteAt(target, to, copied);
 }
 

@@ -3,7 +3,7 @@
 
 #include "AboutText.h"
 #include "ApplicationSetup.h"
-#include "AviPieces.h"
+#include "AviPieceWriter.h"
 #include "DroppedFiles.h"
 #include "FaultyFileServices.h"
 #include "FormTable.h"
@@ -706,9 +706,11 @@ TEST(WindowJoin, JoinsRealPiecesOrRefusesThemInTheErrorBox) {
         SCOPED_TRACE(indexed ? "indexed" : "without an index");
         TTempDir dir;
         const std::vector<std::string> pieces = {dir.File("a.avi"), dir.File("b.avi")};
-        WriteFile(pieces[0], PieceBytes({.Index = indexed, .Seed = 1}));
+        const TPieceIndexKind index =
+            indexed ? TPieceIndexKind::ikRelative : TPieceIndexKind::ikNone;
+        WriteFile(pieces[0], AviPieceBytes({.Chunks = FrameChunks(6, 40, 5), .Index = index}));
         WriteFile(pieces[1],
-                  PieceBytes({.Code = "div3", .Frames = 8, .Index = indexed, .Seed = 2}));
+                  AviPieceBytes({.Code = "div3", .Chunks = FrameChunks(8, 40, 5), .Index = index}));
         TPosixFileServices services;
         TForm1 form(services, English, {}, {.Join = JoinPieces, .Report = JoinReport});
         TModalAnswerer answerer;

@@ -3,7 +3,7 @@
 
 #include "AboutText.h"
 #include "AviFolder.h"
-#include "AviPieces.h"
+#include "AviPieceWriter.h"
 #include "FormTable.h"
 #include "Handles.h"
 #include "RemoteMemory.h"
@@ -542,8 +542,8 @@ TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
 // report names it with its size and frames.
 TEST_F(WindowTest, JoinInTheReportBoxJoinsThePiecesIntoTheFileNamed) {
     const std::vector<std::string> pieces = {Files.Path() + "\\a.avi", Files.Path() + "\\b.avi"};
-    WriteBytes(pieces[0], PieceBytes({.Seed = 1}));
-    WriteBytes(pieces[1], PieceBytes({.Code = "div3", .Frames = 8, .Seed = 2}));
+    WriteBytes(pieces[0], AviPieceBytes({.Chunks = FrameChunks(6, 40, 5)}));
+    WriteBytes(pieces[1], AviPieceBytes({.Code = "div3", .Chunks = FrameChunks(8, 40, 5)}));
     const TRunningWindow program(pieces);
 
     Click(ChildrenOf(program.Main())[Button2]);
