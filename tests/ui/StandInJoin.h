@@ -55,7 +55,7 @@ public:
                         ReportedPieces = pieceNames;
                         ReportedOutput = outputName;
                         // Ended as JoinReport ends its lines, which a box does not show.
-                    return ReportText(outcome.Kind, outputName) + "\n";
+                        return ReportText(outcome.Kind, outputName) + "\n";
                     }};
     }
 
