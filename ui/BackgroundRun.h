@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,13 @@ struct TRunProgress {
     std::string Path;
     std::string ShownPath;
     std::optional<std::size_t> FilesFound;
+    // While a set is joined: the bytes of the joined file written so far, and in all. Number and
+    // Count then count the pieces, and the paths name the piece at hand.
+    struct TBytes {
+        std::uint64_t Done = 0;
+        std::uint64_t Total = 0;
+    };
+    std::optional<TBytes> JoinedBytes;
 };
 
 // How the window hears of a run on its thread. Both are called on the run's thread and are to

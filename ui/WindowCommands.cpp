@@ -10,6 +10,7 @@
 #include "OutcomeText.h"
 #include "PrintableText.h"
 #include "Report.h"
+#include "RunStopRequest.h"
 #include "ShownNames.h"
 
 #include <algorithm>
@@ -40,40 +41,6 @@ std::string DetailsButtonNamed(const TTextCatalogue& texts) {
     }
     return FormatText(format, {caption});
 }
-
-// Stops a run or a search of folders for a signal, as the command line's runs stop, or for the
-// user's Cancel, and notes which of the two it was. A signal wins, since the program is to end
-// then.
-class TRunStopRequest final : public TInterruption {
-public:
-    TRunStopRequest(const TInterruption* interruption, std::stop_token cancel)
-        : Interruption(interruption), Cancel(std::move(cancel)) {}
-
-    std::optional<int> Requested() const override {
-        if (Interruption != nullptr) {
-            if (const auto signal = Interruption->Requested()) {
-                return signal;
-            }
-        }
-        if (Cancel.stop_requested()) {
-            CancelAnswered = true;
-            return CancelledRun;
-        }
-        return std::nullopt;
-    }
-
-    // Whether the run stopped for the Cancel rather than for a signal.
-    bool Cancelled() const { return CancelAnswered; }
-
-private:
-    // What the run is told for a Cancel: no signal's number, and never read, as Cancelled()
-    // tells the two stops apart.
-    static constexpr int CancelledRun = 0;
-
-    const TInterruption* Interruption;
-    std::stop_token Cancel;
-    mutable bool CancelAnswered = false;
-};
 
 // What the join check takes of the files the run dealt with.
 std::vector<TJoinFile> JoinFilesOf(const std::vector<TFileOutcome>& outcomes) {
@@ -148,6 +115,28 @@ std::string WithFoldersNotLookedIn(std::string report, const std::vector<TWalkPr
 }
 
 } // namespace
+
+std::vector<std::string> AgreeingPieces(const std::vector<TFileOutcome>& outcomes) {
+    if (!CheckJoin(JoinFilesOf(outcomes)).Mismatches.empty()) {
+        return {};
+    }
+    std::vector<std::string> pieces;
+    for (const TFileOutcome& outcome : outcomes) {
+        const bool kept = outcome.Kind == TFileOutcomeKind::foRewritten ||
+                          outcome.Kind == TFileOutcomeKind::foAlreadyRight ||
+                          outcome.Kind == TFileOutcomeKind::foReadOnlySkipped;
+        const std::optional<THandlerCode>& code =
+            outcome.CodeWritten ? outcome.CodeWritten : outcome.CodeFound;
+        if (kept && outcome.Format && code &&
+            (SameCode(*code, CapturedCode) || SameCode(*code, NewCompressedCode))) {
+            pieces.emplace_back(outcome.Path);
+        }
+    }
+    if (pieces.size() < 2) {
+        return {};
+    }
+    return pieces;
+}
 
 TDetailsTexts DetailsTexts(const TRunResult& result, const TErrorWording& wording,
                            const TTextCatalogue& texts) {
@@ -325,6 +314,11 @@ TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& wat
     TDetailsTexts details = DetailsTexts(result, Wording, Texts);
     result.Details = std::move(details.Shown);
     result.WholeDetails = std::move(details.Whole);
+    // Only a run that finished has looked at the whole set.
+    if (!result.Cancelled && !result.InterruptedBy && !result.ErrorBoxText) {
+        result.PiecesToJoin = AgreeingPieces(result.Outcomes);
+    }
+    result.JoinCode = TargetCode(options.Mode);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "FileOutcome.h"
 #include "FileServices.h"
 #include "FolderWalk.h"
+#include "HandlerCode.h"
 #include "Interruption.h"
 #include "OutcomeText.h"
 #include "RunOptions.h"
@@ -45,7 +46,19 @@ struct TRunResult {
     std::string Details;
     // The same lines with every name whole, as a copy of the details holds them.
     std::string WholeDetails;
+    // The set the report box offers to join, when the run finished and at least two files carry
+    // DIV3 or div3 afterwards, all of one format (AgreeingPieces): their paths, in the
+    // selection's order; empty otherwise.
+    std::vector<std::string> PiecesToJoin;
+    // The code the run made the files carry, which the joined file carries too.
+    THandlerCode JoinCode = CapturedCode;
 };
+
+// The files of a finished run that carry DIV3 or div3 afterwards, in the run's order, when there
+// are at least two and the join check finds that their formats agree; none otherwise. A file left
+// alone as read-only joins with the code it has; a repeat, a file whose name reached another file
+// and a file whose header gave no format do not join.
+std::vector<std::string> AgreeingPieces(const std::vector<TFileOutcome>& outcomes);
 
 // What the run did with each file it dealt with, one line per file in the selection's order, in
 // the command line's words ("b.avi: div3 -> DIV3"); a stopped run ends with the line of the file

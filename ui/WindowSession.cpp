@@ -4,8 +4,13 @@
 #include "WindowSession.h"
 
 #include "AboutText.h"
+#include "FileNames.h"
 #include "ProgramInfo.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -36,6 +41,12 @@ private:
 } // namespace
 
 std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts) {
+    if (progress.JoinedBytes) {
+        // Translators: the progress box while the pieces are joined into one file: the piece
+        // being copied, and how many there are.
+        return FormatText(texts.Text("Joining piece %s of %s"),
+                          {std::to_string(progress.Number), std::to_string(progress.Count)});
+    }
     if (const auto found = progress.FilesFound) {
         return FormatText(texts.Plural("Looking in folders... %s file found",
                                        "Looking in folders... %s files found", *found),
@@ -45,15 +56,44 @@ std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& te
                       {std::to_string(progress.Number), std::to_string(progress.Count)});
 }
 
-std::string PercentText(const TRunProgress& progress, const TTextCatalogue& texts) {
+namespace {
+
+// The share done, cut down to a whole `of`: the files done, not the one at hand, or a join's
+// bytes written; none while folders are looked in.
+std::optional<std::uint64_t> ShareDone(const TRunProgress& progress, std::uint64_t of) {
+    if (const auto& bytes = progress.JoinedBytes) {
+        if (bytes->Total == 0) {
+            return std::nullopt;
+        }
+        std::uint64_t done = std::min(bytes->Done, bytes->Total);
+        std::uint64_t total = bytes->Total;
+        // Counts too large to be multiplied lose their lowest bits, which no bar shows anyway.
+        while (total > std::numeric_limits<std::uint64_t>::max() / of) {
+            done >>= 1;
+            total >>= 1;
+        }
+        return done * of / total;
+    }
     if (progress.FilesFound || progress.Count == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(progress.Number - 1) * of / progress.Count;
+}
+
+} // namespace
+
+int ProgressBarValue(const TRunProgress& progress) {
+    return static_cast<int>(ShareDone(progress, ProgressBarRange).value_or(0));
+}
+
+std::string PercentText(const TRunProgress& progress, const TTextCatalogue& texts) {
+    const std::optional<std::uint64_t> percent = ShareDone(progress, 100);
+    if (!percent) {
         return {};
     }
-    // The bar counts the files done, not the one at hand.
-    const std::size_t percent = (progress.Number - 1) * 100 / progress.Count;
     // Translators: the share of the files done, shown beside the progress bar ("67%"); German
     // and French put a no-break space before the percent sign.
-    return FormatText(texts.Text("%s%%"), {std::to_string(percent)});
+    return FormatText(texts.Text("%s%%"), {std::to_string(*percent)});
 }
 
 std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts) {
@@ -67,9 +107,9 @@ std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts) {
 }
 
 TWindowSession::TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
-                               TInterruptionWatch watchInterruptions)
-    : Toolkit(toolkit), Form(form), Commands(services, toolkit.Texts()),
-      WatchInterruptions(std::move(watchInterruptions)) {}
+                               TInterruptionWatch watchInterruptions, TJoinCalls join)
+    : Toolkit(toolkit), Form(form), Services(services), Commands(services, toolkit.Texts()),
+      WatchInterruptions(std::move(watchInterruptions)), Join(std::move(join)) {}
 
 TRunOptions TWindowSession::OptionsFromWindow() const {
     return TRunOptions{
@@ -271,13 +311,128 @@ void TWindowSession::Button2Click() {
         Toolkit.Close();
         return;
     }
-    ShowBox([this, &result] {
-        Toolkit.ShowReport(result.Report, result.Details, result.WholeDetails);
+    // Only a set that agrees is offered to be joined, and only by a window that can join.
+    const bool offerJoin = Join && !result.PiecesToJoin.empty();
+    TReportAnswer answer = TReportAnswer::Close;
+    ShowBox([this, &result, &answer, offerJoin] {
+        answer = Toolkit.ShowReport(result.Report, result.Details, result.WholeDetails, offerJoin);
         if (result.ErrorBoxText) {
             Toolkit.ShowErrorBox(*result.ErrorBoxText);
         }
     });
+    if (offerJoin && answer == TReportAnswer::Join &&
+        !JoinSet(result.PiecesToJoin, result.JoinCode)) {
+        return;
+    }
     TakeWaitingFiles();
+}
+
+namespace {
+
+// The names the join's report gives the pieces and the joined file: their names alone where all
+// of them are in one folder, as the details name files, and their paths otherwise. The report
+// prints them so that no name can pass for another.
+struct TJoinNames {
+    std::vector<std::string> Pieces;
+    std::string Output;
+};
+
+TJoinNames JoinNamesOf(const std::vector<std::string>& pieces, const std::string& output) {
+    const std::string_view folder = FolderOf(output);
+    const bool oneFolder = std::all_of(pieces.begin(), pieces.end(), [folder](const auto& piece) {
+        return FolderOf(piece) == folder;
+    });
+    const auto shown = [oneFolder](std::string_view path) {
+        return std::string(oneFolder ? FileNameOf(path) : path);
+    };
+    TJoinNames names;
+    for (const std::string& piece : pieces) {
+        names.Pieces.push_back(shown(piece));
+    }
+    names.Output = shown(output);
+    return names;
+}
+
+} // namespace
+
+bool TWindowSession::JoinSet(const std::vector<std::string>& pieces, const THandlerCode& code) {
+    std::optional<TJoinTarget> target;
+    ShowBox([this, &target, &pieces] {
+        target = Form.ExecuteSaveDialog(std::string(FolderOf(pieces.front())));
+    });
+    if (!target) {
+        return true;
+    }
+    TJoinEnd end;
+    {
+        const TBusyCommand busy(Toolkit, Busy);
+        const std::unique_ptr<TInterruption> watch =
+            WatchInterruptions ? WatchInterruptions() : nullptr;
+        end = JoinInBackground({.Pieces = pieces,
+                                .Output = target->Path,
+                                .Options = {.Code = code, .ReplaceOutput = target->Replace}},
+                               watch.get());
+        // A request that came after the join last looked is answered as one during the join.
+        if (watch && !end.InterruptedBy) {
+            end.InterruptedBy = watch->StopWatching();
+        }
+    }
+    if (CloseAfterWork) {
+        // The window was closed during the join, which then stopped and removed its file.
+        CloseIfAsked();
+        return false;
+    }
+    if (end.InterruptedBy) {
+        // The program was told to end: no box waits for an answer.
+        Toolkit.Close();
+        return false;
+    }
+    const TJoinNames names = JoinNamesOf(pieces, target->Path);
+    std::string report = Join.Report(end.Outcome, names.Pieces, names.Output, Toolkit.Texts());
+    // The report's lines end as a terminal's do; in a box, a line end after the last would show
+    // as an empty line.
+    while (report.ends_with('\n') || report.ends_with('\r')) {
+        report.pop_back();
+    }
+    // A join that did not make its file stopped for a reason the user is to read as an error;
+    // a Cancel is the user's own.
+    const bool failed = end.Outcome.Kind != TJoinOutcomeKind::joJoined && !end.Cancelled;
+    ShowBox([this, &report, failed] {
+        if (failed) {
+            Toolkit.ShowErrorBox(report);
+        } else {
+            Toolkit.ShowMessage(report);
+        }
+    });
+    return true;
+}
+
+TJoinEnd TWindowSession::JoinInBackground(TJoinTask task, const TInterruption* interruption) {
+    bool finished = false;
+    TBackgroundJoin joining(
+        Join, Services, std::move(task), interruption, Toolkit.Texts(),
+        {.ProgressChanged =
+             [this] {
+                 Toolkit.Post([this] {
+                     if (ActiveJoin != nullptr) {
+                         Toolkit.ShowProgress(ActiveJoin->Progress());
+                     }
+                 });
+             },
+         .Finished = [this, &finished] { Toolkit.Post([&finished] { finished = true; }); }});
+    ActiveJoin = &joining;
+    const unsigned number = ++RunNumber;
+    Toolkit.BeginProgress([&joining] { joining.Cancel(); });
+    Toolkit.After(ShowProgressAfter, [this, number] {
+        if (ActiveJoin != nullptr && RunNumber == number) {
+            Toolkit.ShowProgressBox(ActiveJoin->Progress());
+        }
+    });
+    // A request to quit that comes during the join stops it, and its file goes.
+    WaitUntil(finished, [&joining] { joining.Cancel(); });
+    Toolkit.EndProgress();
+    ActiveJoin = nullptr;
+    return joining.TakeEnd();
 }
 
 TRunResult TWindowSession::RunInBackground(const TInterruption* interruption) {
@@ -325,6 +480,10 @@ bool TWindowSession::CloseRequested() {
     if (ActiveRun != nullptr) {
         ActiveRun->Cancel();
     }
+    // A join stops between two blocks and removes what it had written.
+    if (ActiveJoin != nullptr) {
+        ActiveJoin->Cancel();
+    }
     if (ActiveSelection != nullptr) {
         ActiveSelection->StopSearch();
     }
@@ -348,6 +507,11 @@ void TWindowSession::SessionEnding() {
     if (ActiveRun != nullptr) {
         ActiveRun->Cancel();
         ActiveRun->WaitForEnd();
+    }
+    // No half-made file is left behind.
+    if (ActiveJoin != nullptr) {
+        ActiveJoin->Cancel();
+        ActiveJoin->WaitForEnd();
     }
 }
 

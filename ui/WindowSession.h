@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include "BackgroundJoin.h"
 #include "BackgroundRun.h"
 #include "BackgroundSelection.h"
 #include "FileServices.h"
 #include "Interruption.h"
+#include "JoinCalls.h"
 #include "RunOptions.h"
 #include "TextCatalogue.h"
 #include "WindowCommands.h"
@@ -25,18 +27,41 @@ namespace fourmend {
 using TInterruptionWatch = std::function<std::unique_ptr<TInterruption>()>;
 
 // The progress box's count line: "File N of M", or while folders are looked in "Looking in
-// folders... N files found", in the language of `texts`.
+// folders... N files found", or while a set is joined "Joining piece N of M", in the language of
+// `texts`.
 std::string FileCountText(const TRunProgress& progress, const TTextCatalogue& texts);
-// The share of the selection's files done, as the progress box shows it beside its bar: "67%",
-// the bar's value of its whole cut down to a whole percent, in the language of `texts`; empty
-// while folders are looked in.
+// The share of the selection's files done, or of a join's bytes written, as the progress box
+// shows it beside its bar: "67%", the bar's value of its whole cut down to a whole percent, in
+// the language of `texts`; empty while folders are looked in.
 std::string PercentText(const TRunProgress& progress, const TTextCatalogue& texts);
+// Where the progress box's bar stands, out of ProgressBarRange: the files done, or a join's bytes
+// written, in a range that every toolkit's bar takes whatever the count of files or bytes.
+inline constexpr int ProgressBarRange = 1000;
+int ProgressBarValue(const TRunProgress& progress);
 // The window's title, which says how many files handed over during a run wait to be the next
 // selection: "Next: 3 files - Fourmend", in the language of `texts`.
 std::string WindowTitle(std::size_t waitingFiles, const TTextCatalogue& texts);
 
+// The caption of the report box's button that joins a set that agrees, on both windows, and the
+// title of the save dialog it opens.
+// Translators: the report box's button that joins the files into one file; its dots say that
+// a dialog follows.
+inline constexpr const char* JoinButtonCaption = N_("Join...");
+inline constexpr const char* JoinDialogTitle = N_("Save the Joined File As");
+
 // The controls whose state a run reads.
 enum class TOptionControl { RadioButton1, CheckBox1, CheckBox2 };
+
+// What closed the report box: OK (or Esc, or its close box), or Join..., which the box offers
+// when the set agrees.
+enum class TReportAnswer { Close, Join };
+
+// The joined file's name the save dialog gave, and whether the user confirmed replacing a file
+// of that name there: the dialog asks before it gives a name that is taken.
+struct TJoinTarget {
+    std::string Path;
+    bool Replace = false;
+};
 
 // What a window's toolkit does for the session: everything else the session decides itself.
 // All of it is called on the window's thread, except Post.
@@ -72,10 +97,11 @@ public:
     virtual void EndProgress() = 0;
 
     virtual void ShowMessage(const std::string& text) = 0;
-    // The report box: `details` as the box shows them, `wholeDetails` the same lines with every
-    // name whole, which a copy of them holds.
-    virtual void ShowReport(const std::string& report, const std::string& details,
-                            const std::string& wholeDetails) = 0;
+    // The run's report, with `details` behind its "Show Details..." button (`wholeDetails` the
+    // same lines with every name whole, which a copy of them holds), and a "Join..." button
+    // where `offerJoin`.
+    virtual TReportAnswer ShowReport(const std::string& report, const std::string& details,
+                                     const std::string& wholeDetails, bool offerJoin) = 0;
     virtual void ShowErrorBox(const std::string& message) = 0;
 };
 
@@ -88,19 +114,25 @@ public:
     virtual void EnableRunButton(bool enabled) = 0;
     // The open-file dialog: the files chosen, or none when it was cancelled.
     virtual std::optional<std::vector<std::string>> ExecuteOpenDialog() = 0;
+    // The save dialog for the joined file, opened in `folder` (the platform's bytes, the first
+    // piece's folder), for AVI files, asking before it gives a name that is taken: the name
+    // chosen, or none when it was cancelled.
+    virtual std::optional<TJoinTarget> ExecuteSaveDialog(const std::string& folder) = 0;
 };
 
 // The window's behaviour behind its buttons, once for every toolkit: it notes a selection's dates
 // on a thread of its own and runs the batch on another while the window's events go on, shows
-// the progress box once a run takes long, and decides what follows a run, a close and a request
-// to end the program. It owns the state that decides it: whether a command works, the active run,
-// whether the window is to close once the command has ended.
+// the progress box once a run takes long, joins a set that agrees when the report box is asked
+// to, and decides what follows a run, a join, a close and a request to end the program. It owns the
+// state that decides it: whether a command works, the active run, whether the window is to close
+// once the command has ended.
 class TWindowSession {
 public:
-    // `watchInterruptions` is asked for a watch during each run; without one, nothing from outside
-    // can interrupt a run.
+    // `watchInterruptions` is asked for a watch during each run and join; without one, nothing
+    // from outside can interrupt them. `join` is what joins a set; without it, the report box
+    // offers no join.
     TWindowSession(TWindowToolkit& toolkit, TWindowForm& form, TFileServices& services,
-                   TInterruptionWatch watchInterruptions = {});
+                   TInterruptionWatch watchInterruptions = {}, TJoinCalls join = {});
     TWindowSession(const TWindowSession&) = delete;
     TWindowSession& operator=(const TWindowSession&) = delete;
 
@@ -129,8 +161,8 @@ public:
     // only once the window is closing.
     bool AddToSelection(std::vector<std::string> paths);
 
-    // Whether the window may close now; while a command works, it cancels a run and closes the
-    // window once the command has ended instead.
+    // Whether the window may close now; while a command works, it cancels a run or a join and
+    // closes the window once the command has ended (a join's file removed) instead.
     bool CloseRequested();
     // The session of the desktop ends and the program with it: the file at hand is finished, with
     // its date and attribute back, and no other is begun.
@@ -165,6 +197,12 @@ private:
     // Runs the batch on a thread of its own while the window's events go on, with the progress
     // box once the run takes long, and returns when it has ended.
     TRunResult RunInBackground(const TInterruption* interruption);
+    // Asks for the joined file's name, joins `pieces` into it with `code` and shows what came of
+    // it; false when the window closes instead.
+    bool JoinSet(const std::vector<std::string>& pieces, const THandlerCode& code);
+    // Joins on a thread of its own while the window's events go on, with the progress box once
+    // the join takes long, and returns when it has ended.
+    TJoinEnd JoinInBackground(TJoinTask task, const TInterruption* interruption);
     // Closes the window if it was asked to close while a command worked.
     void CloseIfAsked();
     // Shows a box over the window: files handed over meanwhile wait.
@@ -174,12 +212,16 @@ private:
 
     TWindowToolkit& Toolkit;
     TWindowForm& Form;
+    TFileServices& Services;
     TWindowCommands Commands;
     TInterruptionWatch WatchInterruptions;
-    // Whether a command works on a thread of its own now, and which: noting dates or a run.
+    TJoinCalls Join;
+    // Whether a command works on a thread of its own now, and which: noting dates, a run or a
+    // join.
     bool Busy = false;
     bool Noting = false;
     TBackgroundRun* ActiveRun = nullptr;
+    TBackgroundJoin* ActiveJoin = nullptr;
     TBackgroundSelection* ActiveSelection = nullptr;
     // Counts runs and selections, so that the progress box's delay of one never shows the box of
     // another.

@@ -33,6 +33,8 @@ const TGlossaryCase Cases[] = {
      "neu komprimiert", "recompressés"},
     {"%s file differs from %s in %s and may not join: see %s",
      "%s files differ from %s in %s and may not join: see %s", "zusammenfügen", "joint"},
+    {"Join...", nullptr, "Zusammenfügen", "Joindre"},
+    {"Save the Joined File As", nullptr, "Zusammengefügte", "joint"},
     {"These pieces will not join, so %s was not written:", nullptr, "zusammenfügen", "joint"},
     {"no AVI file to join", nullptr, "Zusammenfügen", "joindre"},
     {"The run was cancelled; %s files were left as they were.",

@@ -6,12 +6,14 @@
 #include "FaultyFileServices.h"
 #include "MemoryFileServices.h"
 #include "SlowedFileServices.h"
+#include "StandInJoin.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 namespace fourmend {
 namespace {
@@ -39,6 +41,9 @@ public:
     std::optional<std::vector<std::string>> Chosen;
     // Called while the open dialog, the About box or the report box is open over the window.
     std::function<void()> WhileBoxOpen;
+    // How the report box is closed, and what the save dialog answers.
+    TReportAnswer ReportAnswer = TReportAnswer::Close;
+    std::optional<TJoinTarget> SaveTarget;
     // The language the session words what it shows in.
     const TTextCatalogue* Catalogue = &English;
 
@@ -103,6 +108,11 @@ public:
         BoxOpen();
         return Chosen;
     }
+    std::optional<TJoinTarget> ExecuteSaveDialog(const std::string& folder) override {
+        Shown.push_back("save dialog in " + folder);
+        BoxOpen();
+        return SaveTarget;
+    }
     void Close() override {
         Closed = true;
         Shown.push_back("close");
@@ -111,7 +121,8 @@ public:
 
     void BeginProgress(std::function<void()> cancel) override { Cancel = std::move(cancel); }
     void ShowProgressBox(const TRunProgress& progress) override {
-        Shown.push_back("progress box: " + FileCountText(progress, English));
+        Shown.push_back("progress box: " + FileCountText(progress, English) +
+                        (progress.JoinedBytes ? ", " + progress.ShownPath : ""));
     }
     void ShowProgress(const TRunProgress&) override {}
     void EndProgress() override { Cancel = nullptr; }
@@ -120,11 +131,12 @@ public:
         Shown.push_back("message: " + text);
         BoxOpen();
     }
-    void ShowReport(const std::string& report, const std::string& details,
-                    const std::string&) override {
-        Shown.push_back("report: " + report);
+    TReportAnswer ShowReport(const std::string& report, const std::string& details,
+                             const std::string&, bool offerJoin) override {
+        Shown.push_back("report: " + report + (offerJoin ? " [Join...]" : ""));
         Details = details;
         BoxOpen();
+        return offerJoin ? ReportAnswer : TReportAnswer::Close;
     }
     void ShowErrorBox(const std::string& message) override { Shown.push_back("error: " + message); }
 
@@ -224,6 +236,11 @@ TEST(PercentText, CountsTheFilesDone) {
         {{.Number = 200, .Count = 200}, "99%"},
         {{.FilesFound = 12}, ""},
         {{}, ""},
+        // A join counts its bytes, however many there are.
+        {{.Number = 2, .Count = 3, .JoinedBytes = TRunProgress::TBytes{50, 200}}, "25%"},
+        {{.Number = 3, .Count = 3, .JoinedBytes = TRunProgress::TBytes{1ULL << 62, 1ULL << 63}},
+         "50%"},
+        {{.Number = 1, .Count = 2, .JoinedBytes = TRunProgress::TBytes{0, 0}}, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Shown);
@@ -759,6 +776,280 @@ TEST_F(FolderSessionTest, FilesFoundJoinTheSelectionWithTheFilesTheWalkSaw) {
     EXPECT_EQ(CodeAt("rec/a.avi"), "div3") << "a file the walk never saw was rewritten";
     EXPECT_EQ(CodeAt("rec/b.AVI"), "DIV3");
     EXPECT_EQ(CodeAt("many/0/2.avi"), "DIV3");
+}
+
+bool AnyStartsWith(const std::vector<std::string>& shown, const std::string& start) {
+    return std::any_of(shown.begin(), shown.end(),
+                       [&start](const std::string& s) { return s.starts_with(start); });
+}
+
+// Which files of a run join: those that carry DIV3 or div3 afterwards, when their formats agree
+// and there are two or more.
+TEST(AgreeingPieces, AreTheFilesOfEitherCodeWhenTheirFormatsAgree) {
+    const TMediaFormat format{};
+    TMediaFormat wider{};
+    wider.Width = 720;
+    const auto outcome = [](std::string_view path, TFileOutcomeKind kind, const char* found,
+                            const char* written, const TMediaFormat* shape) {
+        TFileOutcome o;
+        o.Path = path;
+        o.Kind = kind;
+        const auto code = [](const char* text) {
+            return THandlerCode{
+                static_cast<std::uint8_t>(text[0]), static_cast<std::uint8_t>(text[1]),
+                static_cast<std::uint8_t>(text[2]), static_cast<std::uint8_t>(text[3])};
+        };
+        if (found != nullptr) {
+            o.CodeFound = code(found);
+        }
+        if (written != nullptr) {
+            o.CodeWritten = code(written);
+        }
+        if (shape != nullptr) {
+            o.Format = *shape;
+        }
+        return o;
+    };
+    using K = TFileOutcomeKind;
+    const TFileOutcome a = outcome("a.avi", K::foRewritten, "div3", "DIV3", &format);
+    const TFileOutcome b = outcome("b.avi", K::foAlreadyRight, "DIV3", nullptr, &format);
+    const TFileOutcome readOnly = outcome("r.avi", K::foReadOnlySkipped, "div3", nullptr, &format);
+    const TFileOutcome xvid = outcome("x.avi", K::foNotValid, "XVID", nullptr, &format);
+    const TFileOutcome repeat = outcome("b2.avi", K::foDuplicate, "DIV3", nullptr, nullptr);
+    const TFileOutcome noFormat = outcome("n.avi", K::foAlreadyRight, "DIV3", nullptr, nullptr);
+    const TFileOutcome changed = outcome("c.avi", K::foChanged, "DIV3", nullptr, &format);
+    const TFileOutcome wide = outcome("w.avi", K::foAlreadyRight, "DIV3", nullptr, &wider);
+    const TFileOutcome notOpened = outcome("o.avi", K::foNotOpened, nullptr, nullptr, nullptr);
+
+    struct TCase {
+        const char* What;
+        std::vector<TFileOutcome> Outcomes;
+        std::vector<std::string> Pieces;
+    };
+    const std::vector<TCase> cases = {
+        {"two of either code", {a, b}, {"a.avi", "b.avi"}},
+        {"a read-only file joins with the code it has",
+         {a, readOnly, b},
+         {"a.avi", "r.avi", "b.avi"}},
+        {"other files are left out",
+         {xvid, a, repeat, noFormat, changed, notOpened, b},
+         {"a.avi", "b.avi"}},
+        {"one file is no set", {a, xvid}, {}},
+        {"a format that differs", {a, b, wide}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(AgreeingPieces(c.Outcomes), c.Pieces);
+    }
+}
+
+TEST_F(WindowSessionTest, TheReportOffersJoinOnlyForAFinishedRunOfASetThatAgrees) {
+    TStandInJoin join;
+    const auto paths = Files(3);
+    Real.AddFile("wide.avi", AviBytesShaped("div3", {.Width = 720}, std::nullopt));
+    Real.AddFile("other.avi", AviBytes("XVID"));
+    struct TCase {
+        const char* What;
+        std::vector<std::string> Selection;
+        bool Offered;
+    };
+    const std::vector<TCase> cases = {
+        {"three pieces", paths, true},
+        {"one piece and another code", {paths[0], "other.avi"}, false},
+        {"a piece of another frame size", {paths[0], paths[1], "wide.avi"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TFakeToolkit toolkit;
+        TWindowSession session(toolkit, toolkit, Slowed, {}, join.Functions());
+        session.ConfirmSelection(c.Selection);
+        session.Button2Click();
+        ASSERT_TRUE(AnyStartsWith(toolkit.Shown, "report: "));
+        EXPECT_EQ(std::any_of(toolkit.Shown.begin(), toolkit.Shown.end(),
+                              [](const auto& s) { return s.ends_with(" [Join...]"); }),
+                  c.Offered);
+    }
+
+    // A run stopped by an error, and a window that cannot join, offer none.
+    TFaultyFileServices faulty(Real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
+    for (TFileServices* services :
+         {static_cast<TFileServices*>(&faulty), static_cast<TFileServices*>(&Real)}) {
+        TFakeToolkit toolkit;
+        const bool canJoin = services == &faulty;
+        TWindowSession session(toolkit, toolkit, *services, {},
+                               canJoin ? join.Functions() : TJoinCalls{});
+        session.ConfirmSelection(Files(3));
+        session.Button2Click();
+        EXPECT_FALSE(std::any_of(toolkit.Shown.begin(), toolkit.Shown.end(),
+                                 [](const auto& s) { return s.ends_with(" [Join...]"); }));
+    }
+    EXPECT_EQ(join.Calls, 0);
+}
+
+// Join... asks for the name in the save dialog, opened in the pieces' folder, joins the run's
+// files in the selection's order with the run's code while the progress box shows the piece at
+// hand, and shows the join's report; files handed over meanwhile wait for it.
+TEST_F(WindowSessionTest, JoinAsksForTheNameJoinsWithProgressAndReports) {
+    for (const bool captured : {true, false}) {
+        SCOPED_TRACE(captured ? "DIV3" : "div3");
+        TStandInJoin join;
+        TFakeToolkit toolkit;
+        Real.AddFolder("rec");
+        std::vector<std::string> pieces;
+        for (const char* name : {"rec/c.avi", "rec/a.avi", "rec/b.avi"}) {
+            Real.AddFile(name, AviBytes("div3"));
+            pieces.push_back(name);
+        }
+        TWindowSession session(toolkit, toolkit, Slowed, {}, join.Functions());
+        session.ConfirmSelection(pieces);
+        toolkit.Captured = captured;
+        toolkit.ReportAnswer = TReportAnswer::Join;
+        toolkit.SaveTarget = TJoinTarget{.Path = "rec/whole.avi", .Replace = captured};
+        join.HoldInSecondPiece = true;
+        std::optional<bool> handedOver;
+        toolkit.WhileWaiting = [&] {
+            if (join.Holding && AnyStartsWith(toolkit.Shown, "progress box: Joining")) {
+                if (!handedOver) {
+                    EXPECT_FALSE(session.TakesDrops());
+                    handedOver = session.AddToSelection({pieces[0]});
+                }
+                join.Released = true;
+            }
+        };
+        toolkit.Shown.clear();
+        session.Button2Click();
+
+        const std::vector<std::string> expected = {
+            "busy",
+            "idle",
+            std::string("report: Before processing there were 0 'captured' files and 3 'new "
+                        "compressed' files.\r\n") +
+                (captured ? "3 files were processed correctly.\r\n"
+                          : "0 files were processed correctly.\r\n3 files already had the "
+                            "right format.\r\n") +
+                " [Join...]",
+            "save dialog in rec/",
+            "busy",
+            "progress box: Joining piece 2 of 3, a.avi",
+            "title: Next: 1 file - Fourmend",
+            "idle",
+            "message: " + TStandInJoin::ReportText(TJoinOutcomeKind::joJoined, "whole.avi"),
+            "title: Fourmend",
+            "busy",
+            "run button on",
+            "idle"};
+        EXPECT_EQ(toolkit.Shown, expected);
+        EXPECT_EQ(join.Pieces, pieces);
+        EXPECT_EQ(join.Output, "rec/whole.avi");
+        EXPECT_EQ(join.Options.Code, captured ? CapturedCode : NewCompressedCode);
+        EXPECT_EQ(join.Options.ReplaceOutput, captured) << "as the dialog confirmed it";
+        EXPECT_EQ(join.ReportedPieces, (std::vector<std::string>{"c.avi", "a.avi", "b.avi"}));
+        EXPECT_EQ(session.Selection(), std::vector<std::string>{pieces[0]});
+        EXPECT_FALSE(session.Working());
+    }
+}
+
+// A file elsewhere than the pieces is named by its path in the join's report, as are the pieces;
+// a save dialog cancelled joins nothing.
+TEST_F(WindowSessionTest, JoinNamesFilesByPathAcrossFoldersAndACancelledDialogJoinsNothing) {
+    TStandInJoin join;
+    const auto paths = Files(2);
+    TWindowSession session(Toolkit, Toolkit, Slowed, {}, join.Functions());
+    session.ConfirmSelection(paths);
+    Toolkit.ReportAnswer = TReportAnswer::Join;
+    Toolkit.SaveTarget = TJoinTarget{.Path = InFolder("out", "whole.avi")};
+    session.Button2Click();
+    EXPECT_EQ(join.ReportedPieces, paths);
+    EXPECT_EQ(join.ReportedOutput, InFolder("out", "whole.avi"));
+    EXPECT_TRUE(WasShown("save dialog in "));
+
+    Toolkit.SaveTarget = std::nullopt;
+    Toolkit.Shown.clear();
+    session.Button2Click();
+    EXPECT_EQ(join.Calls, 1);
+    EXPECT_EQ(Toolkit.Shown.back(), "save dialog in ");
+    EXPECT_FALSE(session.Working());
+}
+
+// The progress box's Cancel stops the join, which removes what it wrote, and its report says so
+// in a plain box; a join that was refused or failed shows its report in the error box.
+TEST_F(WindowSessionTest, ACancelledJoinReportsPlainlyARefusedOrFailedOneAsAnError) {
+    struct TCase {
+        const char* What;
+        TJoinOutcomeKind Kind;
+        bool Cancel;
+        std::string Box;
+    };
+    const std::vector<TCase> cases = {
+        {"Cancel", TJoinOutcomeKind::joJoined, true, "message: "},
+        {"refused", TJoinOutcomeKind::joRefused, false, "error: "},
+        {"failed", TJoinOutcomeKind::joFailed, false, "error: "},
+        {"output exists", TJoinOutcomeKind::joOutputExists, false, "error: "},
+        {"output is a piece", TJoinOutcomeKind::joOutputIsPiece, false, "error: "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TStandInJoin join;
+        join.Outcome = {.Kind = c.Kind};
+        join.HoldInSecondPiece = c.Cancel;
+        TFakeToolkit toolkit;
+        TWindowSession session(toolkit, toolkit, Slowed, {}, join.Functions());
+        session.ConfirmSelection(Files(3));
+        toolkit.ReportAnswer = TReportAnswer::Join;
+        toolkit.SaveTarget = TJoinTarget{.Path = "whole.avi"};
+        toolkit.WhileWaiting = [&] {
+            if (join.Holding && toolkit.Cancel) {
+                toolkit.Cancel();
+            }
+        };
+        session.Button2Click();
+
+        const TJoinOutcomeKind ended = c.Cancel ? TJoinOutcomeKind::joInterrupted : c.Kind;
+        EXPECT_EQ(join.Ended, ended);
+        EXPECT_EQ(join.ReportedSignal, std::nullopt) << "a Cancel was reported as a signal";
+        EXPECT_EQ(toolkit.Shown.back(), c.Box + TStandInJoin::ReportText(ended, "whole.avi"));
+        EXPECT_FALSE(toolkit.Closed);
+        EXPECT_FALSE(session.Working());
+    }
+}
+
+// Closing the window during a join stops it and closes the window once the join has ended (and
+// removed its file), without a box; a request to end the program does the same.
+TEST_F(WindowSessionTest, ClosingTheWindowOrASignalDuringAJoinStopsItThenCloses) {
+    for (const bool signalled : {false, true}) {
+        SCOPED_TRACE(signalled ? "SIGTERM" : "closing the window");
+        TStandInJoin join;
+        join.HoldInSecondPiece = true;
+        TFakeToolkit toolkit;
+        std::atomic<int> signal = 0;
+        TWindowSession session(
+            toolkit, toolkit, Slowed,
+            [&signal] { return std::make_unique<TTestInterruption>(signal); }, join.Functions());
+        session.ConfirmSelection(Files(2));
+        toolkit.ReportAnswer = TReportAnswer::Join;
+        toolkit.SaveTarget = TJoinTarget{.Path = "whole.avi"};
+        bool refused = false;
+        toolkit.WhileWaiting = [&] {
+            if (!join.Holding || refused || signal != 0) {
+                return;
+            }
+            if (signalled) {
+                signal = 15;
+            } else {
+                refused = !session.CloseRequested();
+            }
+        };
+        session.Button2Click();
+
+        EXPECT_EQ(refused, !signalled) << "the window waits for the join to end";
+        EXPECT_EQ(join.Ended, TJoinOutcomeKind::joInterrupted);
+        EXPECT_TRUE(toolkit.Closed);
+        EXPECT_EQ(toolkit.Shown.back(), "close");
+        EXPECT_FALSE(AnyStartsWith(toolkit.Shown, "message: "));
+        EXPECT_FALSE(AnyStartsWith(toolkit.Shown, "error: "));
+        EXPECT_TRUE(session.CloseRequested());
+    }
 }
 
 TEST_F(WindowSessionTest, OptionsComeFromTheWindow) {

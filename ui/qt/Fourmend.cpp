@@ -3,6 +3,7 @@
 
 #include "ApplicationSetup.h"
 #include "GettextCatalogue.h"
+#include "JoinRun.h"
 #include "PosixFileServices.h"
 #include "SignalInterruption.h"
 #include "TransientQtSettings.h"
@@ -60,7 +61,8 @@ int main(int argc, char* argv[]) {
     endRequestWatch.start(std::chrono::milliseconds(250));
     fourmend::TPosixFileServices fileServices;
     fourmend::TForm1 Form1(fileServices, texts,
-                           [] { return std::make_unique<fourmend::TSignalInterruption>(); });
+                           [] { return std::make_unique<fourmend::TSignalInterruption>(); },
+                           {.Join = fourmend::JoinPieces, .Report = fourmend::JoinReport});
     if (!arguments.Files.empty()) {
         Form1.ConfirmSelection(arguments.Files);
     }

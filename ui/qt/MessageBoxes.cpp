@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace fourmend {
 
@@ -60,11 +63,26 @@ private:
     TDetailsCopy* DetailsCopy = nullptr;
 };
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(),
-                    WithPlainLineEnds(QString::fromLocal8Bit(text)), QMessageBox::Ok, parent);
+// Shows the box; true when the button captioned `extraCaption`, where there is one, closed it.
+template <typename TBox = QMessageBox>
+bool ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
+             const std::function<void(TBox&)>& prepare = {}, const QString& extraCaption = {}) {
+    TBox box(icon, QApplication::applicationDisplayName(),
+             WithPlainLineEnds(QString::fromLocal8Bit(text)), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (prepare) {
+        prepare(box);
+    }
+    QPushButton* extra = nullptr;
+    if (!extraCaption.isEmpty()) {
+        // An action of its own, so that Enter and Esc still close the box with OK.
+        extra = box.addButton(extraCaption, QMessageBox::ActionRole);
+        extra->setObjectName(QStringLiteral("JoinButton"));
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    }
     box.exec();
+    return extra != nullptr && box.clickedButton() == extra;
 }
 
 // Lines joined by "\r\n", names in the platform's bytes, as the box shows them.
@@ -78,15 +96,14 @@ void ShowMessage(QWidget* parent, const std::string& text) {
     ShowBox(parent, QMessageBox::NoIcon, text);
 }
 
-void ShowReport(QWidget* parent, const std::string& report, const std::string& details,
-                const std::string& wholeDetails) {
-    TReportBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                   WithPlainLineEnds(QString::fromLocal8Bit(report)), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    if (!details.empty()) {
-        box.SetDetails(DetailsLines(details), DetailsLines(wholeDetails));
-    }
-    box.exec();
+bool ShowReport(QWidget* parent, const std::string& report, const std::string& details,
+                const std::string& wholeDetails, const QString& joinCaption) {
+    const auto withDetails = [&](TReportBox& box) {
+        if (!details.empty()) {
+            box.SetDetails(DetailsLines(details), DetailsLines(wholeDetails));
+        }
+    };
+    return ShowBox<TReportBox>(parent, QMessageBox::NoIcon, report, withDetails, joinCaption);
 }
 
 void ShowErrorBox(QWidget* parent, const std::string& message) {

@@ -107,9 +107,13 @@ void TQtToolkit::ShowMessage(const std::string& text) {
     fourmend::ShowMessage(&Window, text);
 }
 
-void TQtToolkit::ShowReport(const std::string& report, const std::string& details,
-                            const std::string& wholeDetails) {
-    fourmend::ShowReport(&Window, report, details, wholeDetails);
+TReportAnswer TQtToolkit::ShowReport(const std::string& report, const std::string& details,
+                                     const std::string& wholeDetails, bool offerJoin) {
+    const QString joinCaption =
+        offerJoin ? QString::fromStdString(Catalogue.Text(JoinButtonCaption)) : QString();
+    return fourmend::ShowReport(&Window, report, details, wholeDetails, joinCaption)
+               ? TReportAnswer::Join
+               : TReportAnswer::Close;
 }
 
 void TQtToolkit::ShowErrorBox(const std::string& message) {

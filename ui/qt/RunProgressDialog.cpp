@@ -77,9 +77,15 @@ void TRunProgressDialog::ShowProgress(const TRunProgress& progress) {
     if (progress.Count == 0) {
         return;
     }
-    setMaximum(static_cast<int>(progress.Count));
-    // The bar counts the files done; the text names the one at hand.
-    setValue(static_cast<int>(progress.Number - 1));
+    if (progress.JoinedBytes) {
+        // A join's bar counts its bytes, which no int holds.
+        setMaximum(ProgressBarRange);
+        setValue(ProgressBarValue(progress));
+    } else {
+        setMaximum(static_cast<int>(progress.Count));
+        // The bar counts the files done; the text names the one at hand.
+        setValue(static_cast<int>(progress.Number - 1));
+    }
     // Qt's own placeholders begin with '%' too; a percent text has none of them.
     findChild<QProgressBar*>()->setFormat(QString::fromStdString(PercentText(progress, Texts)));
     const QString shown = FittedPath(

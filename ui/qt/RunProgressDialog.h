@@ -11,7 +11,8 @@ namespace fourmend {
 
 // What a long run shows over the window: a bar, "File N of M", the name of the file at hand and
 // a Cancel button, and a long search of a selection's folders "Looking in folders... N files
-// found" over a busy bar; Escape and the close box act as Cancel, which emits canceled() and hides
+// found" over a busy bar, and a join "Joining piece N of M", the piece's name and a bar of the
+// bytes written; Escape and the close box act as Cancel, which emits canceled() and hides
 // the dialog for good. The session has it shown once the run has lasted a while, so that a quick
 // run shows nothing.
 class TRunProgressDialog : public QProgressDialog {

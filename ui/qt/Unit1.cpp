@@ -100,9 +100,9 @@ void FitToCaptions(QWidget& window,
 } // namespace
 
 TForm1::TForm1(TFileServices& services, const TTextCatalogue& texts,
-               TInterruptionWatch watchInterruptions, QWidget* parent)
+               TInterruptionWatch watchInterruptions, TJoinCalls join, QWidget* parent)
     : QWidget(parent), Toolkit(*this, texts),
-      Session(Toolkit, *this, services, std::move(watchInterruptions)) {
+      Session(Toolkit, *this, services, std::move(watchInterruptions), std::move(join)) {
     FormCreate();
 }
 
@@ -190,6 +190,31 @@ std::optional<std::vector<std::string>> TForm1::ExecuteOpenDialog() {
         files.push_back(QFile::encodeName(path).toStdString());
     }
     return files;
+}
+
+std::optional<TJoinTarget> TForm1::ExecuteSaveDialog(const std::string& folder) {
+    // Qt's own dialog, as the open dialog is: it asks before it gives a name that is taken.
+    QFileDialog dialog(this, Translated(Toolkit.Texts(), JoinDialogTitle),
+                       QFile::decodeName(QByteArray::fromStdString(folder)));
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const TFileFilter& filter : OpenDialogFilters) {
+        filters << QStringLiteral("%1 (%2)").arg(Translated(Toolkit.Texts(), filter.Name),
+                                                 QString::fromUtf8(filter.Pattern));
+    }
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromUtf8(OpenDialogDefaultSuffix));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString chosen = dialog.selectedFiles().front();
+    // A name that is taken was given only once the user confirmed replacing its file; one taken
+    // only afterwards is not replaced, as the join then finds it taken.
+    return TJoinTarget{.Path = QFile::encodeName(chosen).toStdString(),
+                       .Replace = QFileInfo::exists(chosen)};
 }
 
 void TForm1::ConfirmSelection(std::vector<std::string> paths) {

@@ -28,9 +28,11 @@ class TForm1 : public QWidget, private TWindowForm {
 
 public:
     // Its texts are those of `texts`, which must outlive it. `watchInterruptions` is asked for a
-    // watch during each run; without one, nothing can interrupt a run.
+    // watch during each run and join; without one, nothing can interrupt them. `join` joins a set
+    // that agrees; without it, the report offers no join.
     TForm1(TFileServices& services, const TTextCatalogue& texts,
-           TInterruptionWatch watchInterruptions = {}, QWidget* parent = nullptr);
+           TInterruptionWatch watchInterruptions = {}, TJoinCalls join = {},
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The controls of the form table, each named there by its role.
@@ -70,6 +72,7 @@ private:
     bool IsChecked(TOptionControl control) const override;
     void EnableRunButton(bool enabled) override;
     std::optional<std::vector<std::string>> ExecuteOpenDialog() override;
+    std::optional<TJoinTarget> ExecuteSaveDialog(const std::string& folder) override;
 
     TQtToolkit Toolkit;
     TWindowSession Session;

@@ -3,6 +3,7 @@
 
 #include "CommandLineArguments.h"
 #include "FileError.h"
+#include "JoinRun.h"
 #include "MessageBoxes.h"
 #include "RunningProgramMark.h"
 #include "SelectionHandOver.h"
@@ -30,7 +31,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         InitCommonControlsEx(&controls);
 
         fourmend::TWindowsFileServices fileServices;
-        fourmend::TForm1 Form1(instance, fileServices, *texts);
+        fourmend::TForm1 Form1(instance, fileServices, *texts,
+                               {.Join = fourmend::JoinPieces, .Report = fourmend::JoinReport});
         // Files dropped onto the program, sent to it or opened with it arrive as its command
         // line; those of programs started while a window is open go to that window.
         const fourmend::TSelectionHandOver handOver(

@@ -55,16 +55,21 @@ void TProgressBox::ShowProgress(const TRunProgress& progress) {
     if (progress.Count == 0) {
         return;
     }
-    // The bar counts the files done; the text names the one at hand.
-    SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(progress.Count));
-    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Number - 1), 0);
+    // The bar counts the files done, or a join's bytes, which no int holds; the text names the
+    // file at hand.
+    const bool joining = progress.JoinedBytes.has_value();
+    const std::size_t whole = joining ? ProgressBarRange : progress.Count;
+    const std::size_t done =
+        joining ? static_cast<std::size_t>(ProgressBarValue(progress)) : progress.Number - 1;
+    SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(whole));
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(done), 0);
     SetDlgItemTextW(Box, IDC_PROGRESS_COUNT,
                     WideShowingInvalid(FileCountText(progress, Texts)).c_str());
     SetDlgItemTextW(Box, IDC_PROGRESS_PERCENT,
                     WideShowingInvalid(PercentText(progress, Texts)).c_str());
     // The name's control keeps what follows the last backslash whole and shortens the folders.
     SetDlgItemTextW(Box, IDC_PROGRESS_NAME, WideShowingInvalid(progress.ShownPath).c_str());
-    Taskbar.Show(progress.Number - 1, progress.Count);
+    Taskbar.Show(done, whole);
 }
 
 void TProgressBox::Cancel() {

@@ -16,7 +16,8 @@ namespace fourmend {
 // The box that a long run shows over the window, without a loop of its own: the window's loop
 // gives it its keys. It shows "File N of M", the name of the file at hand, a bar and Cancel, or
 // while a selection's folders are looked in "Looking in folders... N files found" over a moving
-// bar; Esc and the close box act as Cancel, which calls `onCancel` once and disables the button
+// bar, or while a set is joined "Joining piece N of M", the piece's name and a bar of the bytes
+// written; Esc and the close box act as Cancel, which calls `onCancel` once and disables the button
 // while the file at hand is finished. The window's taskbar button shows the same progress while the
 // box is there.
 class TProgressBox {

@@ -9,6 +9,7 @@
 #include "ProgramInfo.h"
 #include "Resources.h"
 #include "WideText.h"
+#include "WindowSession.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -23,6 +24,8 @@ struct TReportBoxState {
     // The details button's captions, in the user's language.
     std::wstring ShowDetailsCaption;
     std::wstring HideDetailsCaption;
+    // The join button's caption, empty where no join is offered.
+    std::wstring JoinCaption;
     // The details' lines, which the list asks for as it shows them.
     std::vector<std::wstring> Details;
     // The same lines with every name whole, which a copy of them holds.
@@ -69,6 +72,7 @@ void Layout(HWND box, const TReportBoxState& state) {
     const int buttonsTop = text.top + textHeight + state.Gap;
     MoveTo(box, IDOK, buttonsTop, ok.bottom - ok.top);
     MoveTo(box, IDC_REPORT_DETAILS_BUTTON, buttonsTop, ok.bottom - ok.top);
+    MoveTo(box, IDC_REPORT_JOIN_BUTTON, buttonsTop, ok.bottom - ok.top);
     int bottom = buttonsTop + (ok.bottom - ok.top);
 
     const RECT details = PlaceOf(box, IDC_REPORT_DETAILS);
@@ -231,6 +235,30 @@ void FitDetailsButton(HWND box, const TReportBoxState& state) {
     MoveWindow(button, place.right - width, place.top, width, place.bottom - place.top, FALSE);
 }
 
+// Shows the join button where it is offered, as wide as its caption needs and no narrower than
+// the template has it, left of the details button (or of OK, without details) with the gap
+// between those two.
+void PlaceJoinButton(HWND box, const TReportBoxState& state) {
+    const HWND button = GetDlgItem(box, IDC_REPORT_JOIN_BUTTON);
+    if (state.JoinCaption.empty()) {
+        ShowWindow(button, SW_HIDE);
+        return;
+    }
+    SetWindowTextW(button, state.JoinCaption.c_str());
+    const RECT place = PlaceOf(box, IDC_REPORT_JOIN_BUTTON);
+    const RECT details = PlaceOf(box, IDC_REPORT_DETAILS_BUTTON);
+    const RECT ok = PlaceOf(box, IDOK);
+    const LONG gap = ok.left - details.right;
+    const LONG right = (state.Details.empty() ? ok.left : details.left) - gap;
+    LONG width = place.right - place.left;
+    SIZE ideal{};
+    if (Button_GetIdealSize(button, &ideal)) {
+        width = std::max(width, ideal.cx);
+    }
+    MoveWindow(button, right - width, place.top, width, place.bottom - place.top, FALSE);
+    ShowWindow(button, SW_SHOW);
+}
+
 void Open(HWND box, TReportBoxState& state) {
     SetWindowLongPtrW(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     SetWindowTextW(box, WideShowingInvalid(ProgramName).c_str());
@@ -239,7 +267,8 @@ void Open(HWND box, TReportBoxState& state) {
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     FitColumn(list, state.Details);
     ListView_SetItemCountEx(list, static_cast<int>(state.Details.size()), 0);
-    for (const int id : {IDOK, IDC_REPORT_DETAILS_BUTTON, IDC_REPORT_DETAILS}) {
+    for (const int id :
+         {IDOK, IDC_REPORT_JOIN_BUTTON, IDC_REPORT_DETAILS_BUTTON, IDC_REPORT_DETAILS}) {
         SetWindowSubclass(GetDlgItem(box, id), CopyKeysProc, 0, 0);
     }
     FitDetailsButton(box, state);
@@ -247,6 +276,7 @@ void Open(HWND box, TReportBoxState& state) {
     if (state.Details.empty()) {
         ShowWindow(GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON), SW_HIDE);
     }
+    PlaceJoinButton(box, state);
 
     const RECT text = PlaceOf(box, IDC_REPORT_TEXT);
     const RECT ok = PlaceOf(box, IDOK);
@@ -298,6 +328,11 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
         case IDCANCEL:
             EndDialog(box, IDOK);
             return TRUE;
+        case IDC_REPORT_JOIN_BUTTON:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                EndDialog(box, IDC_REPORT_JOIN_BUTTON);
+            }
+            return TRUE;
         case IDC_REPORT_DETAILS_BUTTON:
             if (HIWORD(wParam) == BN_CLICKED) {
                 ToggleDetails(box, *state);
@@ -311,16 +346,18 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-void ShowReport(HWND owner, HINSTANCE instance, const TTextCatalogue& texts,
+bool ShowReport(HWND owner, HINSTANCE instance, const TTextCatalogue& texts,
                 const std::string& report, const std::string& details,
-                const std::string& wholeDetails) {
+                const std::string& wholeDetails, bool offerJoin) {
     TReportBoxState state{.Report = WideShowingInvalid(report),
                           .ShowDetailsCaption = WideShowingInvalid(texts.Text("Show Details...")),
                           .HideDetailsCaption = WideShowingInvalid(texts.Text("Hide Details...")),
+                          .JoinCaption =
+                              offerJoin ? WideShowingInvalid(texts.Text(JoinButtonCaption)) : L"",
                           .Details = LinesOf(WideShowingInvalid(details)),
                           .WholeDetails = LinesOf(WideShowingInvalid(wholeDetails))};
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_REPORT_BOX), owner, ReportBoxProc,
-                    reinterpret_cast<LPARAM>(&state));
+    return DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_REPORT_BOX), owner, ReportBoxProc,
+                           reinterpret_cast<LPARAM>(&state)) == IDC_REPORT_JOIN_BUTTON;
 }
 
 } // namespace fourmend

@@ -10,11 +10,13 @@
 #define IDB_ABOUT_PICTURE_150 101
 #define IDB_ABOUT_PICTURE_200 102
 
-// The report box: the report, its details and the button that shows or hides them.
+// The report box: the report, its details, the button that shows or hides them, and the button
+// that joins a set that agrees.
 #define IDD_REPORT_BOX 200
 #define IDC_REPORT_TEXT 201
 #define IDC_REPORT_DETAILS_BUTTON 202
 #define IDC_REPORT_DETAILS 203
+#define IDC_REPORT_JOIN_BUTTON 204
 
 // The progress box of a long run: the file's number, its name, the bar, the bar's percent and
 // Cancel (IDCANCEL).

@@ -11,6 +11,7 @@
 #include "MessageBoxes.h"
 #include "OpenDialog.h"
 #include "ProgramInfo.h"
+#include "SaveDialog.h"
 #include "WideText.h"
 #include "WindowFont.h"
 
@@ -90,10 +91,11 @@ TWindowClass::~TWindowClass() {
     UnregisterClassW(ClassName, Instance);
 }
 
-TForm1::TForm1(HINSTANCE instance, TFileServices& services, const TTextCatalogue& texts)
+TForm1::TForm1(HINSTANCE instance, TFileServices& services, const TTextCatalogue& texts,
+               TJoinCalls join)
     : Instance(instance), Class(instance, FormClassName, WindowProc),
       Toolkit(instance, texts, [this](MSG& message) { return PreTranslateMessage(message); }),
-      Session(Toolkit, *this, services) {
+      Session(Toolkit, *this, services, {}, std::move(join)) {
     CreateWindowExW(FormExStyle, Class.Name(), WideShowingInvalid(ProgramName).c_str(), FormStyle,
                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (Window == nullptr) {
@@ -398,6 +400,10 @@ bool TForm1::IsChecked(TOptionControl control) const {
 
 std::optional<std::vector<std::string>> TForm1::ExecuteOpenDialog() {
     return fourmend::ExecuteOpenDialog(Window, Toolkit.Texts());
+}
+
+std::optional<TJoinTarget> TForm1::ExecuteSaveDialog(const std::string& folder) {
+    return fourmend::ExecuteSaveDialog(Window, Toolkit.Texts(), folder);
 }
 
 } // namespace fourmend

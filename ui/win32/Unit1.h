@@ -40,8 +40,10 @@ private:
 // what follows.
 class TForm1 : private TWindowForm {
 public:
-    // Its texts are those of `texts`, which must outlive it.
-    TForm1(HINSTANCE instance, TFileServices& services, const TTextCatalogue& texts);
+    // Its texts are those of `texts`, which must outlive it. `join` joins a set that agrees;
+    // without it, the report offers no join.
+    TForm1(HINSTANCE instance, TFileServices& services, const TTextCatalogue& texts,
+           TJoinCalls join = {});
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1() override;
@@ -91,6 +93,7 @@ private:
     bool IsChecked(TOptionControl control) const override;
     void EnableRunButton(bool enabled) override;
     std::optional<std::vector<std::string>> ExecuteOpenDialog() override;
+    std::optional<TJoinTarget> ExecuteSaveDialog(const std::string& folder) override;
 
     HINSTANCE Instance;
     TWindowClass Class;

@@ -151,9 +151,12 @@ void TWin32Toolkit::ShowMessage(const std::string& text) {
     fourmend::ShowMessage(Window, text);
 }
 
-void TWin32Toolkit::ShowReport(const std::string& report, const std::string& details,
-                               const std::string& wholeDetails) {
-    fourmend::ShowReport(Window, Instance, Catalogue, report, details, wholeDetails);
+TReportAnswer TWin32Toolkit::ShowReport(const std::string& report, const std::string& details,
+                                        const std::string& wholeDetails, bool offerJoin) {
+    return fourmend::ShowReport(Window, Instance, Catalogue, report, details, wholeDetails,
+                                offerJoin)
+               ? TReportAnswer::Join
+               : TReportAnswer::Close;
 }
 
 void TWin32Toolkit::ShowErrorBox(const std::string& message) {

@@ -49,8 +49,8 @@ public:
     void ShowProgress(const TRunProgress& progress) override;
     void EndProgress() override;
     void ShowMessage(const std::string& text) override;
-    void ShowReport(const std::string& report, const std::string& details,
-                    const std::string& wholeDetails) override;
+    TReportAnswer ShowReport(const std::string& report, const std::string& details,
+                             const std::string& wholeDetails, bool offerJoin) override;
     void ShowErrorBox(const std::string& message) override;
 
 private:

@@ -4,11 +4,15 @@
 #include "ApplicationSetup.h"
 #include "AviBytes.h"
 #include "BuiltCatalogues.h"
+#include "DroppedFiles.h"
 #include "FormTable.h"
 #include "MemoryFileServices.h"
 #include "MoCatalogue.h"
+#include "ModalAnswerer.h"
 #include "PosixFileServices.h"
 #include "Process.h"
+#include "StandInJoin.h"
+#include "TempDir.h"
 #include "Unit1.h"
 #include "WindowArguments.h"
 #include "WindowCommands.h"
@@ -202,6 +206,36 @@ TEST(WindowHelp, SpeaksTheLanguageTheEnvironmentAsksFor) {
                                                    "as -platform and -style.")));
         EXPECT_NE(result.Out, englishHelp);
     }
+}
+
+// The report box of a set that agrees offers Join... in the language, its caption whole.
+TEST_P(TranslatedWindowTest, TheReportBoxOffersJoinInTheLanguage) {
+    ASSERT_TRUE(Texts.Readable());
+    TTempDir dir;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        WriteFile(dir.File(name), AviBytes("div3"));
+    }
+    TPosixFileServices services;
+    TStandInJoin join;
+    TForm1 form(services, Texts, {}, join.Functions());
+    TModalAnswerer answerer;
+    form.show();
+    ASSERT_TRUE(DropFiles(form, {dir.File("a.avi"), dir.File("b.avi")}));
+    QString caption;
+    bool whole = false;
+    answerer.Then([&](QWidget* widget) {
+        auto* button = widget->findChild<QPushButton*>(QStringLiteral("JoinButton"));
+        ASSERT_NE(button, nullptr);
+        caption = button->text();
+        whole = button->width() >= button->sizeHint().width();
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    form.findChild<QPushButton*>("Button2")->click();
+    EXPECT_TRUE(answerer.AllAnswered());
+    EXPECT_EQ(caption.toStdString(), Texts.Text(JoinButtonCaption));
+    EXPECT_NE(caption, QStringLiteral("Join..."));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(join.Calls, 0);
 }
 
 // A sentence of the report names the details button in the language's quotation marks, so that

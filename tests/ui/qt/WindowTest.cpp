@@ -3,13 +3,16 @@
 
 #include "AboutText.h"
 #include "ApplicationSetup.h"
+#include "AviPieceWriter.h"
 #include "DroppedFiles.h"
 #include "FaultyFileServices.h"
 #include "FormTable.h"
 #include "ForwardingFileServices.h"
+#include "JoinRun.h"
 #include "ModalAnswerer.h"
 #include "PosixFileServices.h"
 #include "SignalInterruption.h"
+#include "StandInJoin.h"
 #include "TempDir.h"
 #include "TransientQtSettings.h"
 #include "Unit1.h"
@@ -28,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -643,6 +647,170 @@ TEST_F(WindowTest, ADroppedNameIsTakenByteForByte) {
               "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
               "1 files were processed correctly.\n");
     EXPECT_EQ(CodeAt(path), "DIV3");
+}
+
+// An answer to the save dialog that types `name` into it, as a user does, and saves.
+TModalAnswerer::TAnswer TypeSaveName(const QString& name, QString& title, QString& folder) {
+    return [=, &title, &folder](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        // Clicked once the answer has returned: the dialog's question whether to replace the
+        // file waits in a loop of its own, which the next answer is to close.
+        QAbstractButton* save =
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+        QTimer::singleShot(0, save, &QAbstractButton::click);
+    };
+}
+
+// Join... in the report box of a set that agrees: the save dialog, which opens in the pieces'
+// folder, adds ".avi" and asks before it replaces a file; the progress dialog names the piece at
+// hand and its Cancel stops the join; the join's report closes it. The stand-in join reports what
+// it was asked, and holds in the second piece until cancelled or released.
+TEST(WindowJoin, TheReportsJoinButtonSavesShowsProgressAndReports) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "joined");
+        TTempDir dir;
+        std::vector<std::string> pieces;
+        for (const char* name : {"part 1.avi", "part 2.avi", "part 3.avi"}) {
+            pieces.push_back(dir.File(name));
+            WriteFile(pieces.back(), AviBytes("div3"));
+        }
+        // A file of the name the user gives, which the dialog asks to replace.
+        if (!cancel) {
+            WriteFile(dir.File("whole.avi"), AviBytes("XVID"));
+        }
+        TPosixFileServices services;
+        TStandInJoin join;
+        join.HoldInSecondPiece = true;
+        TForm1 form(services, English, {}, join.Functions());
+        TModalAnswerer answerer;
+        form.show();
+        ASSERT_TRUE(DropFiles(form, pieces));
+
+        TShownBox report;
+        QString saveTitle;
+        QString saveFolder;
+        TShownBox replace;
+        TShownBox joined;
+        answerer.Then([&report](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons()) {
+                report.Buttons.append(button->text());
+            }
+            auto* joinButton = box->findChild<QPushButton*>(QStringLiteral("JoinButton"));
+            ASSERT_NE(joinButton, nullptr);
+            joinButton->click();
+        });
+        answerer.Then(TypeSaveName(QStringLiteral("whole"), saveTitle, saveFolder));
+        if (!cancel) {
+            answerer.Then([&replace](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                ASSERT_NE(box, nullptr);
+                replace.Text = box->text();
+                box->button(QMessageBox::Yes)->click();
+            });
+        }
+        answerer.Then(RecordAndClose(joined));
+        QString label;
+        int value = -1;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            auto* dialog = form.findChild<QProgressDialog*>();
+            if (dialog == nullptr || !dialog->isVisible() || !join.Holding || !label.isEmpty()) {
+                return;
+            }
+            label = dialog->labelText();
+            value = dialog->value();
+            if (cancel) {
+                dialog->findChild<QPushButton*>()->click();
+            } else {
+                join.Released = true;
+            }
+        });
+        sampler.start(10);
+        form.findChild<QPushButton*>("Button2")->click();
+
+        EXPECT_TRUE(answerer.AllAnswered());
+        EXPECT_EQ(report.Buttons, (QStringList{"OK", "Join...", "Show Details..."}));
+        EXPECT_EQ(saveTitle, QStringLiteral("Save the Joined File As"));
+        EXPECT_EQ(saveFolder.toStdString(), dir.Path());
+        if (!cancel) {
+            EXPECT_TRUE(replace.Text.contains(QStringLiteral("whole.avi")))
+                << replace.Text.toStdString();
+        }
+        EXPECT_EQ(label, QStringLiteral("Joining piece 2 of 3\npart 2.avi"));
+        EXPECT_EQ(value, ProgressBarRange / 3);
+        EXPECT_EQ(join.Pieces, pieces);
+        EXPECT_EQ(join.Output, dir.File("whole.avi"));
+        EXPECT_EQ(join.Options.Code, CapturedCode);
+        EXPECT_EQ(join.Options.ReplaceOutput, !cancel) << "only what the dialog confirmed";
+        const TJoinOutcomeKind ended =
+            cancel ? TJoinOutcomeKind::joInterrupted : TJoinOutcomeKind::joJoined;
+        EXPECT_EQ(join.Ended, ended);
+        EXPECT_EQ(joined.Text.toStdString(), TStandInJoin::ReportText(ended, "whole.avi"));
+        EXPECT_EQ(joined.Icon, QMessageBox::NoIcon);
+        EXPECT_EQ(form.findChild<QProgressDialog*>(), nullptr);
+        EXPECT_TRUE(form.isEnabled());
+    }
+}
+
+// The program's own join, through the window: indexed pieces become the file the dialog named,
+// with the run's code, and the report gives its size and frames; pieces without an index are
+// refused in the error box, and nothing is written.
+TEST(WindowJoin, JoinsRealPiecesOrRefusesThemInTheErrorBox) {
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "indexed" : "without an index");
+        TTempDir dir;
+        const std::vector<std::string> pieces = {dir.File("a.avi"), dir.File("b.avi")};
+        const TPieceIndexKind index =
+            indexed ? TPieceIndexKind::ikRelative : TPieceIndexKind::ikNone;
+        WriteFile(pieces[0], AviPieceBytes({.Chunks = FrameChunks(6, 40, 5), .Index = index}));
+        WriteFile(pieces[1],
+                  AviPieceBytes({.Code = "div3", .Chunks = FrameChunks(8, 40, 5), .Index = index}));
+        TPosixFileServices services;
+        TForm1 form(services, English, {}, {.Join = JoinPieces, .Report = JoinReport});
+        TModalAnswerer answerer;
+        form.show();
+        ASSERT_TRUE(DropFiles(form, pieces));
+
+        QString title;
+        QString folder;
+        TShownBox shown;
+        answerer.Then([](QWidget* widget) {
+            auto* button = widget->findChild<QPushButton*>(QStringLiteral("JoinButton"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        answerer.Then(TypeSaveName(QStringLiteral("whole.avi"), title, folder));
+        answerer.Then(RecordAndClose(shown));
+        form.findChild<QPushButton*>("Button2")->click();
+
+        EXPECT_TRUE(answerer.AllAnswered());
+        const std::string whole = dir.File("whole.avi");
+        if (indexed) {
+            ASSERT_TRUE(std::filesystem::exists(whole));
+            EXPECT_EQ(shown.Icon, QMessageBox::NoIcon);
+            EXPECT_TRUE(shown.Text.startsWith(QStringLiteral("whole.avi: %1 bytes, 14 frames, ")
+                                                  .arg(std::filesystem::file_size(whole))))
+                << shown.Text.toStdString();
+            EXPECT_EQ(CodeAt(whole), "DIV3");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(whole));
+            EXPECT_EQ(shown.Icon, QMessageBox::Critical);
+            EXPECT_TRUE(shown.Text.startsWith(QStringLiteral(
+                "These pieces will not join, so whole.avi was not written:\na.avi: ")))
+                << shown.Text.toStdString();
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator()),
+                  indexed ? 3 : 2)
+            << "a file was left behind";
+    }
 }
 
 TEST(WindowRestoreFailures, TheReportSaysWhichFilesCouldNotKeepTheirDate) {

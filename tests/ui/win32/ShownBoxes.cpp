@@ -73,12 +73,21 @@ bool CaptionFits(HWND button) {
 
 } // namespace
 
-TShownReport ReadAndCloseReport(HWND box) {
+TShownReport ReadAndCloseReport(HWND box, bool join) {
     TShownReport shown;
     shown.Caption = TextOf(box);
     shown.Report = TextOf(::GetDlgItem(box, IDC_REPORT_TEXT));
     const HWND button = ::GetDlgItem(box, IDC_REPORT_DETAILS_BUTTON);
     const HWND details = ::GetDlgItem(box, IDC_REPORT_DETAILS);
+    const HWND joinButton = ::GetDlgItem(box, IDC_REPORT_JOIN_BUTTON);
+    if (Shown(joinButton)) {
+        shown.JoinCaption = TextOf(joinButton);
+        shown.JoinCaptionFits = CaptionFits(joinButton);
+        const RECT joinPlace = PlaceIn(joinButton, box);
+        const RECT detailsPlace = PlaceIn(button, box);
+        shown.JoinLeftOfDetails =
+            joinPlace.right < detailsPlace.left && joinPlace.top == detailsPlace.top;
+    }
     shown.DetailsHiddenAtFirst = !Shown(details);
     shown.ShowCaption = TextOf(button);
     shown.ShowCaptionFits = CaptionFits(button);
@@ -88,7 +97,7 @@ TShownReport ReadAndCloseReport(HWND box) {
         shown.HideCaptionFits = CaptionFits(button);
         shown.Details = LinesOf(details);
     }
-    Click(::GetDlgItem(box, IDOK));
+    Click(join ? joinButton : ::GetDlgItem(box, IDOK));
     return shown;
 }
 

@@ -20,10 +20,16 @@ struct TShownReport {
     bool ShowCaptionFits = false;
     bool HideCaptionFits = false;
     std::wstring Details;
+    // The Join... button's caption, empty where none is shown; whether it fits its caption and
+    // sits left of the details button, in the same row, without touching it.
+    std::wstring JoinCaption;
+    bool JoinCaptionFits = false;
+    bool JoinLeftOfDetails = false;
 };
 
-// Reads the report box, shows its details and reads them too, and closes the box with OK.
-TShownReport ReadAndCloseReport(HWND box);
+// Reads the report box, shows its details and reads them too, and closes the box with OK, or
+// with Join... where `join`.
+TShownReport ReadAndCloseReport(HWND box, bool join = false);
 
 // What a message box showed.
 struct TShownMessage {

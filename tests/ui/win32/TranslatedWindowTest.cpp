@@ -144,7 +144,8 @@ TEST_P(TranslatedWindowTest, ShowsEveryCaptionTranslatedAndWholeAtTheEnglishFont
 // fourmend.exe started in the language the test runs in (FOURMEND_TEST_LANGUAGE names its
 // catalogue; none, English), as Wine takes it from the locale: its captions, its About box and
 // the report of a run with the report box's buttons are in that language, or in English as they
-// have always been written; the details button fits both its captions.
+// have always been written; the details button fits both its captions, and the join button its
+// own.
 TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLanguage) {
     const char* language = std::getenv("FOURMEND_TEST_LANGUAGE");
     const TEnglishTexts english;
@@ -154,7 +155,7 @@ TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLangua
         translated.Readable() ? static_cast<const TTextCatalogue&>(translated) : english;
     ASSERT_EQ(language != nullptr && *language != '\0', translated.Readable());
     TAviFolder files;
-    const TRunningWindow program({files.Add("a.avi", "div3")});
+    const TRunningWindow program({files.Add("a.avi", "div3"), files.Add("b.avi", "div3")});
     const std::vector<HWND> children = ChildrenOf(program.Main());
     ASSERT_EQ(children.size(), FormControls.size());
     for (std::size_t i = 0; i < FormControls.size(); ++i) {
@@ -172,13 +173,19 @@ TEST(UserLanguageWindow, ShowsItsCaptionsTheAboutBoxAndTheReportInTheUsersLangua
     ASSERT_NE(box, nullptr);
     const TShownReport report = ReadAndCloseReport(box);
     EXPECT_EQ(report.Report, WideShowingInvalid(BuildReport(
-                                 {.NewCompressedBefore = 1, .Processed = 1}, false, texts)));
+                                 {.NewCompressedBefore = 2, .Processed = 2}, false, texts)));
     EXPECT_EQ(report.ShowCaption, WideShowingInvalid(texts.Text("Show Details...")));
     EXPECT_EQ(report.HideCaption, WideShowingInvalid(texts.Text("Hide Details...")));
     EXPECT_TRUE(report.ShowCaptionFits) << "the details button cuts off its caption";
     EXPECT_TRUE(report.HideCaptionFits) << "the details button cuts off its caption";
     // French puts a no-break space before the colon after the name.
-    EXPECT_EQ(report.Details, WideShowingInvalid(NamedText("a.avi", "div3 -> DIV3", texts)));
+    EXPECT_EQ(report.Details,
+              WideShowingInvalid(NamedText("a.avi", "div3 -> DIV3", texts) + "\r\n" +
+                                 NamedText("b.avi", "div3 -> DIV3", texts)));
+    // The set agrees, so the box offers to join it.
+    EXPECT_EQ(report.JoinCaption, WideShowingInvalid(texts.Text(JoinButtonCaption)));
+    EXPECT_TRUE(report.JoinCaptionFits) << "the join button cuts off its caption";
+    EXPECT_TRUE(report.JoinLeftOfDetails);
     EXPECT_TRUE(program.WaitUntilIdle());
 }
 

@@ -3,6 +3,7 @@
 
 #include "AboutText.h"
 #include "AviFolder.h"
+#include "AviPieceWriter.h"
 #include "FormTable.h"
 #include "Handles.h"
 #include "RemoteMemory.h"
@@ -534,6 +535,48 @@ TEST_F(WindowTest, TheOpenFileDialogMakesItsChoiceTheSelectionOrCancelsIt) {
     Click(::GetDlgItem(again, IDCANCEL));
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(children[Button2]); }));
     EXPECT_TRUE(program.WaitUntilIdle());
+}
+
+// fourmend.exe joins the pieces of a run that agree through Join... in its report box: the save
+// dialog names the file, which the program's own join writes with the run's code, and the join's
+// report names it with its size and frames.
+TEST_F(WindowTest, JoinInTheReportBoxJoinsThePiecesIntoTheFileNamed) {
+    const std::vector<std::string> pieces = {Files.Path() + "\\a.avi", Files.Path() + "\\b.avi"};
+    WriteBytes(pieces[0], AviPieceBytes({.Chunks = FrameChunks(6, 40, 5)}));
+    WriteBytes(pieces[1], AviPieceBytes({.Code = "div3", .Chunks = FrameChunks(8, 40, 5)}));
+    const TRunningWindow program(pieces);
+
+    Click(ChildrenOf(program.Main())[Button2]);
+    const HWND report = program.WaitForBox();
+    ASSERT_NE(report, nullptr);
+    const TShownReport shown = ReadAndCloseReport(report, true);
+    EXPECT_EQ(shown.JoinCaption, L"Join...");
+    EXPECT_TRUE(shown.JoinCaptionFits);
+    EXPECT_TRUE(shown.JoinLeftOfDetails);
+
+    const HWND dialog = program.WaitForBox(report);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(TextOf(dialog), L"Save the Joined File As");
+    HWND name = ::GetDlgItem(dialog, cmb13);
+    if (name == nullptr) {
+        name = ::GetDlgItem(dialog, edt1);
+    }
+    ASSERT_NE(name, nullptr);
+    const std::string whole = Files.Path() + "\\whole.avi";
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(whole).c_str()));
+    Click(::GetDlgItem(dialog, IDOK));
+
+    const HWND message = program.WaitForBox(dialog);
+    ASSERT_NE(message, nullptr);
+    const TShownMessage joined = ReadAndCloseMessage(message);
+    EXPECT_TRUE(program.WaitUntilIdle());
+    ASSERT_TRUE(std::filesystem::exists(Wide(whole)));
+    const auto size = std::filesystem::file_size(Wide(whole));
+    EXPECT_TRUE(
+        joined.Text.starts_with(L"whole.avi: " + std::to_wstring(size) + L" bytes, 14 frames, "))
+        << Utf8FromWide(joined.Text);
+    EXPECT_FALSE(joined.Icon);
+    EXPECT_EQ(TAviFolder::CodeOf(whole), "DIV3");
 }
 
 // The third name is too long for its outcome to show beside it: the details show it with its
