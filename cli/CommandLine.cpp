@@ -414,9 +414,12 @@ int Join(const TRequest& request, std::ostream& out, std::ostream& err, TFileSer
         return Interrupted(outcome.Signal.value_or(2), err, texts);
     case joFailed:
         // The error in the command line's words, which add the system's own to a bare number.
-        err << CommandName << ": " << PrintableText(outcome.FailedPath, texts.Charset()) << ": "
-            << outcome.FailedStep << ": "
-            << WordedError(*outcome.Error, console.ErrorWording, texts) << '\n'
+        err << CommandName << ": "
+            << NamedText(PrintableText(outcome.FailedPath, texts.Charset()),
+                         NamedText(outcome.FailedStep,
+                                   WordedError(*outcome.Error, console.ErrorWording, texts), texts),
+                         texts)
+            << '\n'
             << FormatText(texts.Text("The join stopped, and %s was not written."),
                           {PrintableText(output, texts.Charset())})
             << '\n';

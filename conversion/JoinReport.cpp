@@ -53,7 +53,7 @@ std::string SoundNoteText(const TSoundNote& note, const std::vector<std::string>
                           {milliseconds});
         break;
     }
-    return NameOf(names, note.Piece, texts) + ": " + what;
+    return NamedText(NameOf(names, note.Piece, texts), what, texts);
 }
 
 } // namespace
@@ -86,7 +86,8 @@ std::string JoinReport(const TJoinOutcome& outcome, const std::vector<std::strin
             FormatText(texts.Text("These pieces will not join, so %s was not written:"), {output}) +
             "\n";
         for (const TJoinRefusal& refusal : outcome.Refusals) {
-            text += NameOf(pieceNames, refusal.Piece, texts) + ": " + refusal.Reason + "\n";
+            text +=
+                NamedText(NameOf(pieceNames, refusal.Piece, texts), refusal.Reason, texts) + "\n";
         }
         return text;
     case joOutputExists:
@@ -99,8 +100,15 @@ std::string JoinReport(const TJoinOutcome& outcome, const std::vector<std::strin
                                 : NameOf(pieceNames, outcome.Refusals.front().Piece, texts)}) +
                "\n";
     case joFailed:
-        return PrintableText(outcome.FailedPath, texts.Charset()) + ": " + outcome.FailedStep +
-               ": " + (outcome.Error ? TranslatedErrorMessage(*outcome.Error, texts) : "") + "\n" +
+        // "b.avi: cannot read: Disk full": the step and the system's words take the same colon as
+        // the name and what is said of it.
+        return NamedText(PrintableText(outcome.FailedPath, texts.Charset()),
+                         NamedText(outcome.FailedStep,
+                                   outcome.Error ? TranslatedErrorMessage(*outcome.Error, texts)
+                                                 : std::string(),
+                                   texts),
+                         texts) +
+               "\n" +
                FormatText(texts.Text("The join stopped, and %s was not written."), {output}) + "\n";
     case joInterrupted:
         return FormatText(outcome.Signal

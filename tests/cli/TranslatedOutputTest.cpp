@@ -70,7 +70,8 @@ protected:
 
     // Everything the command says over the command lines that reach all its texts: help and
     // version, each usage error, a file list it refuses, a listing and runs over every kind of
-    // file (the first file of a run is rewritten, so that the second run finds it right).
+    // file (the first file of a run is rewritten, so that the second run finds it right), and a
+    // join that its pieces stop.
     std::string AllItSays(const std::vector<std::string>& environment) const {
         const std::vector<std::vector<std::string>> commands = {
             {"--help"},
@@ -93,6 +94,7 @@ protected:
             {"-v", "-m", "new-compressed", "a.avi"},
             {"--list", "-R", "folder"},
             {"-v", "-R", "folder"},
+            {"--join", "joined.avi", "a.avi", "x.avi", "text.avi", "missing.avi"},
         };
         MakeFiles();
         std::string said;
@@ -249,6 +251,14 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
                   std::string::npos)
             << result.Out;
     }
+    // So does a join's refusal, after each piece that stops it.
+    result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"--join", "joined.avi", "a.avi", "text.avi"});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.Err, "fourmend-cli: Ces morceaux ne peuvent pas être joints, donc " + folder +
+                              "joined.avi n'a pas été écrit\u00a0:\n" + folder +
+                              "a.avi\u00a0: pas d'index\n" + folder +
+                              "text.avi\u00a0: pas un fichier AVI\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("joined.avi")));
     result = Run({"LANGUAGE=fr", "LC_ALL=C.UTF-8"}, {"-m"});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_TRUE(result.Err.starts_with(

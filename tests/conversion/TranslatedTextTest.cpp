@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "JoinCheck.h"
+#include "JoinRun.h"
 #include "MediaFormat.h"
 #include "OutcomeText.h"
 #include "Report.h"
@@ -109,6 +110,36 @@ TEST(TranslatedText, TheCoresLinesTakeEveryWordFromTheCatalogue) {
     check.Differences = fdFrameRate;
     EXPECT_EQ(JoinWarning(check, "a.avi", "below.", texts),
               "[1 files differ from a.avi in [frame rate] and may not join: see below.#1]");
+}
+
+// Every line of the join's report that puts a name before what is said of it takes the
+// catalogue's colon, which French gives a no-break space.
+TEST(TranslatedText, TheJoinsReportTakesTheColonFromTheCatalogue) {
+    const TMarkingTexts texts;
+    const std::vector<std::string> pieces = {"a.avi", "b.avi"};
+    const TJoinOutcome joined{
+        .Kind = TJoinOutcomeKind::joJoined,
+        .Size = 1234,
+        .VideoFrames = 14,
+        .DurationMilliseconds = 560,
+        .SoundNotes = {{.Piece = 1, .Milliseconds = -120, .Step = TSoundStep::ssReported},
+                       {.Piece = 0, .Milliseconds = 80, .Step = TSoundStep::ssTrimmed}}};
+    EXPECT_EQ(JoinReport(joined, pieces, "whole.avi", texts),
+              "[whole.avi: 1234 bytes, 14 frames, 0:00#14]\n"
+              "b.avi[: ][audio 120 ms shorter than its video: from here on the sound runs 120 ms "
+              "early]\n"
+              "a.avi[: ][audio 80 ms longer than its video: cut to its length]\n");
+    const TJoinOutcome refused{.Kind = TJoinOutcomeKind::joRefused,
+                               .Refusals = {{.Piece = 1, .Reason = "[no index]"}}};
+    EXPECT_EQ(JoinReport(refused, pieces, "whole.avi", texts),
+              "[These pieces will not join, so whole.avi was not written:]\nb.avi[: ][no index]\n");
+    const TJoinOutcome failed{.Kind = TJoinOutcomeKind::joFailed,
+                              .FailedPath = "whole.avi",
+                              .FailedStep = "[cannot write]",
+                              .Error = TFileError::FromTable(ecDiskFull)};
+    EXPECT_EQ(JoinReport(failed, pieces, "whole.avi", texts),
+              "whole.avi[: ][cannot write][: ][Disk full]\n"
+              "[The join stopped, and whole.avi was not written.]\n");
 }
 
 } // namespace
