@@ -94,6 +94,24 @@ private:
         return bytes;
     }
 
+    // Calls `each` with the offset of every chunk of `list` and the chunk's data, in order.
+    // False where a chunk runs past the list's end, which refuses the piece as damaged, or where
+    // `each` returns false.
+    template <typename TEach> bool ForEachChunk(std::span<const std::uint8_t> list, TEach each) {
+        for (std::size_t at = 0; at + 8 <= list.size();) {
+            const std::uint32_t size = Word32(list, at + 4);
+            if (at + 8 + size > list.size()) {
+                Refuse(TPieceRefusal::prDamaged);
+                return false;
+            }
+            if (!each(at, list.subspan(at + 8, size))) {
+                return false;
+            }
+            at += static_cast<std::size_t>(ChunkBytes(size));
+        }
+        return true;
+    }
+
     bool ReadHeaderList(std::span<const std::uint8_t> list);
     bool ReadStreamList(std::span<const std::uint8_t> list);
     bool ReadOldIndex(const TPlace& index, std::uint64_t moviCode);
@@ -175,26 +193,21 @@ TPieceIndexReading TIndexReader::Run() {
 
 bool TIndexReader::ReadHeaderList(std::span<const std::uint8_t> list) {
     bool mainHeader = false;
-    for (std::size_t at = 0; at + 8 <= list.size();) {
-        const std::uint32_t size = Word32(list, at + 4);
-        if (at + 8 + size > list.size()) {
-            Refuse(TPieceRefusal::prDamaged);
-            return false;
-        }
-        const auto data = list.subspan(at + 8, size);
+    const bool read = ForEachChunk(list, [&](std::size_t at, std::span<const std::uint8_t> data) {
         if (IsCode(list, at, "avih") && !mainHeader) {
-            if (size < 56) {
+            if (data.size() < 56) {
                 Refuse(TPieceRefusal::prDamaged);
                 return false;
             }
             Index.MainHeader.assign(data.begin(), data.end());
             mainHeader = true;
-        } else if (IsCode(list, at, "LIST") && size >= 4 && IsCode(data, 0, "strl")) {
-            if (!ReadStreamList(data.subspan(4))) {
-                return false;
-            }
+        } else if (IsCode(list, at, "LIST") && data.size() >= 4 && IsCode(data, 0, "strl")) {
+            return ReadStreamList(data.subspan(4));
         }
-        at += 8 + size + (size & 1);
+        return true;
+    });
+    if (!read) {
+        return false;
     }
     if (!mainHeader) {
         Refuse(TPieceRefusal::prDamaged);
@@ -211,14 +224,7 @@ bool TIndexReader::ReadHeaderList(std::span<const std::uint8_t> list) {
 bool TIndexReader::ReadStreamList(std::span<const std::uint8_t> list) {
     TPieceStream stream;
     TStreamIndex index;
-    for (std::size_t at = 0; at + 8 <= list.size();) {
-        const std::uint32_t size = Word32(list, at + 4);
-        if (at + 8 + size > list.size()) {
-            Refuse(TPieceRefusal::prDamaged);
-            return false;
-        }
-        const auto data = list.subspan(at + 8, size);
-        const std::size_t whole = std::min<std::size_t>(8 + size + (size & 1), list.size() - at);
+    const bool read = ForEachChunk(list, [&](std::size_t at, std::span<const std::uint8_t> data) {
         if (IsCode(list, at, "strh")) {
             stream.Header.assign(data.begin(), data.end());
         } else if (IsCode(list, at, "strf")) {
@@ -226,13 +232,18 @@ bool TIndexReader::ReadStreamList(std::span<const std::uint8_t> list) {
         } else if (IsCode(list, at, "indx")) {
             index.SuperIndex.assign(data.begin(), data.end());
         } else if (!IsCode(list, at, "JUNK")) {
-            const auto chunk = list.subspan(at, whole);
+            // Kept whole, with the pad byte an odd size takes where the list ends without it.
+            const std::size_t whole = static_cast<std::size_t>(ChunkBytes(data.size()));
+            const auto chunk = list.subspan(at, std::min(whole, list.size() - at));
             stream.MoreChunks.insert(stream.MoreChunks.end(), chunk.begin(), chunk.end());
-            if (whole < 8 + size + (size & 1)) {
+            if (chunk.size() < whole) {
                 stream.MoreChunks.push_back(0);
             }
         }
-        at += 8 + size + (size & 1);
+        return true;
+    });
+    if (!read) {
+        return false;
     }
     // The stream header holds at least the lengths and sample size a join sets.
     if (stream.Header.size() < 48) {

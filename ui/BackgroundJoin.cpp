@@ -61,7 +61,7 @@ void TBackgroundJoin::Advanced(const TJoinProgress& progress) {
         // Blocks of a few MiB come many times a second; the eye takes ten. A new piece is told
         // at once, so that the box never names a piece long done.
         const auto now = std::chrono::steady_clock::now();
-        if (newPiece || now - LastNotice >= TBackgroundRun::NoticeInterval) {
+        if (newPiece || now - LastNotice >= NoticeInterval) {
             LastNotice = now;
             tell = true;
         }

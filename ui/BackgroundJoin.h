@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "BackgroundRun.h"
+#include "BackgroundWork.h"
 #include "FileServices.h"
 #include "Interruption.h"
 #include "JoinCalls.h"
@@ -39,23 +39,20 @@ struct TJoinTask {
 // Joins a set on a thread of its own, so that the window goes on answering while the file is
 // written. Cancel stops the join between two blocks, and the join removes what it had written
 // before it ends; so does destroying the object, which waits for that.
-class TBackgroundJoin {
+class TBackgroundJoin final : public TBackgroundWork {
 public:
     // `join` and `texts` must outlive the object; `interruption` too, where given.
     TBackgroundJoin(const TJoinCalls& join, TFileServices& services, TJoinTask task,
                     const TInterruption* interruption, const TTextCatalogue& texts,
                     TRunNotices notices);
-    TBackgroundJoin(const TBackgroundJoin&) = delete;
-    TBackgroundJoin& operator=(const TBackgroundJoin&) = delete;
     ~TBackgroundJoin() = default;
 
-    void Cancel() { Worker.request_stop(); }
+    void Cancel() override { Worker.request_stop(); }
 
-    // How far the join has come, as the progress box shows it: the piece at hand and the bytes.
-    TRunProgress Progress() const;
+    // The piece at hand and the bytes.
+    TRunProgress Progress() const override;
 
-    // Waits until the join has ended, for when the window cannot wait for Finished.
-    void WaitForEnd();
+    void WaitForEnd() override;
     // Waits for the join's end, which Finished announced, and hands over what it came to; once.
     TJoinEnd TakeEnd();
 

@@ -409,60 +409,47 @@ bool TWindowSession::JoinSet(const std::vector<std::string>& pieces, const THand
 
 TJoinEnd TWindowSession::JoinInBackground(TJoinTask task, const TInterruption* interruption) {
     bool finished = false;
-    TBackgroundJoin joining(
-        Join, Services, std::move(task), interruption, Toolkit.Texts(),
-        {.ProgressChanged =
-             [this] {
-                 Toolkit.Post([this] {
-                     if (ActiveJoin != nullptr) {
-                         Toolkit.ShowProgress(ActiveJoin->Progress());
-                     }
-                 });
-             },
-         .Finished = [this, &finished] { Toolkit.Post([&finished] { finished = true; }); }});
-    ActiveJoin = &joining;
-    const unsigned number = ++RunNumber;
-    Toolkit.BeginProgress([&joining] { joining.Cancel(); });
-    Toolkit.After(ShowProgressAfter, [this, number] {
-        if (ActiveJoin != nullptr && RunNumber == number) {
-            Toolkit.ShowProgressBox(ActiveJoin->Progress());
-        }
-    });
-    // A request to quit that comes during the join stops it, and its file goes.
-    WaitUntil(finished, [&joining] { joining.Cancel(); });
-    Toolkit.EndProgress();
-    ActiveJoin = nullptr;
+    TBackgroundJoin joining(Join, Services, std::move(task), interruption, Toolkit.Texts(),
+                            NoticesTo(finished));
+    FollowUntilFinished(joining, finished);
     return joining.TakeEnd();
 }
 
 TRunResult TWindowSession::RunInBackground(const TInterruption* interruption) {
     bool finished = false;
-    // The run's thread posts to the window's thread; the window takes each notice in turn,
-    // between its own events. Every notice is taken before the run's end is.
-    TBackgroundRun run(
-        Commands, OptionsFromWindow(), interruption,
-        {.ProgressChanged =
-             [this] {
-                 Toolkit.Post([this] {
-                     if (ActiveRun != nullptr) {
-                         Toolkit.ShowProgress(ActiveRun->Progress());
-                     }
-                 });
-             },
-         .Finished = [this, &finished] { Toolkit.Post([&finished] { finished = true; }); }});
-    ActiveRun = &run;
+    TBackgroundRun run(Commands, OptionsFromWindow(), interruption, NoticesTo(finished));
+    FollowUntilFinished(run, finished);
+    return run.TakeResult();
+}
+
+TRunNotices TWindowSession::NoticesTo(bool& finished) {
+    // The work's thread posts to the window's thread; the window takes each notice in turn,
+    // between its own events. Every notice is taken before the work's end is.
+    return {.ProgressChanged =
+                [this] {
+                    Toolkit.Post([this] {
+                        if (ActiveWork != nullptr) {
+                            Toolkit.ShowProgress(ActiveWork->Progress());
+                        }
+                    });
+                },
+            .Finished = [this, &finished] { Toolkit.Post([&finished] { finished = true; }); }};
+}
+
+void TWindowSession::FollowUntilFinished(TBackgroundWork& work, const bool& finished) {
+    ActiveWork = &work;
     const unsigned number = ++RunNumber;
-    Toolkit.BeginProgress([&run] { run.Cancel(); });
+    Toolkit.BeginProgress([&work] { work.Cancel(); });
     Toolkit.After(ShowProgressAfter, [this, number] {
-        if (ActiveRun != nullptr && RunNumber == number) {
-            Toolkit.ShowProgressBox(ActiveRun->Progress());
+        if (ActiveWork != nullptr && RunNumber == number) {
+            Toolkit.ShowProgressBox(ActiveWork->Progress());
         }
     });
-    // A request to quit that comes during the run stops it after the file at hand.
-    WaitUntil(finished, [&run] { run.Cancel(); });
+    // A request to quit that comes meanwhile stops the work: a run after the file at hand, a join
+    // with its file removed.
+    WaitUntil(finished, [&work] { work.Cancel(); });
     Toolkit.EndProgress();
-    ActiveRun = nullptr;
-    return run.TakeResult();
+    ActiveWork = nullptr;
 }
 
 void TWindowSession::WaitUntil(const bool& done, const std::function<void()>& onQuit) {
@@ -476,13 +463,10 @@ bool TWindowSession::CloseRequested() {
         return true;
     }
     // The file at hand, or the dates being noted, are finished first; the command's end closes
-    // the window then. A search of folders stops after the batch of entries at hand.
-    if (ActiveRun != nullptr) {
-        ActiveRun->Cancel();
-    }
-    // A join stops between two blocks and removes what it had written.
-    if (ActiveJoin != nullptr) {
-        ActiveJoin->Cancel();
+    // the window then. A search of folders stops after the batch of entries at hand. A join stops
+    // between two blocks and removes what it had written.
+    if (ActiveWork != nullptr) {
+        ActiveWork->Cancel();
     }
     if (ActiveSelection != nullptr) {
         ActiveSelection->StopSearch();
@@ -504,14 +488,10 @@ void TWindowSession::SessionEnding() {
     if (ActiveSelection != nullptr) {
         ActiveSelection->StopSearch();
     }
-    if (ActiveRun != nullptr) {
-        ActiveRun->Cancel();
-        ActiveRun->WaitForEnd();
-    }
-    // No half-made file is left behind.
-    if (ActiveJoin != nullptr) {
-        ActiveJoin->Cancel();
-        ActiveJoin->WaitForEnd();
+    // A join leaves no half-made file behind.
+    if (ActiveWork != nullptr) {
+        ActiveWork->Cancel();
+        ActiveWork->WaitForEnd();
     }
 }
 

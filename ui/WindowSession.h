@@ -6,6 +6,7 @@
 #include "BackgroundJoin.h"
 #include "BackgroundRun.h"
 #include "BackgroundSelection.h"
+#include "BackgroundWork.h"
 #include "FileServices.h"
 #include "Interruption.h"
 #include "JoinCalls.h"
@@ -203,6 +204,12 @@ private:
     // Joins on a thread of its own while the window's events go on, with the progress box once
     // the join takes long, and returns when it has ended.
     TJoinEnd JoinInBackground(TJoinTask task, const TInterruption* interruption);
+    // The notices of a run or a join: its progress shown, and `finished` set once it has ended.
+    TRunNotices NoticesTo(bool& finished);
+    // Shows the progress of `work`, started with NoticesTo(finished), in the progress box once it
+    // takes long, and handles the window's events until it has finished; a request to quit
+    // meanwhile cancels it.
+    void FollowUntilFinished(TBackgroundWork& work, const bool& finished);
     // Closes the window if it was asked to close while a command worked.
     void CloseIfAsked();
     // Shows a box over the window: files handed over meanwhile wait.
@@ -220,8 +227,7 @@ private:
     // join.
     bool Busy = false;
     bool Noting = false;
-    TBackgroundRun* ActiveRun = nullptr;
-    TBackgroundJoin* ActiveJoin = nullptr;
+    TBackgroundWork* ActiveWork = nullptr;
     TBackgroundSelection* ActiveSelection = nullptr;
     // Counts runs and selections, so that the progress box's delay of one never shows the box of
     // another.

@@ -77,15 +77,6 @@ protected:
             .Out;
     }
 
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     TTempDir Dir;
 };
 
@@ -127,7 +118,7 @@ TEST_F(JoinEndToEndTest, ASignalMidJoinLeavesNothingBehind) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         // The temporary file is there, beside the pieces.
-        EXPECT_EQ(Names().size(), 4U);
+        EXPECT_EQ(NamesIn(Dir.Path()).size(), 4U);
         ASSERT_EQ(::kill(cli.Pid(), signal), 0);
         const auto result = cli.Wait();
         ::unlink(ready.c_str());
@@ -137,7 +128,7 @@ TEST_F(JoinEndToEndTest, ASignalMidJoinLeavesNothingBehind) {
         EXPECT_EQ(result.Err, "fourmend-cli: The join was interrupted, and " + output +
                                   " was not written.\nfourmend-cli: Interrupted by signal " +
                                   std::to_string(signal) + ".\n");
-        EXPECT_EQ(Names(), (std::vector<std::string>{"a.avi", "b.avi"}));
+        EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{"a.avi", "b.avi"}));
     }
 }
 

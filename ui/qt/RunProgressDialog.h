@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "BackgroundRun.h"
+#include "BackgroundWork.h"
+#include "TextCatalogue.h"
 
 #include <QProgressDialog>
 

@@ -3,28 +3,14 @@
 
 #include "OpenDialog.h"
 
-#include "FormTable.h"
+#include "FileDialog.h"
 #include "WideText.h"
 
-#include <commdlg.h>
 #include <cwchar>
 
 namespace fourmend {
 
 namespace {
-
-// The form table's type list as the dialog takes it: each entry's text, in the language of
-// `texts`, and its pattern, each ended by NUL, and one more NUL after the last.
-std::wstring FilterList(const TTextCatalogue& texts) {
-    std::wstring list;
-    for (const TFileFilter& filter : OpenDialogFilters) {
-        list += WideShowingInvalid(texts.Text(filter.Name) + " (" + filter.Pattern + ")");
-        list += L'\0';
-        list += WideShowingInvalid(filter.Pattern);
-        list += L'\0';
-    }
-    return list;
-}
 
 // Room, in characters, for the folder and the names of the files chosen: some 100,000 files of
 // ordinary names, so that no choice a user makes in the dialog meets the limit.
@@ -55,23 +41,13 @@ std::vector<std::string> ChosenFiles(const wchar_t* result) {
 }
 
 std::optional<std::vector<std::string>> ExecuteOpenDialog(HWND owner, const TTextCatalogue& texts) {
-    std::vector<wchar_t> result(ResultCapacity, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    const std::wstring filters = FilterList(texts);
-    dialog.lpstrFilter = filters.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = result.data();
-    dialog.nMaxFile = ResultCapacity;
-    const std::wstring defaultSuffix = WideShowingInvalid(OpenDialogDefaultSuffix);
-    dialog.lpstrDefExt = defaultSuffix.c_str();
-    dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
-                   OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (!GetOpenFileNameW(&dialog)) {
+    TFileDialog dialog(owner, texts, ResultCapacity);
+    dialog.Settings().Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST |
+                              OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    if (!GetOpenFileNameW(&dialog.Settings())) {
         return std::nullopt;
     }
-    return ChosenFiles(result.data());
+    return ChosenFiles(dialog.Result());
 }
 
 } // namespace fourmend

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "BackgroundRun.h"
+#include "BackgroundWork.h"
 #include "TaskbarProgress.h"
 #include "TextCatalogue.h"
 

@@ -43,15 +43,6 @@ protected:
         return created && *created ? **created : TFileHandle{};
     }
 
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     TTempDir Dir;
     TPosixFileServices Services;
     std::optional<TOpenFolder> Folder;
@@ -90,21 +81,21 @@ TEST_F(PosixNewFileTest, RenamesIntoPlaceReplacingOnlyWhenAsked) {
     ASSERT_TRUE(kept);
     EXPECT_FALSE(*kept);
     EXPECT_EQ(ReadFile(Dir.File("out.avi")), Text("old"));
-    EXPECT_EQ(Names(), (std::vector<std::string>{".out.avi.tmp", "out.avi"}));
+    EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{".out.avi.tmp", "out.avi"}));
 
     const auto replaced =
         Services.RenameNewFile(Folder->Get(), file, ".out.avi.tmp", "out.avi", true);
     ASSERT_TRUE(replaced);
     EXPECT_TRUE(*replaced);
     EXPECT_EQ(ReadFile(Dir.File("out.avi")), Text("new"));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"out.avi"}));
+    EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{"out.avi"}));
     EXPECT_FALSE(Services.Close(file));
 
     const TFileHandle other = Create(".b.tmp");
     const auto renamed = Services.RenameNewFile(Folder->Get(), other, ".b.tmp", "b.avi", false);
     ASSERT_TRUE(renamed);
     EXPECT_TRUE(*renamed);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"b.avi", "out.avi"}));
+    EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{"b.avi", "out.avi"}));
     EXPECT_FALSE(Services.Close(other));
 }
 
@@ -118,13 +109,13 @@ TEST_F(PosixNewFileTest, RenamesOrRemovesOnlyWhileTheNameStillReachesTheFileMade
     EXPECT_FALSE(renamed);
     EXPECT_FALSE(Services.RemoveNewFile(Folder->Get(), file, ".tmp"));
     EXPECT_EQ(ReadFile(Dir.File(".tmp")), Text("theirs"));
-    EXPECT_EQ(Names(), (std::vector<std::string>{".tmp", "moved"}));
+    EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{".tmp", "moved"}));
     EXPECT_FALSE(Services.Close(file));
 
     const TFileHandle ours = Create(".ours");
     EXPECT_FALSE(Services.RemoveNewFile(Folder->Get(), ours, ".ours"));
     EXPECT_FALSE(Services.Close(ours));
-    EXPECT_EQ(Names(), (std::vector<std::string>{".tmp", "moved"}));
+    EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{".tmp", "moved"}));
 }
 
 TEST_F(PosixNewFileTest, CopiesARangeWithTheKernelAndThroughTheBuffer) {
@@ -160,10 +151,10 @@ TEST_F(PosixNewFileTest, NewFileLeavesNothingUnlessCommitted) {
         TNewFile file(Services, Folder->Get(), "out.avi");
         ASSERT_FALSE(file.Create());
         EXPECT_TRUE(file.TemporaryName().starts_with(".out.avi.fourmend-"));
-        EXPECT_EQ(Names(), (std::vector<std::string>{file.TemporaryName()}));
+        EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{file.TemporaryName()}));
         ASSERT_FALSE(Services.WriteAt(file.Get(), 0, Text("half")));
     }
-    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(NamesIn(Dir.Path()).empty());
 
     TNewFile file(Services, Folder->Get(), "out.avi");
     ASSERT_FALSE(file.Create());
@@ -171,7 +162,7 @@ TEST_F(PosixNewFileTest, NewFileLeavesNothingUnlessCommitted) {
     const auto committed = file.Commit(false);
     ASSERT_TRUE(committed);
     EXPECT_TRUE(*committed);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"out.avi"}));
+    EXPECT_EQ(NamesIn(Dir.Path()), (std::vector<std::string>{"out.avi"}));
     EXPECT_EQ(ReadFile(Dir.File("out.avi")), Text("whole"));
 }
 

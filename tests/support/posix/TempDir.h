@@ -30,6 +30,9 @@ private:
     std::string Root;
 };
 
+// The names of the entries in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::string& folder);
+
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // The file's bytes, or its first `limit` bytes.
 std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit = SIZE_MAX);

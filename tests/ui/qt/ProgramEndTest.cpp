@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -14,15 +13,6 @@ namespace fourmend {
 namespace {
 
 using namespace fourmend::testing;
-
-// The names in a folder.
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
 
 // SIGTERM, SIGINT and SIGHUP outside a run, as a desktop sends them when it logs out, end the
 // window as closing it does: the folder it keeps Qt's settings in for its time goes with it, and
