@@ -82,6 +82,7 @@ TJoinOutcome JoinPieces(TFileServices& files, const std::vector<std::string>& pi
 // The outcome in a few lines for the user: the output's name, size, frames and duration and any
 // sound notes; or each piece that stops the join and why; or what failed.
 std::string JoinReport(const TJoinOutcome& outcome, const std::vector<std::string>& pieceNames,
-                       const std::string& outputName, const TTextCatalogue& texts = TEnglishTexts());
+                       const std::string& outputName,
+                       const TTextCatalogue& texts = TEnglishTexts());
 
 } // namespace fourmend
