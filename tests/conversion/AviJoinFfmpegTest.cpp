@@ -191,23 +191,23 @@ const std::map<std::string, TRecipe>& Recipes() {
 // recordings are.
 void WriteOpenDmlCopy(const std::string& source, const std::string& path) {
     const TPieceIndex index = IndexOfFile(source);
-    TAviPieceSpec spec;
-    spec.Code = "div3";
-    TPieceAudioSpec audio;
+    TAviPieceShape shape;
+    shape.Code = "div3";
+    TPieceAudioShape audio;
     audio.SampleRate = 44100;
-    spec.Audio = audio;
-    spec.Index = TPieceIndexKind::ikOpenDml;
-    spec.ChunksPerPart = 30;
+    shape.Audio = audio;
+    shape.Index = TPieceIndexKind::ikOpenDml;
+    shape.ChunksPerPart = 30;
     for (const auto& chunk : index.Chunks) {
-        spec.Chunks.push_back(
+        shape.Chunks.push_back(
             {index.Streams[chunk.Stream].Kind == TStreamKind::skAudio, chunk.Size, chunk.KeyFrame});
     }
     std::ifstream in(source, std::ios::binary);
-    spec.Content = [&in, &index](std::size_t chunk, std::span<std::uint8_t> data) {
+    shape.Content = [&in, &index](std::size_t chunk, std::span<std::uint8_t> data) {
         in.seekg(static_cast<std::streamoff>(index.Chunks[chunk].Offset + 8));
         in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
     };
-    WriteAviPieceFile(spec, path);
+    WriteAviPieceFile(shape, path);
 }
 
 // The pieces, each made when a test first asks for it, in a folder of the test program's.
@@ -339,13 +339,13 @@ TEST(AviJoinLarge, JoinsASetBeyondOneGibibyteAsOpenDml) {
     std::vector<std::string> paths;
     constexpr std::size_t frames = 400;
     for (std::size_t piece = 0; piece < 3; ++piece) {
-        TAviPieceSpec spec;
-        spec.Audio = TPieceAudioSpec{};
-        spec.Chunks = FrameChunks(frames, 1'000'001, 50, 640);
-        spec.Index = piece == 1 ? TPieceIndexKind::ikOpenDmlAndOld : TPieceIndexKind::ikRelative;
-        spec.ChunksPerPart = 500;
+        TAviPieceShape shape;
+        shape.Audio = TPieceAudioShape{};
+        shape.Chunks = FrameChunks(frames, 1'000'001, 50, 640);
+        shape.Index = piece == 1 ? TPieceIndexKind::ikOpenDmlAndOld : TPieceIndexKind::ikRelative;
+        shape.ChunksPerPart = 500;
         paths.push_back(dir.File("piece" + std::to_string(piece) + ".avi"));
-        WriteAviPieceFile(spec, paths.back());
+        WriteAviPieceFile(shape, paths.back());
     }
     const std::string joined = dir.File("joined.avi");
     const TJoinPlan plan = JoinFiles(paths, joined);

@@ -121,16 +121,16 @@ std::vector<TContent> PiecesContent(const std::vector<TBytes>& pieces) {
     return content;
 }
 
-TAviPieceSpec Piece(std::size_t frames, std::size_t seed, bool audio = true) {
-    TAviPieceSpec spec;
+TAviPieceShape Piece(std::size_t frames, std::size_t seed, bool audio = true) {
+    TAviPieceShape shape;
     if (audio) {
-        spec.Audio = TPieceAudioSpec{};
+        shape.Audio = TPieceAudioShape{};
     }
-    spec.Chunks = FrameChunks(frames, static_cast<std::uint32_t>(301 + seed), 3, audio ? 640 : 0);
-    spec.Content = [seed](std::size_t chunk, std::span<std::uint8_t> data) {
+    shape.Chunks = FrameChunks(frames, static_cast<std::uint32_t>(301 + seed), 3, audio ? 640 : 0);
+    shape.Content = [seed](std::size_t chunk, std::span<std::uint8_t> data) {
         std::fill(data.begin(), data.end(), static_cast<std::uint8_t>(seed * 31 + chunk));
     };
-    return spec;
+    return shape;
 }
 
 // Every chunk of every piece, in order, byte for byte with its keyframe flag, under the first
@@ -145,7 +145,7 @@ TEST(AviJoinLayout, JoinsEveryChunkOfEveryPieceInOrder) {
     openDml.ChunksPerPart = 9;
     struct TCase {
         const char* What;
-        std::vector<TAviPieceSpec> Pieces;
+        std::vector<TAviPieceShape> Pieces;
         TJoinLimits Limits;
         bool OpenDml;
         int MostCopies;
@@ -161,8 +161,8 @@ TEST(AviJoinLayout, JoinsEveryChunkOfEveryPieceInOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         std::vector<TBytes> pieces;
-        for (const auto& spec : c.Pieces) {
-            pieces.push_back(AviPieceBytes(spec));
+        for (const auto& shape : c.Pieces) {
+            pieces.push_back(AviPieceBytes(shape));
         }
         const TJoined joined = Join(pieces, c.Limits);
         EXPECT_EQ(joined.Avi.Problems, std::vector<std::string>{});
@@ -228,9 +228,9 @@ TEST(AviJoinLayout, LeavesAvi1ForOpenDmlOnlyBeyondItsLimit) {
 TEST(AviJoinLayout, RefusesPiecesOfOtherStreams) {
     const TPieceIndex sound = IndexOf(AviPieceBytes(Piece(3, 0)));
     const TPieceIndex silent = IndexOf(AviPieceBytes(Piece(3, 0, false)));
-    auto audioFirstSpec = Piece(3, 0);
-    audioFirstSpec.AudioFirst = true;
-    const TPieceIndex audioFirst = IndexOf(AviPieceBytes(audioFirstSpec));
+    auto audioFirstShape = Piece(3, 0);
+    audioFirstShape.AudioFirst = true;
+    const TPieceIndex audioFirst = IndexOf(AviPieceBytes(audioFirstShape));
     TPieceIndex twoVideos = sound;
     twoVideos.Streams[1] = twoVideos.Streams[0];
     struct TCase {
@@ -261,18 +261,18 @@ TEST(AviJoinLayout, RefusesPiecesOfOtherStreams) {
 // step, but the last piece's is left as it is.
 TEST(AviJoinLayout, MendsPcmSoundAndNotesTheRest) {
     // 30 frames at 25 a second: 1.2 s, of 16-bit mono sound at 8000 Hz, 640 bytes a frame.
-    const auto withSound = [](std::uint32_t bytesPerFrame, TPieceAudioSpec audio = {}) {
-        TAviPieceSpec spec = Piece(30, 0);
-        spec.Audio = audio;
-        spec.Chunks = FrameChunks(30, 301, 3, bytesPerFrame);
-        spec.Content = [](std::size_t chunk, std::span<std::uint8_t> data) {
+    const auto withSound = [](std::uint32_t bytesPerFrame, TPieceAudioShape audio = {}) {
+        TAviPieceShape shape = Piece(30, 0);
+        shape.Audio = audio;
+        shape.Chunks = FrameChunks(30, 301, 3, bytesPerFrame);
+        shape.Content = [](std::size_t chunk, std::span<std::uint8_t> data) {
             std::fill(data.begin(), data.end(), static_cast<std::uint8_t>(chunk % 50 + 1));
         };
-        return AviPieceBytes(spec);
+        return AviPieceBytes(shape);
     };
-    TPieceAudioSpec eightBit;
+    TPieceAudioShape eightBit;
     eightBit.BitsPerSample = 8;
-    TPieceAudioSpec frames; // MPEG sound: frames of 1152 samples at 48000 Hz, 24 ms each
+    TPieceAudioShape frames; // MPEG sound: frames of 1152 samples at 48000 Hz, 24 ms each
     frames.FormatTag = 0x55;
     frames.SampleRate = 48000;
     frames.BytesPerSecond = 16000;
@@ -382,8 +382,8 @@ TEST(AviJoinLayout, PlansFilesBeyondFourGibibytes) {
     constexpr std::uint32_t frameSize = 9'000'001;
     constexpr std::uint32_t soundSize = 640; // in step: 1/25 s of the sound
     constexpr std::size_t frames = 200;
-    auto spec = Piece(1, 0);
-    const TPieceIndex headers = IndexOf(AviPieceBytes(spec));
+    auto shape = Piece(1, 0);
+    const TPieceIndex headers = IndexOf(AviPieceBytes(shape));
     // A piece's bytes: chunk headers where its index puts them, zeros elsewhere.
     std::vector<TPieceIndex> pieces;
     std::vector<std::map<std::uint64_t, TBytes>> pieceHeaders(3);

@@ -49,15 +49,15 @@ bool SameChunks(const std::vector<TPieceChunk>& read, const std::vector<TPieceCh
                       });
 }
 
-TAviPieceSpec Piece(TPieceIndexKind index, bool audio = true) {
-    TAviPieceSpec spec;
+TAviPieceShape Piece(TPieceIndexKind index, bool audio = true) {
+    TAviPieceShape shape;
     if (audio) {
-        spec.Audio = TPieceAudioSpec{};
+        shape.Audio = TPieceAudioShape{};
     }
     // Odd sizes, so that pad bytes count; a keyframe every fourth frame.
-    spec.Chunks = FrameChunks(30, 301, 4, audio ? 321 : 0);
-    spec.Index = index;
-    return spec;
+    shape.Chunks = FrameChunks(30, 301, 4, audio ? 321 : 0);
+    shape.Index = index;
+    return shape;
 }
 
 // Every chunk with its place, size, stream and keyframe flag, whichever index the piece has, in
@@ -65,7 +65,7 @@ TAviPieceSpec Piece(TPieceIndexKind index, bool audio = true) {
 TEST(AviPieceIndex, ReadsEveryChunkFromEitherIndex) {
     struct TCase {
         const char* What;
-        TAviPieceSpec Spec;
+        TAviPieceShape Shape;
         bool OpenDml;
     };
     auto absolute = Piece(TPieceIndexKind::ikAbsolute);
@@ -90,7 +90,7 @@ TEST(AviPieceIndex, ReadsEveryChunkFromEitherIndex) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         TBytes file;
-        const TWrittenPiece written = WriteAviPiece(c.Spec, [&](std::span<const std::uint8_t> b) {
+        const TWrittenPiece written = WriteAviPiece(c.Shape, [&](std::span<const std::uint8_t> b) {
             file.insert(file.end(), b.begin(), b.end());
         });
         TReadCount count;
@@ -99,8 +99,8 @@ TEST(AviPieceIndex, ReadsEveryChunkFromEitherIndex) {
         const TPieceIndex& index = *reading.Index;
         EXPECT_TRUE(SameChunks(index.Chunks, written.Chunks));
         EXPECT_EQ(index.OpenDml, c.OpenDml);
-        ASSERT_EQ(index.Streams.size(), c.Spec.Audio ? 2U : 1U);
-        const std::size_t video = c.Spec.AudioFirst ? 1 : 0;
+        ASSERT_EQ(index.Streams.size(), c.Shape.Audio ? 2U : 1U);
+        const std::size_t video = c.Shape.AudioFirst ? 1 : 0;
         EXPECT_EQ(index.Streams[video].Kind, TStreamKind::skVideo);
         EXPECT_EQ(std::string(index.Streams[video].Header.begin() + 4,
                               index.Streams[video].Header.begin() + 8),
@@ -108,7 +108,7 @@ TEST(AviPieceIndex, ReadsEveryChunkFromEitherIndex) {
         EXPECT_EQ(index.Streams[video].Format.size(), 40U);
         // The stream's name is kept, whole.
         EXPECT_EQ(index.Streams[video].MoreChunks.size(), 14U);
-        if (c.Spec.Audio) {
+        if (c.Shape.Audio) {
             EXPECT_EQ(index.Streams[1 - video].Kind, TStreamKind::skAudio);
             EXPECT_TRUE(index.Streams[1 - video].MoreChunks.empty());
         }
@@ -136,9 +136,9 @@ std::size_t Find(const TBytes& bytes, std::string_view code, std::size_t from = 
 // file is refused with the reason; nothing is guessed.
 TEST(AviPieceIndex, RefusesWhatCannotBeJoined) {
     const TBytes good = AviPieceBytes(Piece(TPieceIndexKind::ikRelative));
-    auto openDmlSpec = Piece(TPieceIndexKind::ikOpenDml);
-    openDmlSpec.ChunksPerPart = 20;
-    const TBytes openDml = AviPieceBytes(openDmlSpec);
+    auto openDmlShape = Piece(TPieceIndexKind::ikOpenDml);
+    openDmlShape.ChunksPerPart = 20;
+    const TBytes openDml = AviPieceBytes(openDmlShape);
     const std::size_t oldIndex = Find(good, "idx1");
     const std::size_t superIndex = Find(openDml, "indx");
     TBytes wave = good;
@@ -191,9 +191,9 @@ TEST(AviPieceIndex, RefusesWhatCannotBeJoined) {
 // A read that fails stops the reading with its error: the first, or one of the index, which lies
 // past the first read in a larger piece.
 TEST(AviPieceIndex, GivesTheErrorOfAFailedRead) {
-    auto spec = Piece(TPieceIndexKind::ikRelative);
-    spec.Chunks = FrameChunks(30, 3001, 4, 321);
-    const TBytes file = AviPieceBytes(spec);
+    auto shape = Piece(TPieceIndexKind::ikRelative);
+    shape.Chunks = FrameChunks(30, 3001, 4, 321);
+    const TBytes file = AviPieceBytes(shape);
     for (int failing = 1; failing <= 3; ++failing) {
         int reads = 0;
         const auto reading = ReadPieceIndex(

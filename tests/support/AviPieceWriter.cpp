@@ -105,7 +105,7 @@ struct TAudioNumbers {
     std::uint32_t SampleSize = 0;
 };
 
-TAudioNumbers AudioNumbers(const TPieceAudioSpec& audio) {
+TAudioNumbers AudioNumbers(const TPieceAudioShape& audio) {
     TAudioNumbers numbers;
     numbers.BlockAlign = audio.BlockAlign != 0
                              ? audio.BlockAlign
@@ -136,11 +136,11 @@ struct TLayout {
     std::uint64_t OldIndexOffset = 0;
 };
 
-std::size_t StreamOf(const TLayout& layout, const TPieceChunkSpec& chunk) {
+std::size_t StreamOf(const TLayout& layout, const TPieceChunkShape& chunk) {
     return chunk.Audio ? layout.AudioStream : layout.VideoStream;
 }
 
-TBytes HeaderList(const TAviPieceSpec& spec, const TLayout& layout) {
+TBytes HeaderList(const TAviPieceShape& shape, const TLayout& layout) {
     TBytes out;
     const std::size_t riffAt = OpenList(out, "RIFF", "AVI ");
     const std::size_t listAt = OpenList(out, "LIST", "hdrl");
@@ -149,8 +149,8 @@ TBytes HeaderList(const TAviPieceSpec& spec, const TLayout& layout) {
     std::uint32_t largest = 0;
     std::uint64_t audioBytes = 0;
     std::uint32_t audioChunks = 0;
-    for (std::size_t chunk = 0; chunk < spec.Chunks.size(); ++chunk) {
-        const auto& c = spec.Chunks[chunk];
+    for (std::size_t chunk = 0; chunk < shape.Chunks.size(); ++chunk) {
+        const auto& c = shape.Chunks[chunk];
         largest = std::max(largest, c.Size);
         if (c.Audio) {
             audioBytes += c.Size;
@@ -161,16 +161,16 @@ TBytes HeaderList(const TAviPieceSpec& spec, const TLayout& layout) {
         }
     }
     TBytes main;
-    PutWord32(main, static_cast<std::uint32_t>(1000000ULL * spec.Scale / spec.Rate));
+    PutWord32(main, static_cast<std::uint32_t>(1000000ULL * shape.Scale / shape.Rate));
     PutWord32(main, 0);
     PutWord32(main, 0);
-    PutWord32(main, 0x10 | (spec.Audio ? 0x100 : 0));
+    PutWord32(main, 0x10 | (shape.Audio ? 0x100 : 0));
     PutWord32(main, layout.OpenDml ? firstPartFrames : frames);
     PutWord32(main, 0);
     PutWord32(main, static_cast<std::uint32_t>(layout.Streams));
     PutWord32(main, largest + 8);
-    PutWord32(main, static_cast<std::uint32_t>(spec.Width));
-    PutWord32(main, static_cast<std::uint32_t>(spec.Height));
+    PutWord32(main, static_cast<std::uint32_t>(shape.Width));
+    PutWord32(main, static_cast<std::uint32_t>(shape.Height));
     main.resize(56, 0);
     PutChunk(out, "avih", main);
     for (std::size_t stream = 0; stream < layout.Streams; ++stream) {
@@ -179,10 +179,10 @@ TBytes HeaderList(const TAviPieceSpec& spec, const TLayout& layout) {
         TBytes format;
         if (stream == layout.VideoStream) {
             PutCode(header, "vids");
-            PutCode(header, spec.Code);
+            PutCode(header, shape.Code);
             header.resize(20, 0);
-            PutWord32(header, spec.Scale);
-            PutWord32(header, spec.Rate);
+            PutWord32(header, shape.Scale);
+            PutWord32(header, shape.Rate);
             PutWord32(header, 0);
             PutWord32(header, frames);
             PutWord32(header, largest);
@@ -190,18 +190,18 @@ TBytes HeaderList(const TAviPieceSpec& spec, const TLayout& layout) {
             PutWord32(header, 0);
             PutWord16(header, 0);
             PutWord16(header, 0);
-            PutWord16(header, static_cast<std::uint16_t>(spec.Width));
-            PutWord16(header, static_cast<std::uint16_t>(spec.Height));
+            PutWord16(header, static_cast<std::uint16_t>(shape.Width));
+            PutWord16(header, static_cast<std::uint16_t>(shape.Height));
             PutWord32(format, 40);
-            PutWord32(format, static_cast<std::uint32_t>(spec.Width));
-            PutWord32(format, static_cast<std::uint32_t>(spec.Height));
+            PutWord32(format, static_cast<std::uint32_t>(shape.Width));
+            PutWord32(format, static_cast<std::uint32_t>(shape.Height));
             PutWord16(format, 1);
             PutWord16(format, 24);
-            PutCode(format, spec.Code);
-            PutWord32(format, static_cast<std::uint32_t>(spec.Width * spec.Height * 3));
+            PutCode(format, shape.Code);
+            PutWord32(format, static_cast<std::uint32_t>(shape.Width * shape.Height * 3));
             format.resize(40, 0);
         } else {
-            const TPieceAudioSpec& audio = *spec.Audio;
+            const TPieceAudioShape& audio = *shape.Audio;
             const TAudioNumbers numbers = AudioNumbers(audio);
             PutCode(header, "auds");
             PutWord32(header, 0);
@@ -269,22 +269,22 @@ TBytes HeaderList(const TAviPieceSpec& spec, const TLayout& layout) {
     return out;
 }
 
-TLayout LayOut(const TAviPieceSpec& spec) {
+TLayout LayOut(const TAviPieceShape& shape) {
     TLayout layout;
-    if (spec.Audio) {
+    if (shape.Audio) {
         layout.Streams = 2;
-        layout.VideoStream = spec.AudioFirst ? 1 : 0;
-        layout.AudioStream = spec.AudioFirst ? 0 : 1;
+        layout.VideoStream = shape.AudioFirst ? 1 : 0;
+        layout.AudioStream = shape.AudioFirst ? 0 : 1;
     }
-    layout.OpenDml =
-        spec.Index == TPieceIndexKind::ikOpenDml || spec.Index == TPieceIndexKind::ikOpenDmlAndOld;
-    layout.OldIndex = spec.Index == TPieceIndexKind::ikRelative ||
-                      spec.Index == TPieceIndexKind::ikAbsolute ||
-                      spec.Index == TPieceIndexKind::ikOpenDmlAndOld;
+    layout.OpenDml = shape.Index == TPieceIndexKind::ikOpenDml ||
+                     shape.Index == TPieceIndexKind::ikOpenDmlAndOld;
+    layout.OldIndex = shape.Index == TPieceIndexKind::ikRelative ||
+                      shape.Index == TPieceIndexKind::ikAbsolute ||
+                      shape.Index == TPieceIndexKind::ikOpenDmlAndOld;
     const std::size_t perPart =
-        layout.OpenDml && spec.ChunksPerPart != 0 ? spec.ChunksPerPart : spec.Chunks.size();
-    for (std::size_t first = 0; first < spec.Chunks.size() || first == 0; first += perPart) {
-        layout.Parts.emplace_back(first, std::min(perPart, spec.Chunks.size() - first));
+        layout.OpenDml && shape.ChunksPerPart != 0 ? shape.ChunksPerPart : shape.Chunks.size();
+    for (std::size_t first = 0; first < shape.Chunks.size() || first == 0; first += perPart) {
+        layout.Parts.emplace_back(first, std::min(perPart, shape.Chunks.size() - first));
         if (perPart == 0) {
             break;
         }
@@ -294,11 +294,11 @@ TLayout LayOut(const TAviPieceSpec& spec) {
     for (std::size_t part = 0; part < layout.Parts.size(); ++part) {
         for (std::size_t chunk = layout.Parts[part].first;
              chunk < layout.Parts[part].first + layout.Parts[part].second; ++chunk) {
-            ++layout.IndexEntries[part][StreamOf(layout, spec.Chunks[chunk])];
+            ++layout.IndexEntries[part][StreamOf(layout, shape.Chunks[chunk])];
         }
     }
-    std::uint64_t at = HeaderList(spec, layout).size();
-    layout.ChunkOffsets.resize(spec.Chunks.size());
+    std::uint64_t at = HeaderList(shape, layout).size();
+    layout.ChunkOffsets.resize(shape.Chunks.size());
     for (std::size_t part = 0; part < layout.Parts.size(); ++part) {
         layout.PartStarts.push_back(part == 0 ? 0 : at);
         if (part != 0) {
@@ -307,14 +307,14 @@ TLayout LayOut(const TAviPieceSpec& spec) {
         at += 12; // "LIST movi"
         if (part == 0) {
             layout.MovieCode = at - 4;
-            if (spec.JunkInMovie) {
+            if (shape.JunkInMovie) {
                 at += 8 + 16;
             }
         }
         for (std::size_t chunk = layout.Parts[part].first;
              chunk < layout.Parts[part].first + layout.Parts[part].second; ++chunk) {
             layout.ChunkOffsets[chunk] = at;
-            at += ChunkBytes(spec.Chunks[chunk].Size);
+            at += ChunkBytes(shape.Chunks[chunk].Size);
         }
         if (layout.OpenDml) {
             for (std::size_t stream = 0; stream < layout.Streams; ++stream) {
@@ -336,9 +336,9 @@ TLayout LayOut(const TAviPieceSpec& spec) {
 
 } // namespace
 
-std::vector<TPieceChunkSpec> FrameChunks(std::size_t frames, std::uint32_t frameSize,
-                                         std::size_t keyEvery, std::uint32_t audioSize) {
-    std::vector<TPieceChunkSpec> chunks;
+std::vector<TPieceChunkShape> FrameChunks(std::size_t frames, std::uint32_t frameSize,
+                                          std::size_t keyEvery, std::uint32_t audioSize) {
+    std::vector<TPieceChunkShape> chunks;
     for (std::size_t frame = 0; frame < frames; ++frame) {
         chunks.push_back({false, frameSize, keyEvery != 0 && frame % keyEvery == 0});
         if (audioSize != 0) {
@@ -348,10 +348,10 @@ std::vector<TPieceChunkSpec> FrameChunks(std::size_t frames, std::uint32_t frame
     return chunks;
 }
 
-TWrittenPiece WriteAviPiece(const TAviPieceSpec& spec, const TByteOutput& output) {
-    const TLayout layout = LayOut(spec);
+TWrittenPiece WriteAviPiece(const TAviPieceShape& shape, const TByteOutput& output) {
+    const TLayout layout = LayOut(shape);
     TBlockOutput out(output);
-    out.Add(HeaderList(spec, layout));
+    out.Add(HeaderList(shape, layout));
     TWrittenPiece written;
     for (std::size_t part = 0; part < layout.Parts.size(); ++part) {
         TBytes header;
@@ -368,13 +368,13 @@ TWrittenPiece WriteAviPiece(const TAviPieceSpec& spec, const TByteOutput& output
         PutCode(header, "LIST");
         PutWord32(header, static_cast<std::uint32_t>(movieEnd - movieStart - 8));
         PutCode(header, "movi");
-        if (part == 0 && spec.JunkInMovie) {
+        if (part == 0 && shape.JunkInMovie) {
             PutChunk(header, "JUNK", TBytes(16, 0));
         }
         out.Add(header);
         const auto [first, count] = layout.Parts[part];
         for (std::size_t chunk = first; chunk < first + count; ++chunk) {
-            const auto& c = spec.Chunks[chunk];
+            const auto& c = shape.Chunks[chunk];
             const std::size_t stream = StreamOf(layout, c);
             const std::string code = StreamCode(stream, c.Audio ? "wb" : "dc");
             TBytes chunkHeader;
@@ -382,8 +382,8 @@ TWrittenPiece WriteAviPiece(const TAviPieceSpec& spec, const TByteOutput& output
             PutWord32(chunkHeader, c.Size);
             out.Add(chunkHeader);
             const auto data = out.Room(c.Size + (c.Size & 1));
-            if (spec.Content) {
-                spec.Content(chunk, data.first(c.Size));
+            if (shape.Content) {
+                shape.Content(chunk, data.first(c.Size));
             } else {
                 std::fill(data.begin(), data.end(), static_cast<std::uint8_t>(chunk * 7 + 1));
                 for (std::size_t i = 0; i < std::min<std::size_t>(8, c.Size); ++i) {
@@ -416,7 +416,7 @@ TWrittenPiece WriteAviPiece(const TAviPieceSpec& spec, const TByteOutput& output
                 PutWord64(index, layout.PartStarts[part]);
                 PutWord32(index, 0);
                 for (std::size_t chunk = first; chunk < first + count; ++chunk) {
-                    const auto& c = spec.Chunks[chunk];
+                    const auto& c = shape.Chunks[chunk];
                     if (StreamOf(layout, c) == stream) {
                         PutWord32(index, static_cast<std::uint32_t>(layout.ChunkOffsets[chunk] + 8 -
                                                                     layout.PartStarts[part]));
@@ -431,9 +431,9 @@ TWrittenPiece WriteAviPiece(const TAviPieceSpec& spec, const TByteOutput& output
             PutCode(index, "idx1");
             PutWord32(index, static_cast<std::uint32_t>(16 * count));
             const std::uint64_t base =
-                spec.Index == TPieceIndexKind::ikAbsolute ? 0 : layout.MovieCode;
+                shape.Index == TPieceIndexKind::ikAbsolute ? 0 : layout.MovieCode;
             for (std::size_t chunk = first; chunk < first + count; ++chunk) {
-                const auto& c = spec.Chunks[chunk];
+                const auto& c = shape.Chunks[chunk];
                 PutCode(index, StreamCode(StreamOf(layout, c), c.Audio ? "wb" : "dc"));
                 PutWord32(index, c.KeyFrame ? 0x10 : 0);
                 PutWord32(index, static_cast<std::uint32_t>(layout.ChunkOffsets[chunk] - base));
@@ -447,20 +447,20 @@ TWrittenPiece WriteAviPiece(const TAviPieceSpec& spec, const TByteOutput& output
     return written;
 }
 
-std::vector<std::uint8_t> AviPieceBytes(const TAviPieceSpec& spec) {
+std::vector<std::uint8_t> AviPieceBytes(const TAviPieceShape& shape) {
     std::vector<std::uint8_t> bytes;
-    WriteAviPiece(spec, [&bytes](std::span<const std::uint8_t> block) {
+    WriteAviPiece(shape, [&bytes](std::span<const std::uint8_t> block) {
         bytes.insert(bytes.end(), block.begin(), block.end());
     });
     return bytes;
 }
 
-TWrittenPiece WriteAviPieceFile(const TAviPieceSpec& spec, const std::string& path) {
+TWrittenPiece WriteAviPieceFile(const TAviPieceShape& shape, const std::string& path) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         throw std::runtime_error("cannot create " + path);
     }
-    const TWrittenPiece written = WriteAviPiece(spec, [&](std::span<const std::uint8_t> block) {
+    const TWrittenPiece written = WriteAviPiece(shape, [&](std::span<const std::uint8_t> block) {
         file.write(reinterpret_cast<const char*>(block.data()),
                    static_cast<std::streamsize>(block.size()));
     });

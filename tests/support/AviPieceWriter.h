@@ -20,7 +20,7 @@ namespace fourmend::testing {
 // into a byte vector or straight to a file in large blocks.
 
 // One chunk of the movie data: a video frame or a piece of the sound.
-struct TPieceChunkSpec {
+struct TPieceChunkShape {
     bool Audio = false;
     std::uint32_t Size = 0;
     bool KeyFrame = true;
@@ -28,7 +28,7 @@ struct TPieceChunkSpec {
 
 // The sound stream: PCM by default. Fields left 0 are PCM's: the block of one sample of every
 // channel, its bytes a second, and a stream header counting blocks.
-struct TPieceAudioSpec {
+struct TPieceAudioShape {
     std::uint16_t FormatTag = 1;
     std::uint16_t Channels = 1;
     std::uint32_t SampleRate = 8000;
@@ -50,15 +50,15 @@ enum class TPieceIndexKind {
     ikNone,
 };
 
-struct TAviPieceSpec {
+struct TAviPieceShape {
     std::string Code = "DIV3"; // the video stream header's handler and the bitmap's compression
     std::int32_t Width = 176;
     std::int32_t Height = 144;
     std::uint32_t Rate = 25;
     std::uint32_t Scale = 1;
-    std::optional<TPieceAudioSpec> Audio;
+    std::optional<TPieceAudioShape> Audio;
     bool AudioFirst = false; // the sound's stream list before the video's
-    std::vector<TPieceChunkSpec> Chunks;
+    std::vector<TPieceChunkShape> Chunks;
     TPieceIndexKind Index = TPieceIndexKind::ikRelative;
     // OpenDML: the chunks a RIFF part holds at most; 0 puts all in the first.
     std::size_t ChunksPerPart = 0;
@@ -70,8 +70,8 @@ struct TAviPieceSpec {
 
 // `frames` video frames of `frameSize` bytes, every `keyEvery`-th a keyframe (the first always),
 // each followed by a chunk of `audioSize` bytes of sound when that is not 0.
-std::vector<TPieceChunkSpec> FrameChunks(std::size_t frames, std::uint32_t frameSize,
-                                         std::size_t keyEvery = 1, std::uint32_t audioSize = 0);
+std::vector<TPieceChunkShape> FrameChunks(std::size_t frames, std::uint32_t frameSize,
+                                          std::size_t keyEvery = 1, std::uint32_t audioSize = 0);
 
 // What was written: the file's size and its chunks, as ReadPieceIndex is to find them.
 struct TWrittenPiece {
@@ -81,9 +81,9 @@ struct TWrittenPiece {
 
 using TByteOutput = std::function<void(std::span<const std::uint8_t>)>;
 
-TWrittenPiece WriteAviPiece(const TAviPieceSpec& spec, const TByteOutput& output);
-std::vector<std::uint8_t> AviPieceBytes(const TAviPieceSpec& spec);
+TWrittenPiece WriteAviPiece(const TAviPieceShape& shape, const TByteOutput& output);
+std::vector<std::uint8_t> AviPieceBytes(const TAviPieceShape& shape);
 // Writes the file at `path` in blocks of a few MB; throws when it cannot.
-TWrittenPiece WriteAviPieceFile(const TAviPieceSpec& spec, const std::string& path);
+TWrittenPiece WriteAviPieceFile(const TAviPieceShape& shape, const std::string& path);
 
 } // namespace fourmend::testing
