@@ -29,7 +29,7 @@ namespace {
 constexpr const char* CommandName = "fourmend-cli";
 
 struct TRequest {
-    TRunOptions Options;
+    TRunOptions Options{.Jobs = DefaultJobs};
     bool Verbose = false;
     bool List = false;
     bool Recursive = false;
@@ -70,6 +70,10 @@ struct TCommandParser {
                          ->excludes(readOnly)
                          ->excludes(list);
         App.add_flag("--force", Request.ReplaceOutput)->needs(join);
+        App.add_option("-j,--jobs", Request.Options.Jobs)
+            ->check(CLI::Range(std::size_t{1}, MostJobs))
+            ->excludes(list)
+            ->excludes(join);
         FilesFrom = App.add_option("--files-from", ListPath);
         App.add_flag("-0,--null", NulSeparated)->needs(FilesFrom);
 #ifdef _WIN32
@@ -316,7 +320,7 @@ int Convert(const TRequest& request, std::ostream& out, std::ostream& err, TFile
     const std::vector<std::string>& paths = request.Selection.Paths;
     TFileDates dates;
     if (request.Options.KeepFileDate) {
-        dates.CaptureDates(services, paths);
+        dates.CaptureDates(services, paths, request.Options.Jobs);
     }
     TBatchTally tally;
     TBatchContext context{services, request.Options, dates, tally};

@@ -4,11 +4,13 @@
 #include "BatchRun.h"
 
 #include "FileGuards.h"
-#include "FilesMet.h"
+#include "FilesMetInOrder.h"
 #include "OpenFileHeader.h"
 #include "OutcomeCount.h"
 #include "WalkedFile.h"
+#include "WorkInOrder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -192,39 +194,43 @@ void ProcessReadOnlyFile(const std::string& path, std::size_t index,
 }
 
 // Deals with the file at `index` of the selection and says in `outcome` what was done with it,
-// a stop included.
-void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
-                 const std::optional<TFileIdentity>& walkSaw, const TBatchContext& context,
-                 TFilesMet& filesMet, TFileOutcome& outcome) {
+// a stop included. Returns the file the name dealt with, if it did.
+std::optional<TFileIdentity> ProcessFile(const std::vector<std::string>& selection,
+                                         std::size_t index,
+                                         const std::optional<TFileIdentity>& walkSaw,
+                                         const TBatchContext& context, TFilesMetInOrder& filesMet,
+                                         TFileOutcome& outcome) {
     const std::string& path = selection[index];
     const auto queried = context.Services.GetAttributes(path);
     if (!queried) {
         NoteNotOpened(outcome, TFileOutcomeKind::foNotOpened, queried.Error());
-        return;
+        return std::nullopt;
     }
     TFileAttributes attributes = *queried;
     // A name the walk found is dealt with only while it reaches the regular file the walk saw;
     // the file opened below is then checked to be that file.
     if (walkSaw && !StillReachesFileWalkSaw(attributes, *walkSaw)) {
         NoteNotOpened(outcome, TFileOutcomeKind::foChanged);
-        return;
+        return std::nullopt;
     }
     // A directory, pipe, socket or device is never worked on, so nothing about it changes.
     if (!attributes.RegularFile) {
         NoteNotOpened(outcome, TFileOutcomeKind::foNotRegularFile);
         outcome.Folder = attributes.Folder;
-        return;
+        return std::nullopt;
     }
     if (attributes.Identity) {
         if (const auto earlier = filesMet.Meet(*attributes.Identity, index)) {
             if (earlier->DealtWith) {
                 outcome.Kind = TFileOutcomeKind::foDuplicate;
                 outcome.SameFileAs = selection[earlier->Index];
-                return;
+                return std::nullopt;
             }
             // Only names that could not open it met it before: this one tries in their stead.
             outcome.RetriesEarlierName = true;
         }
+    } else {
+        filesMet.Pass(index);
     }
     if (!attributes.ReadOnly) {
         ProcessWritableFile(path, index, attributes, context, outcome);
@@ -234,36 +240,121 @@ void ProcessFile(const std::vector<std::string>& selection, std::size_t index,
         outcome.Kind = TFileOutcomeKind::foReadOnlySkipped;
     }
     // A name that could not open the file leaves the next name of it free to try.
-    if (attributes.Identity && !NameFailed(outcome)) {
-        filesMet.DealtWith(*attributes.Identity, index);
+    if (NameFailed(outcome)) {
+        return std::nullopt;
     }
+    return attributes.Identity;
+}
+
+// Deals with the file at `index`, and is done with its name whatever happens, so that no later
+// name of the run waits for it in vain.
+TFileOutcome DealWithFile(const std::vector<std::string>& selection, const TFileSelection* walked,
+                          std::size_t index, const TBatchContext& context,
+                          TFilesMetInOrder& filesMet) {
+    TFileOutcome outcome{.Index = index, .Path = selection[index]};
+    std::optional<TFileIdentity> dealtWith;
+    try {
+        const auto walkSaw = walked ? walked->IdentityAt(index) : std::nullopt;
+        dealtWith = ProcessFile(selection, index, walkSaw, context, filesMet, outcome);
+    } catch (...) {
+        filesMet.Done(index, std::nullopt);
+        throw;
+    }
+    filesMet.Done(index, dealtWith);
+    return outcome;
 }
 
 } // namespace
 
 namespace {
 
-void RunSelection(const std::vector<std::string>& selection, const TFileSelection* walked,
-                  TBatchContext& context) {
-    const std::size_t count = selection.size();
-    TFilesMet filesMet(count);
-    for (std::size_t index = 0; index < count; ++index) {
+// Counts the file's outcome and tells of it; a file that an error stopped at stops the run.
+void TellOutcome(const TFileOutcome& outcome, TBatchContext& context) {
+    CountOutcome(context.Options.Mode, outcome, context.Tally, context.RestoreFailures);
+    if (context.OnOutcome) {
+        context.OnOutcome(outcome);
+    }
+}
+
+// One file after another: each call of the run in the order the selection gives.
+void RunOneAfterAnother(const std::vector<std::string>& selection, const TFileSelection* walked,
+                        TBatchContext& context) {
+    TFilesMetInOrder filesMet(selection.size());
+    for (std::size_t index = 0; index < selection.size(); ++index) {
         StopIfInterrupted(context);
         if (context.OnFileStarting) {
             context.OnFileStarting(index);
         }
-        TFileOutcome outcome{.Index = index, .Path = selection[index]};
-        const auto walkSaw = walked ? walked->IdentityAt(index) : std::nullopt;
-        ProcessFile(selection, index, walkSaw, context, filesMet, outcome);
-        CountOutcome(context.Options.Mode, outcome, context.Tally, context.RestoreFailures);
-        if (context.OnOutcome) {
-            context.OnOutcome(outcome);
-        }
+        const TFileOutcome outcome = DealWithFile(selection, walked, index, context, filesMet);
+        TellOutcome(outcome, context);
         if (outcome.Kind == TFileOutcomeKind::foStopped) {
             throw EInOutError(*outcome.Error);
         }
     }
     StopIfInterrupted(context);
+}
+
+// Up to `jobs` files at once, for file systems that answer many requests at a time. The files are
+// started, counted and told of in the order of the selection, on the caller's thread, which alone
+// asks whether to stop. A stop, asked for or by an error, starts no more files; those started are
+// finished and told of, in order, before the run stops.
+void RunSideBySide(const std::vector<std::string>& selection, const TFileSelection* walked,
+                   TBatchContext& context, std::size_t jobs) {
+    const std::size_t count = selection.size();
+    TFilesMetInOrder filesMet(count);
+    TWorkInOrder<TFileOutcome> work(jobs, [&](std::size_t index) {
+        return DealWithFile(selection, walked, index, context, filesMet);
+    });
+    std::size_t started = 0;
+    std::size_t told = 0;
+    std::optional<int> interruption;
+    std::optional<EInOutError> stop;
+    const auto stopping = [&] { return interruption || stop; };
+    for (;;) {
+        while (const auto outcome = work.TakeReady()) {
+            ++told;
+            TellOutcome(*outcome, context);
+            if (outcome->Kind == TFileOutcomeKind::foStopped && !stop) {
+                stop.emplace(*outcome->Error);
+            }
+        }
+        const bool moreToStart = !stopping() && started < count;
+        if (moreToStart && work.CanStart()) {
+            if (context.Interruption) {
+                interruption = context.Interruption->Requested();
+                if (interruption) {
+                    continue;
+                }
+            }
+            if (context.OnFileStarting) {
+                context.OnFileStarting(started);
+            }
+            work.Start();
+            ++started;
+            continue;
+        }
+        if (told == started && !moreToStart) {
+            break;
+        }
+        work.Wait(moreToStart);
+    }
+    if (stop) {
+        throw *stop;
+    }
+    if (interruption) {
+        throw EInterrupted(*interruption);
+    }
+    StopIfInterrupted(context);
+}
+
+void RunSelection(const std::vector<std::string>& selection, const TFileSelection* walked,
+                  TBatchContext& context) {
+    const std::size_t jobs = std::min(context.Options.Jobs, selection.size());
+    if (jobs <= 1) {
+        RunOneAfterAnother(selection, walked, context);
+    } else {
+        RunSideBySide(selection, walked, context, jobs);
+    }
 }
 
 } // namespace

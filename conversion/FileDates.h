@@ -30,8 +30,10 @@ class TFileDates {
 public:
     TFileDates() = default;
 
-    // Makes the store exactly as long as the selection and fills it in the selection's order.
-    void CaptureDates(TFileServices& services, const std::vector<std::string>& selection);
+    // Makes the store exactly as long as the selection and fills it in the selection's order,
+    // asking for up to `jobs` dates at once (file systems over a network answer many at a time).
+    void CaptureDates(TFileServices& services, const std::vector<std::string>& selection,
+                      std::size_t jobs = 1);
 
     // Gives the open file its date back after a rewrite: the date noted at `index` when the file
     // is the one it was noted for; otherwise the date it had when it was opened (`opened`). A name

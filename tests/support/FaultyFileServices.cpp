@@ -31,6 +31,7 @@ TFileStatus TFaultyFileServices::FaultFor(TCall /*call*/) {
 }
 
 TFileResult<TFileHandle> TFaultyFileServices::Open(const std::string& path, TOpenAccess access) {
+    const auto held = Hold();
     auto handle = TForwardingFileServices::Open(path, access);
     if (handle) {
         OpenHandles.insert(handle->Value);
@@ -41,6 +42,7 @@ TFileResult<TFileHandle> TFaultyFileServices::Open(const std::string& path, TOpe
 
 TFileStatus TFaultyFileServices::SetAttributes(TFileHandle file,
                                                const TFileAttributes& attributes) {
+    const auto held = Hold();
     auto status = TForwardingFileServices::SetAttributes(file, attributes);
     if (Failing) {
         PathsWhoseAttributesFailed.push_back(OpenedPaths[file.Value]);
@@ -50,6 +52,7 @@ TFileStatus TFaultyFileServices::SetAttributes(TFileHandle file,
 
 TFileStatus TFaultyFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> bytes) {
+    const auto held = Hold();
     Before(TCall::WriteAt);
     if (Failing) {
         (void)Real.WriteAt(file, offset,
@@ -64,6 +67,7 @@ TFileStatus TFaultyFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
 }
 
 TFileStatus TFaultyFileServices::Close(TFileHandle file) {
+    const auto held = Hold();
     OpenHandles.erase(file.Value);
     OpenedPaths.erase(file.Value);
     return TForwardingFileServices::Close(file);
@@ -72,6 +76,7 @@ TFileStatus TFaultyFileServices::Close(TFileHandle file) {
 TFileStatus TFaultyFileServices::CopyRange(TFileHandle source, std::uint64_t from,
                                            TFileHandle target, std::uint64_t to,
                                            std::uint64_t length) {
+    const auto held = Hold();
     Before(TCall::CopyRange);
     if (Failing) {
         (void)Real.CopyRange(source, from, target, to,

@@ -55,9 +55,12 @@ public:
                           std::uint64_t to, std::uint64_t length) override;
 
 private:
+    // Runs may call from several threads; the counts and the plan are kept one call at a time.
+    std::unique_lock<std::recursive_mutex> Hold() override { return std::unique_lock(CallLock); }
     void Before(TCall call) override;
     TFileStatus FaultFor(TCall call) override;
 
+    std::recursive_mutex CallLock;
     int KindCallsSeen = 0;
     // Whether the call just counted is the one to fail; a write needs to know before it writes.
     bool Failing = false;

@@ -52,6 +52,7 @@ const char* CallName(TCall call) {
 }
 
 TFileResult<TFileAttributes> TForwardingFileServices::GetAttributes(const std::string& path) {
+    const auto held = Hold();
     Before(TCall::GetAttributes);
     if (auto fault = FaultFor(TCall::GetAttributes)) {
         return std::move(*fault);
@@ -60,6 +61,7 @@ TFileResult<TFileAttributes> TForwardingFileServices::GetAttributes(const std::s
 }
 
 TFileResult<TFileDate> TForwardingFileServices::GetLastWriteTime(const std::string& path) {
+    const auto held = Hold();
     Before(TCall::GetLastWriteTime);
     if (auto fault = FaultFor(TCall::GetLastWriteTime)) {
         return std::move(*fault);
@@ -69,6 +71,7 @@ TFileResult<TFileDate> TForwardingFileServices::GetLastWriteTime(const std::stri
 
 TFileResult<TFileHandle> TForwardingFileServices::Open(const std::string& path,
                                                        TOpenAccess access) {
+    const auto held = Hold();
     Before(TCall::Open);
     if (auto fault = FaultFor(TCall::Open)) {
         return std::move(*fault);
@@ -77,6 +80,7 @@ TFileResult<TFileHandle> TForwardingFileServices::Open(const std::string& path,
 }
 
 TFileResult<TFileInfo> TForwardingFileServices::GetInfo(TFileHandle file) {
+    const auto held = Hold();
     Before(TCall::GetInfo);
     if (auto fault = FaultFor(TCall::GetInfo)) {
         return std::move(*fault);
@@ -86,6 +90,7 @@ TFileResult<TFileInfo> TForwardingFileServices::GetInfo(TFileHandle file) {
 
 TFileStatus TForwardingFileServices::SetAttributes(TFileHandle file,
                                                    const TFileAttributes& attributes) {
+    const auto held = Hold();
     Before(TCall::SetAttributes);
     if (auto fault = FaultFor(TCall::SetAttributes)) {
         return std::move(*fault);
@@ -95,6 +100,7 @@ TFileStatus TForwardingFileServices::SetAttributes(TFileHandle file,
 
 TFileStatus TForwardingFileServices::ClearReadOnly(TFileHandle file,
                                                    const TFileAttributes& attributes) {
+    const auto held = Hold();
     Before(TCall::ClearReadOnly);
     if (auto fault = FaultFor(TCall::ClearReadOnly)) {
         return std::move(*fault);
@@ -104,6 +110,7 @@ TFileStatus TForwardingFileServices::ClearReadOnly(TFileHandle file,
 
 TFileStatus TForwardingFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
                                             std::span<std::uint8_t> buffer) {
+    const auto held = Hold();
     Before(TCall::ReadAt);
     if (auto fault = FaultFor(TCall::ReadAt)) {
         return std::move(*fault);
@@ -113,6 +120,7 @@ TFileStatus TForwardingFileServices::ReadAt(TFileHandle file, std::uint64_t offs
 
 TFileStatus TForwardingFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                              std::span<const std::uint8_t> bytes) {
+    const auto held = Hold();
     Before(TCall::WriteAt);
     if (auto fault = FaultFor(TCall::WriteAt)) {
         return std::move(*fault);
@@ -121,6 +129,7 @@ TFileStatus TForwardingFileServices::WriteAt(TFileHandle file, std::uint64_t off
 }
 
 TFileStatus TForwardingFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
+    const auto held = Hold();
     Before(TCall::SetLastWriteTime);
     if (auto fault = FaultFor(TCall::SetLastWriteTime)) {
         return std::move(*fault);
@@ -129,6 +138,7 @@ TFileStatus TForwardingFileServices::SetLastWriteTime(TFileHandle file, const TF
 }
 
 TFileStatus TForwardingFileServices::Close(TFileHandle file) {
+    const auto held = Hold();
     Before(TCall::Close);
     auto fault = FaultFor(TCall::Close);
     auto status = Real.Close(file);
@@ -136,6 +146,7 @@ TFileStatus TForwardingFileServices::Close(TFileHandle file) {
 }
 
 TFileResult<TOpenedFolder> TForwardingFileServices::OpenFolder(const std::string& path) {
+    const auto held = Hold();
     Before(TCall::OpenFolder);
     if (auto fault = FaultFor(TCall::OpenFolder)) {
         return std::move(*fault);
@@ -145,6 +156,7 @@ TFileResult<TOpenedFolder> TForwardingFileServices::OpenFolder(const std::string
 
 TFileResult<TChildFolder> TForwardingFileServices::OpenChildFolder(TFolderHandle parent,
                                                                    const std::string& name) {
+    const auto held = Hold();
     Before(TCall::OpenChildFolder);
     if (auto fault = FaultFor(TCall::OpenChildFolder)) {
         return std::move(*fault);
@@ -155,6 +167,7 @@ TFileResult<TChildFolder> TForwardingFileServices::OpenChildFolder(TFolderHandle
 TFileStatus TForwardingFileServices::ReadFolder(TFolderHandle folder,
                                                 const TEntryNameFilter& wanted,
                                                 TFolderBatch& batch) {
+    const auto held = Hold();
     Before(TCall::ReadFolder);
     if (auto fault = FaultFor(TCall::ReadFolder)) {
         return std::move(*fault);
@@ -163,6 +176,7 @@ TFileStatus TForwardingFileServices::ReadFolder(TFolderHandle folder,
 }
 
 TFileStatus TForwardingFileServices::CloseFolder(TFolderHandle folder) {
+    const auto held = Hold();
     Before(TCall::CloseFolder);
     auto fault = FaultFor(TCall::CloseFolder);
     auto status = Real.CloseFolder(folder);
@@ -171,6 +185,7 @@ TFileStatus TForwardingFileServices::CloseFolder(TFolderHandle folder) {
 
 TFileResult<std::optional<TFileHandle>>
 TForwardingFileServices::CreateNewFile(TFolderHandle folder, const std::string& name) {
+    const auto held = Hold();
     Before(TCall::CreateNewFile);
     if (auto fault = FaultFor(TCall::CreateNewFile)) {
         return std::move(*fault);
@@ -179,6 +194,7 @@ TForwardingFileServices::CreateNewFile(TFolderHandle folder, const std::string& 
 }
 
 TFileStatus TForwardingFileServices::FlushFile(TFileHandle file) {
+    const auto held = Hold();
     Before(TCall::FlushFile);
     if (auto fault = FaultFor(TCall::FlushFile)) {
         return fault;
@@ -189,6 +205,7 @@ TFileStatus TForwardingFileServices::FlushFile(TFileHandle file) {
 TFileResult<bool> TForwardingFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
                                                          const std::string& from,
                                                          const std::string& to, bool replace) {
+    const auto held = Hold();
     Before(TCall::RenameNewFile);
     if (auto fault = FaultFor(TCall::RenameNewFile)) {
         return std::move(*fault);
@@ -198,6 +215,7 @@ TFileResult<bool> TForwardingFileServices::RenameNewFile(TFolderHandle folder, T
 
 TFileStatus TForwardingFileServices::RemoveNewFile(TFolderHandle folder, TFileHandle file,
                                                    const std::string& name) {
+    const auto held = Hold();
     Before(TCall::RemoveNewFile);
     if (auto fault = FaultFor(TCall::RemoveNewFile)) {
         return fault;
@@ -208,6 +226,7 @@ TFileStatus TForwardingFileServices::RemoveNewFile(TFolderHandle folder, TFileHa
 TFileStatus TForwardingFileServices::CopyRange(TFileHandle source, std::uint64_t from,
                                                TFileHandle target, std::uint64_t to,
                                                std::uint64_t length) {
+    const auto held = Hold();
     Before(TCall::CopyRange);
     if (auto fault = FaultFor(TCall::CopyRange)) {
         return fault;

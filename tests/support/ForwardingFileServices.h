@@ -5,6 +5,8 @@
 
 #include "FileServices.h"
 
+#include <mutex>
+
 namespace fourmend::testing {
 
 // The calls of the file services, by name.
@@ -73,6 +75,9 @@ public:
 
 protected:
     // Called before each call is passed on, on the thread that makes it.
+    // Held for the whole of each call: what a subclass whose bookkeeping spans a call returns to
+    // have calls from several threads made one at a time.
+    virtual std::unique_lock<std::recursive_mutex> Hold() { return {}; }
     virtual void Before(TCall /*call*/) {}
     // The error the call is to fail with instead of being passed on; asked after Before().
     virtual TFileStatus FaultFor(TCall /*call*/) { return std::nullopt; }

@@ -98,6 +98,7 @@ TMemoryFileServices::TOpened* TMemoryFileServices::Find(TFileHandle handle) {
 }
 
 TFileResult<TFileAttributes> TMemoryFileServices::GetAttributes(const std::string& path) {
+    const std::lock_guard lock(CallLock);
     const auto found = Resolved(path);
     if (!found) {
         return TFileError::FromTable(ecFileNotFound);
@@ -108,6 +109,7 @@ TFileResult<TFileAttributes> TMemoryFileServices::GetAttributes(const std::strin
 }
 
 TFileResult<TFileDate> TMemoryFileServices::GetLastWriteTime(const std::string& path) {
+    const std::lock_guard lock(CallLock);
     const auto found = Resolved(path);
     if (!found) {
         return TFileError::FromTable(ecFileNotFound);
@@ -116,6 +118,7 @@ TFileResult<TFileDate> TMemoryFileServices::GetLastWriteTime(const std::string& 
 }
 
 TFileResult<TFileHandle> TMemoryFileServices::Open(const std::string& path, TOpenAccess access) {
+    const std::lock_guard lock(CallLock);
     const auto found = Resolved(path);
     if (!found) {
         return TFileError::FromTable(ecFileNotFound);
@@ -130,6 +133,7 @@ TFileResult<TFileHandle> TMemoryFileServices::Open(const std::string& path, TOpe
 }
 
 TFileResult<TFileInfo> TMemoryFileServices::GetInfo(TFileHandle file) {
+    const std::lock_guard lock(CallLock);
     const TOpened* opened = Find(file);
     if (!opened) {
         return BadHandle;
@@ -141,6 +145,7 @@ TFileResult<TFileInfo> TMemoryFileServices::GetInfo(TFileHandle file) {
 
 TFileStatus TMemoryFileServices::SetAttributes(TFileHandle file,
                                                const TFileAttributes& attributes) {
+    const std::lock_guard lock(CallLock);
     TOpened* opened = Find(file);
     if (!opened) {
         return BadHandle;
@@ -154,6 +159,7 @@ TFileStatus TMemoryFileServices::SetAttributes(TFileHandle file,
 
 TFileStatus TMemoryFileServices::ClearReadOnly(TFileHandle file,
                                                const TFileAttributes& attributes) {
+    const std::lock_guard lock(CallLock);
     TFileAttributes cleared = attributes;
     cleared.Word &= ~ReadOnlyBit;
     return SetAttributes(file, cleared);
@@ -161,6 +167,7 @@ TFileStatus TMemoryFileServices::ClearReadOnly(TFileHandle file,
 
 TFileStatus TMemoryFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
                                         std::span<std::uint8_t> buffer) {
+    const std::lock_guard lock(CallLock);
     const TOpened* opened = Find(file);
     if (!opened) {
         return BadHandle;
@@ -175,6 +182,7 @@ TFileStatus TMemoryFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
 
 TFileStatus TMemoryFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
                                          std::span<const std::uint8_t> bytes) {
+    const std::lock_guard lock(CallLock);
     TOpened* opened = Find(file);
     if (!opened) {
         return BadHandle;
@@ -193,6 +201,7 @@ TFileStatus TMemoryFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
 }
 
 TFileStatus TMemoryFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
+    const std::lock_guard lock(CallLock);
     TOpened* opened = Find(file);
     if (!opened) {
         return BadHandle;
@@ -205,6 +214,7 @@ TFileStatus TMemoryFileServices::SetLastWriteTime(TFileHandle file, const TFileT
 }
 
 TFileStatus TMemoryFileServices::Close(TFileHandle file) {
+    const std::lock_guard lock(CallLock);
     if (Handles.erase(file.Value) == 0) {
         return BadHandle;
     }
@@ -259,11 +269,13 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolderAt(const std::string& 
 }
 
 TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolder(const std::string& path) {
+    const std::lock_guard lock(CallLock);
     return OpenFolderAt(path, Resolved(path));
 }
 
 TFileResult<TChildFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle parent,
                                                                const std::string& name) {
+    const std::lock_guard lock(CallLock);
     const auto opened = Folders.find(parent.Value);
     if (opened == Folders.end()) {
         return BadHandle;
@@ -286,6 +298,7 @@ TFileResult<TChildFolder> TMemoryFileServices::OpenChildFolder(TFolderHandle par
 
 TFileStatus TMemoryFileServices::ReadFolder(TFolderHandle folder, const TEntryNameFilter& wanted,
                                             TFolderBatch& batch) {
+    const std::lock_guard lock(CallLock);
     const auto opened = Folders.find(folder.Value);
     if (opened == Folders.end()) {
         return BadHandle;
@@ -305,6 +318,7 @@ TFileStatus TMemoryFileServices::ReadFolder(TFolderHandle folder, const TEntryNa
 }
 
 TFileStatus TMemoryFileServices::CloseFolder(TFolderHandle folder) {
+    const std::lock_guard lock(CallLock);
     if (Folders.erase(folder.Value) == 0) {
         return BadHandle;
     }
@@ -344,6 +358,7 @@ std::string TMemoryFileServices::InFolder(TFolderHandle folder, const std::strin
 
 TFileResult<std::optional<TFileHandle>>
 TMemoryFileServices::CreateNewFile(TFolderHandle folder, const std::string& name) {
+    const std::lock_guard lock(CallLock);
     const std::string path = InFolder(folder, name);
     if (path.empty()) {
         return BadHandle;
@@ -361,6 +376,7 @@ TMemoryFileServices::CreateNewFile(TFolderHandle folder, const std::string& name
 }
 
 TFileStatus TMemoryFileServices::FlushFile(TFileHandle file) {
+    const std::lock_guard lock(CallLock);
     TOpened* opened = Find(file);
     if (!opened) {
         return BadHandle;
@@ -373,6 +389,7 @@ TFileStatus TMemoryFileServices::FlushFile(TFileHandle file) {
 TFileResult<bool> TMemoryFileServices::RenameNewFile(TFolderHandle folder, TFileHandle file,
                                                      const std::string& from, const std::string& to,
                                                      bool replace) {
+    const std::lock_guard lock(CallLock);
     const TOpened* opened = Find(file);
     const std::string fromPath = InFolder(folder, from);
     const std::string toPath = InFolder(folder, to);
@@ -393,6 +410,7 @@ TFileResult<bool> TMemoryFileServices::RenameNewFile(TFolderHandle folder, TFile
 
 TFileStatus TMemoryFileServices::RemoveNewFile(TFolderHandle folder, TFileHandle file,
                                                const std::string& name) {
+    const std::lock_guard lock(CallLock);
     const TOpened* opened = Find(file);
     const std::string path = InFolder(folder, name);
     if (!opened || path.empty()) {
@@ -408,6 +426,7 @@ TFileStatus TMemoryFileServices::RemoveNewFile(TFolderHandle folder, TFileHandle
 TFileStatus TMemoryFileServices::CopyRange(TFileHandle source, std::uint64_t from,
                                            TFileHandle target, std::uint64_t to,
                                            std::uint64_t length) {
+    const std::lock_guard lock(CallLock);
     const TOpened* in = Find(source);
     if (!in) {
         return BadHandle;

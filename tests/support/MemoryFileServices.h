@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +108,9 @@ public:
     std::size_t Flushes = 0;
 
 private:
+    // Runs may call from several threads at once; a call that calls another takes it again.
+    mutable std::recursive_mutex CallLock;
+
     struct TFile {
         std::uint64_t Number = 0;
         bool Regular = true;
