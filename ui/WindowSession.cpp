@@ -117,7 +117,7 @@ TRunOptions TWindowSession::OptionsFromWindow() const {
                                                              : TConversionMode::cmNewCompressed,
         .KeepFileDate = Form.IsChecked(TOptionControl::CheckBox1),
         .ProcessReadOnly = Form.IsChecked(TOptionControl::CheckBox2),
-        .Jobs = DefaultJobs,
+        .Jobs = Jobs,
     };
 }
 

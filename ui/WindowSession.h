@@ -180,6 +180,9 @@ public:
 
     TRunOptions OptionsFromWindow() const;
 
+    // How many files a run works on at once: DefaultJobs unless set, 1 for one after another.
+    void SetJobs(std::size_t jobs) { Jobs = jobs; }
+
     // How long a run lasts before the progress box shows, so that a quick run shows none.
     static constexpr std::chrono::milliseconds ShowProgressAfter{500};
 
@@ -244,6 +247,7 @@ private:
     // Whether the selection has been run since it was made: files handed over then replace it.
     bool SelectionRun = false;
     bool CloseAfterWork = false;
+    std::size_t Jobs = DefaultJobs;
 };
 
 } // namespace fourmend

@@ -306,6 +306,8 @@ TEST_F(WindowSessionTest, ACancelledDialogDisablesTheRunButton) {
 TEST_F(WindowSessionTest, CancelStopsTheRunAfterTheFileAtHand) {
     const auto paths = Files(5);
     TWindowSession session(Toolkit, Toolkit, Slowed);
+    // One file after another, so that the file held or failing is the k-th of the run.
+    session.SetJobs(1);
     session.ConfirmSelection(paths);
     Slowed.HoldWrite(3);
     const auto started = std::chrono::steady_clock::now();
@@ -342,6 +344,8 @@ TEST_F(WindowSessionTest, AQuickRunShowsNoProgressBox) {
 TEST_F(WindowSessionTest, ClosingDuringARunStopsItAfterTheFileAtHandThenCloses) {
     const auto paths = Files(4);
     TWindowSession session(Toolkit, Toolkit, Slowed);
+    // One file after another, so that the file held or failing is the k-th of the run.
+    session.SetJobs(1);
     session.ConfirmSelection(paths);
     Slowed.HoldWrite(2);
     bool refused = false;
@@ -566,6 +570,8 @@ TEST_F(WindowSessionTest, AnErrorThatStopsTheRunShowsTheReportThenTheErrorBox) {
     const auto paths = Files(3);
     TFaultyFileServices faulty(Real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
     TWindowSession session(Toolkit, Toolkit, faulty);
+    // One file after another, so that the file held or failing is the k-th of the run.
+    session.SetJobs(1);
     session.ConfirmSelection(paths);
     Toolkit.Shown.clear();
     session.Button2Click();
@@ -592,6 +598,8 @@ TEST_F(WindowSessionTest, ARequestToEndClosesTheWindowWithoutABox) {
         TWindowSession session(toolkit, toolkit, signalling, [&signal, notedLate] {
             return std::make_unique<TTestInterruption>(signal, notedLate);
         });
+        // One file after another, so that the request comes after the first file's write.
+        session.SetJobs(1);
         session.ConfirmSelection(paths);
         session.Button2Click();
 

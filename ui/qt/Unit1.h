@@ -50,6 +50,8 @@ public:
     // The files of the next run, as the platform's bytes, in the order they were chosen.
     const std::vector<std::string>& Selection() const { return Session.Selection(); }
     const TFileDates& Dates() const { return Session.Dates(); }
+    // How many files a run works on at once: DefaultJobs unless set, 1 for one after another.
+    void SetJobs(std::size_t jobs) { Session.SetJobs(jobs); }
 
     // Makes `paths` (the platform's bytes, in this order) the selection and notes their dates, as
     // a drop does, and enables the run button.

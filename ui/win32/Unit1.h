@@ -55,6 +55,8 @@ public:
 
     // The files of the next run, as UTF-8, in the order they were chosen.
     const std::vector<std::string>& Selection() const { return Session.Selection(); }
+    // How many files a run works on at once: DefaultJobs unless set, 1 for one after another.
+    void SetJobs(std::size_t jobs) { Session.SetJobs(jobs); }
 
     // Makes `paths` the selection and notes their dates, as a confirmed dialog or a drop does.
     void ConfirmSelection(std::vector<std::string> paths);

@@ -64,6 +64,8 @@ protected:
             WriteFile(Paths.back(), AviBytes("div3"));
         }
         Form1.show();
+        // One file after another, so that the write held is the k-th file's.
+        Form1.SetJobs(1);
         Form1.ConfirmSelection(Paths);
     }
 

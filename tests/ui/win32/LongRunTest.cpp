@@ -56,6 +56,8 @@ protected:
             Paths.push_back(Files.Add("part " + std::to_string(i) + ".avi", "div3"));
         }
         Form1.Show(SW_SHOWNORMAL);
+        // One file after another, so that the write held is the k-th file's.
+        Form1.SetJobs(1);
         Form1.ConfirmSelection(Paths);
     }
 
