@@ -48,7 +48,8 @@ std::vector<std::string> SystemNotes(const TTextCatalogue& texts) {
         texts.Text("A name of a list that is not text in the list's encoding is named on "
                    "standard error and skipped, and the exit code is 3."),
         texts.Text("Each option may also be given as / and its short or long name, in any "
-                   "letter case: /m or /MODE, /k, /r, /v, /0, /recursive, /list, /join, /force, "
+                   "letter case: /m or /MODE, /k, /r, /v, /j or /jobs, /0, /recursive, /list, "
+                   "/join, /force, "
                    "/files-from, /list-encoding, /help, /version, and /? for the help; /R is /r, "
                    "for switches know no letter case, so -R or /recursive walks folders; a "
                    "value may follow a colon (/m:new-compressed). Any other /word that names "
@@ -89,6 +90,12 @@ std::vector<THelpOption> Options(const TTextCatalogue& texts) {
         {"-v, --verbose", texts.Text("print one line per file saying what was done; files that "
                                      "failed are named on standard error, with or without -v")},
         {"-R, --recursive", texts.Text(RecursiveMeaning)},
+        // Translators: the option and its value's name, which the meaning refers to.
+        {texts.Text("-j, --jobs N"),
+         texts.Text("work on up to N files at once (1 to 256; 16 by default), which a network "
+                    "share answers many times faster than one after another; the report, the "
+                    "lines of -v and the progress keep the order of the files, and a stop "
+                    "finishes the files at hand. 1 works on one file after another")},
         // Translators: the option and its value's name, which the meanings refer to.
         {texts.Text("--join OUT"),
          texts.Text("change no file; join the files, in the order given, into the new AVI file "

@@ -46,6 +46,11 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndPrintOnlyToStandardError) {
         {"--frobnicate", "a.avi"},
         {"--list", "-k", "a.avi"},
         {"--list", "-m", "captured", "a.avi"},
+        {"--jobs", "0", "a.avi"},
+        {"-j", "257", "a.avi"},
+        {"--jobs", "many", "a.avi"},
+        {"--list", "-j", "4", "a.avi"},
+        {"--join", "whole.avi", "--jobs", "2", "a.avi"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -67,6 +72,7 @@ TEST(CommandLine, AnOptionWithoutItsValueIsNamedWithTheValuesItTakes) {
         {{"a.avi", "--mode"},
          "fourmend-cli: --mode requires a value: captured or new-compressed\n"},
         {{"a.avi", "--files-from"}, "fourmend-cli: --files-from requires a value\n"},
+        {{"a.avi", "--jobs"}, "fourmend-cli: --jobs requires a value\n"},
     };
     for (const auto& [arguments, start] : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

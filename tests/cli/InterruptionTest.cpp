@@ -30,8 +30,8 @@ bool AwaitFile(const std::string& path) {
     return true;
 }
 
-// The command line is signalled after it wrote the first file's code, while that file has
-// neither its date nor its read-only attribute back.
+// The command line, working on one file after another, is signalled after it wrote the first
+// file's code, while that file has neither its date nor its read-only attribute back.
 TEST(Interruption, TheFileAtHandIsFinishedThenTheRunStops) {
     constexpr time_t OldTime = 1'300'000'000;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -46,7 +46,8 @@ TEST(Interruption, TheFileAtHandIsFinishedThenTheRunStops) {
         }
         const std::string ready = dir.File("paused");
 
-        TStartedProcess cli({FOURMEND_PAUSED_CLI_PATH, ready, "-v", "-k", "-r", first, second});
+        TStartedProcess cli(
+            {FOURMEND_PAUSED_CLI_PATH, ready, "-v", "-k", "-r", "--jobs", "1", first, second});
         ASSERT_TRUE(AwaitFile(ready));
         ASSERT_EQ(::kill(cli.Pid(), signal), 0);
         const auto result = cli.Wait();

@@ -27,8 +27,11 @@ TSyscallCounts CountSyscalls(const std::vector<std::string>& command) {
     traced.insert(traced.end(), command.begin(), command.end());
     RunProcess(traced);
 
-    const std::set<std::string> ignored = {"mmap",    "munmap", "brk",         "mprotect",
-                                           "madvise", "mremap", "sched_yield", "futex"};
+    // Memory, and the threads a run starts once for the files it works on at once (their
+    // number does not grow with the files).
+    const std::set<std::string> ignored = {
+        "mmap",  "munmap", "brk",   "mprotect",        "madvise", "mremap",        "sched_yield",
+        "futex", "clone",  "clone3", "set_robust_list", "rseq",    "rt_sigprocmask", "exit"};
     TSyscallCounts counts;
     const auto bytes = ReadFile(summary);
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
@@ -52,6 +55,9 @@ struct TBudgetCase {
     std::vector<std::string> Options;
     mode_t Mode;
     int Budget;
+    // Calls a run makes once, whatever the number of files: the threads of a run of many files
+    // at once read a few settings of the system (for their memory) when they start.
+    int Once = 0;
 };
 
 TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
@@ -62,12 +68,14 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
     // the offset and one close; keep-date adds one query to note the date and one call to give
     // it back through the open file. A read-only file is first opened to change its attributes
     // only and checked, its attribute taken off and, from the mode the write left, put back
-    // through that handle, and closed.
+    // through that handle, and closed. Many files at once cost no more calls a file.
     const std::vector<TBudgetCase> cases = {
-        {"plain rewrite", {}, 0644, 6},
-        {"keep date", {"-k"}, 0644, 8},
-        {"read-only", {"-r"}, 0444, 12},
-        {"read-only, keep date", {"-r", "-k"}, 0444, 14},
+        {"plain rewrite", {"--jobs", "1"}, 0644, 6},
+        {"keep date", {"--jobs", "1", "-k"}, 0644, 8},
+        {"read-only", {"--jobs", "1", "-r"}, 0444, 12},
+        {"read-only, keep date", {"--jobs", "1", "-r", "-k"}, 0444, 14},
+        {"plain rewrite, 16 files at once", {}, 0644, 6, 16},
+        {"read-only, keep date, 16 files at once", {"-r", "-k"}, 0444, 14, 16},
     };
     constexpr int Extra = 20;
     for (const auto& c : cases) {
@@ -101,10 +109,11 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
             total += added[name];
             breakdown += " " + name + "=" + std::to_string(added[name]);
         }
-        EXPECT_LE(total, c.Budget * Extra) << "calls for " << Extra << " more files:" << breakdown;
+        EXPECT_LE(total, c.Budget * Extra + c.Once)
+            << "calls for " << Extra << " more files:" << breakdown;
         EXPECT_EQ(added["pread64"], Extra) << breakdown;
         EXPECT_EQ(added["pwrite64"], Extra) << breakdown;
-        EXPECT_EQ(added["lseek"] + added["read"] + added["write"], 0) << breakdown;
+        EXPECT_LE(added["lseek"] + added["read"] + added["write"], c.Once) << breakdown;
         EXPECT_EQ(CodeAt(files.back()), "DIV3");
     }
 }

@@ -303,6 +303,8 @@ TEST(WindowRunStopped, ShowsTheReportThenTheErrorBox) {
     TPosixFileServices real;
     TFaultyFileServices faulty(real, TCall::WriteAt, 2, TFileError::FromTable(ecDiskFull));
     TForm1 form(faulty, English);
+    // One file after another, so that the second write is the second file's.
+    form.SetJobs(1);
     TModalAnswerer answerer;
 
     ASSERT_TRUE(DropFiles(form, {dir.File("a.avi"), dir.File("b.avi"), dir.File("c.avi")}));
@@ -854,6 +856,8 @@ TEST(WindowInterrupted, SigtermDuringARunFinishesTheFileThenEndsTheProgram) {
         ::raise(SIGTERM);
     };
     TForm1 form(signalling, English, [] { return std::make_unique<TSignalInterruption>(); });
+    // One file after another, so that the signal comes while the first file is at hand.
+    form.SetJobs(1);
     TModalAnswerer answerer;
     form.show();
     ASSERT_TRUE(DropFiles(form, paths));
