@@ -11,6 +11,8 @@
 #include "WorkInOrder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 
@@ -276,40 +278,54 @@ void TellOutcome(const TFileOutcome& outcome, TBatchContext& context) {
     }
 }
 
-// One file after another: each call of the run in the order the selection gives.
-void RunOneAfterAnother(const std::vector<std::string>& selection, const TFileSelection* walked,
-                        TBatchContext& context) {
-    TFilesMetInOrder filesMet(selection.size());
-    for (std::size_t index = 0; index < selection.size(); ++index) {
+// How long a file may take before the run counts it as slow, and how many slow files in a row
+// make the run work on several at once. A local disk with the files in its cache answers a file in
+// some tens of microseconds, where threads would cost more than they save; a network share takes
+// a millisecond or more for each of the file's calls.
+constexpr std::chrono::microseconds SlowFile{500};
+constexpr int SlowFilesInARow = 3;
+
+// Deals with the files from `index` on, one after another, each call of the run in the order the
+// selection gives, while `goOn` says so after each file. Returns the place of the first file
+// not dealt with.
+std::size_t RunOneAfterAnother(const std::vector<std::string>& selection,
+                               const TFileSelection* walked, TBatchContext& context,
+                               TFilesMetInOrder& filesMet, std::size_t index,
+                               const std::function<bool(std::chrono::steady_clock::duration)>& goOn) {
+    for (; index < selection.size(); ++index) {
         StopIfInterrupted(context);
         if (context.OnFileStarting) {
             context.OnFileStarting(index);
         }
+        const auto started = std::chrono::steady_clock::now();
         const TFileOutcome outcome = DealWithFile(selection, walked, index, context, filesMet);
+        const auto took = std::chrono::steady_clock::now() - started;
         TellOutcome(outcome, context);
         if (outcome.Kind == TFileOutcomeKind::foStopped) {
             throw EInOutError(*outcome.Error);
         }
+        if (goOn && !goOn(took)) {
+            return index + 1;
+        }
     }
-    StopIfInterrupted(context);
+    return index;
 }
 
-// Up to `jobs` files at once, for file systems that answer many requests at a time. The files are
-// started, counted and told of in the order of the selection, on the caller's thread, which alone
-// asks whether to stop. A stop, asked for or by an error, starts no more files; those started are
-// finished and told of, in order, before the run stops.
+// The files from `first` on, up to `jobs` at once. The files are started, counted and told of in
+// the order of the selection, on the caller's thread, which alone asks whether to stop. A stop,
+// asked for or by an error, starts no more files; those started are finished and told of, in
+// order, before the run stops.
 void RunSideBySide(const std::vector<std::string>& selection, const TFileSelection* walked,
-                   TBatchContext& context, std::size_t jobs) {
+                   TBatchContext& context, TFilesMetInOrder& filesMet, std::size_t first,
+                   std::size_t jobs) {
     const std::size_t count = selection.size();
-    TFilesMetInOrder filesMet(count);
-    TWorkInOrder<TFileOutcome> work(jobs, [&](std::size_t index) {
-        return DealWithFile(selection, walked, index, context, filesMet);
+    TWorkInOrder<TFileOutcome> work(std::min(jobs, count - first), [&](std::size_t place) {
+        return DealWithFile(selection, walked, first + place, context, filesMet);
     });
-    std::size_t started = 0;
-    std::size_t told = 0;
+    std::size_t started = first;
+    std::size_t told = first;
     std::optional<int> interruption;
     std::optional<EInOutError> stop;
-    const auto stopping = [&] { return interruption || stop; };
     for (;;) {
         while (const auto outcome = work.TakeReady()) {
             ++told;
@@ -318,7 +334,7 @@ void RunSideBySide(const std::vector<std::string>& selection, const TFileSelecti
                 stop.emplace(*outcome->Error);
             }
         }
-        const bool moreToStart = !stopping() && started < count;
+        const bool moreToStart = !interruption && !stop && started < count;
         if (moreToStart && work.CanStart()) {
             if (context.Interruption) {
                 interruption = context.Interruption->Requested();
@@ -344,17 +360,26 @@ void RunSideBySide(const std::vector<std::string>& selection, const TFileSelecti
     if (interruption) {
         throw EInterrupted(*interruption);
     }
-    StopIfInterrupted(context);
 }
 
+// With room for several files at once, the run goes one file after another for as long as the
+// files answer quickly, and works on several at once from the first few slow files in a row on.
 void RunSelection(const std::vector<std::string>& selection, const TFileSelection* walked,
                   TBatchContext& context) {
-    const std::size_t jobs = std::min(context.Options.Jobs, selection.size());
-    if (jobs <= 1) {
-        RunOneAfterAnother(selection, walked, context);
-    } else {
-        RunSideBySide(selection, walked, context, jobs);
+    TFilesMetInOrder filesMet(selection.size());
+    const std::size_t jobs = context.Options.Jobs;
+    int slowInARow = 0;
+    const auto whileQuick = [&](std::chrono::steady_clock::duration took) {
+        slowInARow = took > SlowFile ? slowInARow + 1 : 0;
+        return slowInARow < SlowFilesInARow;
+    };
+    const std::size_t next =
+        RunOneAfterAnother(selection, walked, context, filesMet, 0,
+                           jobs > 1 ? std::function(whileQuick) : nullptr);
+    if (next < selection.size()) {
+        RunSideBySide(selection, walked, context, filesMet, next, jobs);
     }
+    StopIfInterrupted(context);
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <ranges>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -29,16 +32,18 @@ constexpr std::uint32_t ReadOnly =
     TMemoryFileServices::ArchiveBit | TMemoryFileServices::ReadOnlyBit;
 constexpr TFileTime OldTime{.Seconds = 1'300'000'000, .Nanoseconds = 123'456'789};
 
-// Answers each call after a pause of 0 to 3 ms that the call's number decides, and notes how many
-// files were open at once at most. Opens of the names in DeniedNames fail, as a name on a
+// Answers each call after a pause of 0 to 3 ms that the call's number decides, as a network share
+// would, unless Quick, and notes how many files were open at once at most. Opens of the names in DeniedNames fail, as a name on a
 // read-only mount of a writable folder does; ReadAt fails on the file opened by FailingRead.
 class TJitteryFileServices final : public TForwardingFileServices {
 public:
     using TForwardingFileServices::TForwardingFileServices;
 
+    bool Quick = false;
     std::set<std::string> DeniedNames;
     std::string FailingRead;
-    std::atomic<int> MostOpen = 0;
+    // The most files open at once (a read-only file is opened twice).
+    int MostOpen = 0;
 
     TFileResult<TFileHandle> Open(const std::string& path, TOpenAccess access) override {
         Pause();
@@ -47,10 +52,11 @@ public:
         }
         auto handle = TForwardingFileServices::Open(path, access);
         if (handle) {
-            const int open = ++OpenNow;
-            int most = MostOpen.load();
-            while (open > most && !MostOpen.compare_exchange_weak(most, open)) {
-            }
+            const std::lock_guard lock(OpenLock);
+            OpenNames[handle->Value] = path;
+            const std::set<std::string> files(std::views::values(OpenNames).begin(),
+                                              std::views::values(OpenNames).end());
+            MostOpen = std::max(MostOpen, static_cast<int>(files.size()));
             if (path == FailingRead) {
                 FailingHandle = handle->Value;
             }
@@ -67,7 +73,10 @@ public:
     }
 
     TFileStatus Close(TFileHandle file) override {
-        --OpenNow;
+        {
+            const std::lock_guard lock(OpenLock);
+            OpenNames.erase(file.Value);
+        }
         return TForwardingFileServices::Close(file);
     }
 
@@ -75,12 +84,16 @@ private:
     void Before(TCall /*call*/) override { Pause(); }
 
     void Pause() {
+        if (Quick) {
+            return;
+        }
         const unsigned number = ++Calls;
         std::this_thread::sleep_for(std::chrono::microseconds((number * 2654435761u >> 8) % 3000));
     }
 
     std::atomic<unsigned> Calls = 0;
-    std::atomic<int> OpenNow = 0;
+    std::mutex OpenLock;
+    std::map<std::int64_t, std::string> OpenNames;
     std::atomic<std::int64_t> FailingHandle = -1;
 };
 
@@ -158,8 +171,10 @@ struct TFixture {
 
     // Runs over the selection with `jobs` files at once, asked to stop once `stopAfter` files were
     // announced (0: never), with reads of `failingRead` failing.
-    TRunSeen Run(std::size_t jobs, std::size_t stopAfter = 0, const std::string& failingRead = {}) {
+    TRunSeen Run(std::size_t jobs, std::size_t stopAfter = 0, const std::string& failingRead = {},
+                 bool quick = false) {
         TJitteryFileServices services(Memory);
+        services.Quick = quick;
         services.DeniedNames = Denied;
         services.FailingRead = failingRead;
         TFileDates dates;
@@ -185,11 +200,12 @@ struct TFixture {
         seen.RestoreFailures = context.RestoreFailures;
         seen.Files = FilesNow();
         EXPECT_EQ(Memory.OpenHandleCount(), 0u);
-        if (jobs > 1) {
-            EXPECT_GE(services.MostOpen.load(), 2) << "the run never had two files open at once";
+        if (quick) {
+            EXPECT_EQ(services.MostOpen, 1) << "quick files went side by side";
+        } else if (jobs > 1) {
+            EXPECT_GE(services.MostOpen, 2) << "the run never had two files open at once";
         }
-        EXPECT_LE(services.MostOpen.load(), static_cast<int>(std::max<std::size_t>(jobs, 1)) * 2)
-            << "at most two handles a file: a read-only file's and its writable one";
+        EXPECT_LE(services.MostOpen, static_cast<int>(jobs));
         return seen;
     }
 };
@@ -213,6 +229,11 @@ TEST(SideBySideRun, TellsCountsAndChangesWhatARunOfOneFileAfterAnotherDoes) {
         EXPECT_EQ(seen.Files, expected.Files);
         EXPECT_EQ(seen.Stop, "");
     }
+    // Files that answer quickly, as on a local disk, go one after another all the same.
+    TFixture quick;
+    const TRunSeen seen = quick.Run(16, 0, {}, /*quick=*/true);
+    EXPECT_EQ(seen.Lines, expected.Lines);
+    EXPECT_EQ(seen.Files, expected.Files);
 }
 
 // Whatever stops the run, every file it started is finished and told of in order, no file is
