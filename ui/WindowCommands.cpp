@@ -256,7 +256,7 @@ TFoundFiles TWindowCommands::FindFiles(const std::vector<std::string>& named,
 
 void TWindowCommands::ConfirmSelection(TExpandedSelection found) {
     Chosen = std::move(found);
-    FileDates.CaptureDates(Services, Chosen.Selection.Paths, DefaultJobs);
+    FileDates.CaptureDates(Services, Chosen.Selection.Paths, Jobs);
 }
 
 void TWindowCommands::JoinSelection(TExpandedSelection found) {
@@ -276,7 +276,7 @@ void TWindowCommands::JoinSelection(TExpandedSelection found) {
         problem.FilesBefore += before;
         Chosen.Problems.push_back(std::move(problem));
     }
-    FileDates.CaptureDates(Services, selection.Paths, DefaultJobs);
+    FileDates.CaptureDates(Services, selection.Paths, Jobs);
 }
 
 TRunResult TWindowCommands::Run(const TRunOptions& options, const TRunWatch& watch) const {

@@ -132,6 +132,8 @@ public:
     // Makes `paths` (the platform's bytes, in the order chosen) the selection and notes their
     // dates, as a confirmed open-file dialog or a drop does; a folder among them stands for the
     // AVI files below it.
+    // How many dates are noted at once: DefaultJobs unless set.
+    void SetJobs(std::size_t jobs) { Jobs = jobs; }
     void ConfirmSelection(const std::vector<std::string>& paths);
     // What `named` stands for: each folder among them the AVI files below it, found in a walk
     // that stops once `watch` asks it to. Reads nothing of the selection, so that it may work on
@@ -160,6 +162,7 @@ private:
     TErrorWording Wording;
     // The files of the selection, each found in a folder with the file the walk saw.
     TExpandedSelection Chosen;
+    std::size_t Jobs = DefaultJobs;
     TFileDates FileDates;
 };
 

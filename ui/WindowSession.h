@@ -180,8 +180,12 @@ public:
 
     TRunOptions OptionsFromWindow() const;
 
-    // How many files a run works on at once: DefaultJobs unless set, 1 for one after another.
-    void SetJobs(std::size_t jobs) { Jobs = jobs; }
+    // How many files a run works on at once, and how many dates are noted at once: DefaultJobs
+    // unless set, 1 for one after another.
+    void SetJobs(std::size_t jobs) {
+        Jobs = jobs;
+        Commands.SetJobs(jobs);
+    }
 
     // How long a run lasts before the progress box shows, so that a quick run shows none.
     static constexpr std::chrono::milliseconds ShowProgressAfter{500};
