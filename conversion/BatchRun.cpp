@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace fourmend {
@@ -270,7 +270,7 @@ TFileOutcome DealWithFile(const std::vector<std::string>& selection, const TFile
 
 namespace {
 
-// Counts the file's outcome and tells of it; a file that an error stopped at stops the run.
+// Counts the file's outcome and tells whoever follows the run of it.
 void TellOutcome(const TFileOutcome& outcome, TBatchContext& context) {
     CountOutcome(context.Options.Mode, outcome, context.Tally, context.RestoreFailures);
     if (context.OnOutcome) {
@@ -288,10 +288,10 @@ constexpr int SlowFilesInARow = 3;
 // Deals with the files from `index` on, one after another, each call of the run in the order the
 // selection gives, while `goOn` says so after each file. Returns the place of the first file
 // not dealt with.
+using TGoOn = std::function<bool(std::chrono::steady_clock::duration took)>;
 std::size_t RunOneAfterAnother(const std::vector<std::string>& selection,
                                const TFileSelection* walked, TBatchContext& context,
-                               TFilesMetInOrder& filesMet, std::size_t index,
-                               const std::function<bool(std::chrono::steady_clock::duration)>& goOn) {
+                               TFilesMetInOrder& filesMet, std::size_t index, const TGoOn& goOn) {
     for (; index < selection.size(); ++index) {
         StopIfInterrupted(context);
         if (context.OnFileStarting) {
@@ -373,9 +373,8 @@ void RunSelection(const std::vector<std::string>& selection, const TFileSelectio
         slowInARow = took > SlowFile ? slowInARow + 1 : 0;
         return slowInARow < SlowFilesInARow;
     };
-    const std::size_t next =
-        RunOneAfterAnother(selection, walked, context, filesMet, 0,
-                           jobs > 1 ? std::function(whileQuick) : nullptr);
+    const std::size_t next = RunOneAfterAnother(selection, walked, context, filesMet, 0,
+                                                jobs > 1 ? TGoOn(whileQuick) : nullptr);
     if (next < selection.size()) {
         RunSideBySide(selection, walked, context, filesMet, next, jobs);
     }

@@ -30,7 +30,7 @@ TSyscallCounts CountSyscalls(const std::vector<std::string>& command) {
     // Memory, and the threads a run starts once for the files it works on at once (their
     // number does not grow with the files).
     const std::set<std::string> ignored = {
-        "mmap",  "munmap", "brk",   "mprotect",        "madvise", "mremap",        "sched_yield",
+        "mmap",  "munmap", "brk",    "mprotect",        "madvise", "mremap",         "sched_yield",
         "futex", "clone",  "clone3", "set_robust_list", "rseq",    "rt_sigprocmask", "exit"};
     TSyscallCounts counts;
     const auto bytes = ReadFile(summary);

@@ -15,10 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <ranges>
-#include <chrono>
 #include <set>
 #include <thread>
 
@@ -33,8 +33,9 @@ constexpr std::uint32_t ReadOnly =
 constexpr TFileTime OldTime{.Seconds = 1'300'000'000, .Nanoseconds = 123'456'789};
 
 // Answers each call after a pause of 0 to 3 ms that the call's number decides, as a network share
-// would, unless Quick, and notes how many files were open at once at most. Opens of the names in DeniedNames fail, as a name on a
-// read-only mount of a writable folder does; ReadAt fails on the file opened by FailingRead.
+// would, unless Quick, and notes how many files were open at once at most. Opens of the names in
+// DeniedNames fail, as a name on a read-only mount of a writable folder does; ReadAt fails on the
+// file opened by FailingRead.
 class TJitteryFileServices final : public TForwardingFileServices {
 public:
     using TForwardingFileServices::TForwardingFileServices;
@@ -181,10 +182,9 @@ struct TFixture {
         dates.CaptureDates(services, Selection);
         TRunSeen seen;
         const TRunOptions options{.KeepFileDate = true, .ProcessReadOnly = true, .Jobs = jobs};
-        TBatchContext context{services, options, dates, seen.Tally,
-                              [&](const TFileOutcome& outcome) {
-                                  seen.Lines.push_back(DescribeOutcome(outcome));
-                              }};
+        TBatchContext context{
+            services, options, dates, seen.Tally,
+            [&](const TFileOutcome& outcome) { seen.Lines.push_back(DescribeOutcome(outcome)); }};
         const TStopAfterAnnounced interruption(seen.Announced, stopAfter);
         if (stopAfter > 0) {
             context.Interruption = &interruption;
@@ -261,11 +261,10 @@ TEST(SideBySideRun, AStopFinishesTheFilesInFlightAndStartsNoMore) {
             EXPECT_EQ(seen.Announced[i], i);
         }
         EXPECT_LT(seen.Announced.size(), fixture.Selection.size());
-        EXPECT_EQ(seen.Tally.Processed, static_cast<std::int32_t>(std::count_if(
-                                            seen.Lines.begin(), seen.Lines.end(),
-                                            [](const std::string& line) {
-                                                return line.ends_with("div3 -> DIV3");
-                                            })));
+        EXPECT_EQ(seen.Tally.Processed,
+                  static_cast<std::int32_t>(std::count_if(
+                      seen.Lines.begin(), seen.Lines.end(),
+                      [](const std::string& line) { return line.ends_with("div3 -> DIV3"); })));
         // A file is rewritten, with its date and attribute back, or as it was.
         ASSERT_EQ(seen.Files.size(), before.size());
         for (std::size_t i = 0; i < seen.Files.size(); ++i) {
