@@ -21,7 +21,11 @@ std::string DurationText(std::uint64_t milliseconds) {
     const std::uint64_t seconds = milliseconds / 1000;
     const std::uint64_t hours = seconds / 3600;
     const auto twoDigits = [](std::uint64_t value) {
-        return (value < 10 ? "0" : "") + std::to_string(value);
+        std::string digits = std::to_string(value);
+        if (value < 10) {
+            digits.insert(digits.begin(), '0');
+        }
+        return digits;
     };
     const std::string minutesAndSeconds =
         (hours > 0 ? twoDigits(seconds / 60 % 60) : std::to_string(seconds / 60 % 60)) + ":" +
