@@ -377,7 +377,9 @@ TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
     // Set the other way round, each time lands on the tick it names.
     const auto handle = Services.Open(summer, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_FALSE(Services.SetLastWriteTime(*handle, Services.GetLastWriteTime(winter)->LastWrite));
+    EXPECT_FALSE(Services.SetFileTimes(*handle,
+                                       {.LastAccess = Services.GetInfo(*handle)->LastAccess,
+                                        .LastWrite = Services.GetLastWriteTime(winter)->LastWrite}));
     EXPECT_FALSE(Services.Close(*handle));
     EXPECT_EQ(LastWriteTicks(summer), WinterTicks);
 }
