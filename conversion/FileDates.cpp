@@ -25,8 +25,8 @@ TDateRestore TFileDates::RestoreDate(TFileServices& services, TFileHandle file,
     const std::optional<TFileDate>& noted = Dates[index].Noted;
     const bool notedForThisFile = noted && opened.Attributes.Identity == noted->Identity;
     const TFileTime asked = notedForThisFile ? noted->LastWrite : opened.LastWrite;
-    if (auto error = services.SetFileTimes(file, {.LastAccess = opened.LastAccess,
-                                                  .LastWrite = asked})) {
+    if (auto error =
+            services.SetFileTimes(file, {.LastAccess = opened.LastAccess, .LastWrite = asked})) {
         return {.Error = std::move(error)};
     }
     const auto now = services.GetInfo(file);

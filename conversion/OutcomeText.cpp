@@ -136,13 +136,12 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         what = WithError(texts, N_("stopped: %s"), *outcome.Error, wording);
         if (outcome.CodeWritten) {
             // Translators: the code's change, then why the run stopped ("stopped: ...").
-            what =
-                FormatText(texts.Text("%s, then %s"),
-                           {DescribeCode(*outcome.CodeFound) + " -> " +
-                                DescribeCode(*outcome.CodeWritten) +
-                                AtOffset(outcome.CodeOffset, texts) +
-                                DateRoundingNote(outcome.DateRounding, texts),
-                            what});
+            what = FormatText(texts.Text("%s, then %s"),
+                              {DescribeCode(*outcome.CodeFound) + " -> " +
+                                   DescribeCode(*outcome.CodeWritten) +
+                                   AtOffset(outcome.CodeOffset, texts) +
+                                   DateRoundingNote(outcome.DateRounding, texts),
+                               what});
         }
         break;
     }

@@ -72,7 +72,8 @@ TFileStatus ChangeMode(TFileHandle file, std::uint32_t mode) {
 }
 
 TFileTime TimeOf(const struct timespec& time) {
-    return TFileTime{.Seconds = time.tv_sec, .Nanoseconds = static_cast<std::uint32_t>(time.tv_nsec)};
+    return TFileTime{.Seconds = time.tv_sec,
+                     .Nanoseconds = static_cast<std::uint32_t>(time.tv_nsec)};
 }
 
 TFileTime LastWriteOf(const struct stat& status) {

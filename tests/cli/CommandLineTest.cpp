@@ -391,8 +391,8 @@ TEST(CommandLine, NetworkFileSystemErrorsNameTheFileAndStopOnlyWhereTheRunMust) 
         {TCall::SetAttributes, 1, EACCES, "could not be made read-only again: File access denied",
          false, "DIV3"},
         // The server refused the write only when the file was closed.
-        {TCall::Close, 1, EIO, "div3 -> DIV3, then stopped: I/O error 5 (Input/output error)",
-         true, "DIV3"},
+        {TCall::Close, 1, EIO, "div3 -> DIV3, then stopped: I/O error 5 (Input/output error)", true,
+         "DIV3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(CallName(c.Call)) + " " + std::to_string(c.Occurrence) + ": " +

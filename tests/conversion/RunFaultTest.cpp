@@ -349,8 +349,10 @@ TEST(RunBatchRestores, ADateCountsAsKeptOnlyWhenTheFileShowsIt) {
         dates.CaptureDates(files, selection);
         TBatchTally tally;
         std::vector<TFileOutcome> outcomes;
-        TBatchContext context{files, {.KeepFileDate = true}, dates, tally,
-                              [&](const TFileOutcome& o) { outcomes.push_back(o); }};
+        TBatchContext context{
+            files, {.KeepFileDate = true}, dates, tally, [&](const TFileOutcome& o) {
+                outcomes.push_back(o);
+            }};
         RunBatch(selection, context);
 
         EXPECT_EQ(tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2}));
