@@ -155,8 +155,10 @@ void ConvertWritableFile(const TBatchContext& context, std::size_t index, TOpenF
         stop = error;
     }
     if (written && context.Options.KeepFileDate) {
-        outcome.DateError =
+        const TDateRestore restored =
             context.FileDates.RestoreDate(context.Services, file.Get(), info, index);
+        outcome.DateError = restored.Error;
+        outcome.DateRounding = restored.Rounding;
     }
     if (stop) {
         throw *stop;

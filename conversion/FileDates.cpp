@@ -40,14 +40,29 @@ void TFileDates::CaptureDates(TFileServices& services, const std::vector<std::st
     }
 }
 
-TFileStatus TFileDates::RestoreDate(TFileServices& services, TFileHandle file,
-                                    const TFileInfo& opened, std::size_t index) const {
+TDateRestore TFileDates::RestoreDate(TFileServices& services, TFileHandle file,
+                                     const TFileInfo& opened, std::size_t index) const {
     if (index >= Dates.size()) {
-        return std::nullopt;
+        return {};
     }
     const std::optional<TFileDate>& noted = Dates[index].Noted;
     const bool notedForThisFile = noted && opened.Attributes.Identity == noted->Identity;
-    return services.SetLastWriteTime(file, notedForThisFile ? noted->LastWrite : opened.LastWrite);
+    const TFileTime asked = notedForThisFile ? noted->LastWrite : opened.LastWrite;
+    if (auto error =
+            services.SetFileTimes(file, {.LastAccess = opened.LastAccess, .LastWrite = asked})) {
+        return {.Error = std::move(error)};
+    }
+    const auto now = services.GetInfo(file);
+    if (!now) {
+        return {.Error = now.Error()};
+    }
+    if (now->LastWrite == asked) {
+        return {};
+    }
+    if (const auto step = RoundingStep(asked, now->LastWrite)) {
+        return {.Rounding = step};
+    }
+    return {.Error = DateNotKeptError()};
 }
 
 } // namespace fourmend

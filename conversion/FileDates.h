@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "DateRounding.h"
 #include "FileServices.h"
 
 #include <optional>
@@ -23,6 +24,15 @@ struct TStoredDate {
 // The entry of a file whose date could not be read: restoring it changes nothing.
 inline const TStoredDate NoDate{};
 
+// How a date given back took: kept exactly, kept in the coarser steps the file system keeps
+// dates in (Rounding), or not kept (Error: the call failed, or the file shows another date).
+struct TDateRestore {
+    std::optional<TFileError> Error;
+    std::optional<TDateStep> Rounding;
+
+    friend bool operator==(const TDateRestore&, const TDateRestore&) = default;
+};
+
 // The last-write dates of the selected files, taken when the selection is confirmed, so that a
 // rewritten file can get its date back exactly. Entry i belongs to the file that the name at
 // position i reached when the dates were noted.
@@ -39,10 +49,12 @@ public:
     // is the one it was noted for; otherwise the date it had when it was opened (`opened`). A name
     // swapped for another file after the dates were noted, or one that reached no file then, or
     // whose date could not be read, reaches a file whose date was never noted, and another file's
-    // date would be as wrong as the rewrite's. Says why the date could not be set. An index the
-    // store does not hold changes nothing.
-    TFileStatus RestoreDate(TFileServices& services, TFileHandle file, const TFileInfo& opened,
-                            std::size_t index) const;
+    // date would be as wrong as the rewrite's. The last-access time goes back as the file had it
+    // when opened. The date is then read back through the same handle, as a network or FUSE file
+    // system may answer with success and keep nothing, or keep the date rounded; says how it
+    // took. An index the store does not hold changes nothing.
+    TDateRestore RestoreDate(TFileServices& services, TFileHandle file, const TFileInfo& opened,
+                             std::size_t index) const;
 
     const std::vector<TStoredDate>& Entries() const { return Dates; }
 

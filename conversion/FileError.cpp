@@ -11,6 +11,9 @@ std::string UnlistedMessage(int code, const TTextCatalogue& texts) {
     return FormatText(texts.Text("I/O error %s"), {std::to_string(code)});
 }
 
+constexpr const char* DateNotKeptMessage =
+    N_("the file system reported success but kept another date");
+
 } // namespace
 
 std::string ErrorMessage(int code, const TTextCatalogue& texts) {
@@ -34,7 +37,14 @@ std::string ErrorMessage(int code, const TTextCatalogue& texts) {
     }
 }
 
+TFileError DateNotKeptError() {
+    return {0, DateNotKeptMessage};
+}
+
 std::string TranslatedErrorMessage(const TFileError& error, const TTextCatalogue& texts) {
+    if (error == DateNotKeptError()) {
+        return texts.Text(DateNotKeptMessage);
+    }
     if (error.Message == ErrorMessage(error.Code)) {
         return ErrorMessage(error.Code, texts);
     }

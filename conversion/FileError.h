@@ -39,6 +39,10 @@ struct TFileError {
     friend bool operator==(const TFileError&, const TFileError&) = default;
 };
 
+// A date given back that the file system answered with success but did not keep: the file shows
+// another date than the one set. No call failed, so its code (0) is no system's code.
+TFileError DateNotKeptError();
+
 // The error that stops a run, carrying the file error it was made of.
 class EInOutError : public std::runtime_error {
 public:
@@ -48,8 +52,8 @@ public:
     TFileError Error;
 };
 
-// The error's message in the language of `texts`, where it is one of the table's or an "I/O
-// error N"; any other message (the system's own words) as it is.
+// The error's message in the language of `texts`, where it is one of the table's, an "I/O
+// error N" or a date not kept; any other message (the system's own words) as it is.
 std::string TranslatedErrorMessage(const TFileError& error, const TTextCatalogue& texts);
 
 // The error's message, followed by `words` in parentheses when the message is the bare

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "DateRounding.h"
 #include "FileError.h"
 #include "HandlerCode.h"
 #include "HeaderVerdict.h"
@@ -50,6 +51,8 @@ struct TFileOutcome {
     std::optional<TFileError> Error;
     // Why a rewritten file could not get its noted date back.
     std::optional<TFileError> DateError;
+    // The steps a rewritten file's date was kept in, when the file system kept it rounded.
+    std::optional<TDateStep> DateRounding;
     // Why a file whose read-only attribute was taken off could not be made read-only again.
     std::optional<TFileError> AttributeError;
     // The name under which a repeated file was dealt with.

@@ -81,6 +81,13 @@ struct TFileInfo {
     TFileAttributes Attributes;
     std::uint64_t Size = 0;
     TFileTime LastWrite;
+    TFileTime LastAccess;
+};
+
+// The two times of a file that a date given back sets together.
+struct TFileTimes {
+    TFileTime LastAccess;
+    TFileTime LastWrite;
 };
 
 // A file's last-write moment together with the file it belongs to, learnt in one call, so that
@@ -182,8 +189,11 @@ public:
                                std::span<std::uint8_t> buffer) = 0;
     virtual TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                                 std::span<const std::uint8_t> bytes) = 0;
-    // Sets the last-write time only, in one call; other times stay as they are.
-    virtual TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) = 0;
+    // Sets the last-access and the last-write time together, in one call; the time the file was
+    // made stays as it is. Both are always given: a FUSE file system on libfuse 2's high-level
+    // interface answers a change of the last-write time alone with success and keeps nothing.
+    // Success says only that the call was taken, not what the file system kept: GetInfo says that.
+    virtual TFileStatus SetFileTimes(TFileHandle file, const TFileTimes& times) = 0;
     // Releases the handle whether or not the close reports an error.
     virtual TFileStatus Close(TFileHandle file) = 0;
 

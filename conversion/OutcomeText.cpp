@@ -20,6 +20,32 @@ std::string AtOffset(const std::optional<std::uint64_t>& offset, const TTextCata
     return FormatText(texts.Text(" (at offset %s)"), {std::to_string(*offset)});
 }
 
+// What the line of a rewritten file adds when the file system kept its date in coarser steps
+// than it was given: the steps it kept.
+std::string DateRoundingNote(const std::optional<TDateStep>& step, const TTextCatalogue& texts) {
+    if (!step) {
+        return {};
+    }
+    using enum TDateStep;
+    switch (*step) {
+    case dsTenthMicrosecond:
+        // Translators: follows a rewritten file's code change ("div3 -> DIV3") when the file
+        // system kept the file's date, given back, in coarser steps than it was given.
+        return texts.Text(", date kept in steps of 1/10 microsecond");
+    case dsMicrosecond:
+        return texts.Text(", date kept in whole microseconds");
+    case dsMillisecond:
+        return texts.Text(", date kept in whole milliseconds");
+    case dsHundredthSecond:
+        return texts.Text(", date kept in steps of 1/100 second");
+    case dsSecond:
+        return texts.Text(", date kept in whole seconds");
+    case dsTwoSeconds:
+        return texts.Text(", date kept in steps of 2 seconds");
+    }
+    return {};
+}
+
 // What the header says, as a run and the listing both word it: the code and where it lies, or
 // why the file has none.
 std::string HeaderText(THeaderVerdict verdict, const std::optional<THandlerCode>& code,
@@ -70,7 +96,7 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
     switch (outcome.Kind) {
     case foRewritten:
         what = DescribeCode(*outcome.CodeFound) + " -> " + DescribeCode(*outcome.CodeWritten) +
-               AtOffset(outcome.CodeOffset, texts);
+               AtOffset(outcome.CodeOffset, texts) + DateRoundingNote(outcome.DateRounding, texts);
         break;
     case foAlreadyRight:
         what = DescribeCode(*outcome.CodeFound) + texts.Text(", already right") +
@@ -110,11 +136,12 @@ std::string DescribeOutcome(const TFileOutcome& outcome, const TErrorWording& wo
         what = WithError(texts, N_("stopped: %s"), *outcome.Error, wording);
         if (outcome.CodeWritten) {
             // Translators: the code's change, then why the run stopped ("stopped: ...").
-            what =
-                FormatText(texts.Text("%s, then %s"), {DescribeCode(*outcome.CodeFound) + " -> " +
-                                                           DescribeCode(*outcome.CodeWritten) +
-                                                           AtOffset(outcome.CodeOffset, texts),
-                                                       what});
+            what = FormatText(texts.Text("%s, then %s"),
+                              {DescribeCode(*outcome.CodeFound) + " -> " +
+                                   DescribeCode(*outcome.CodeWritten) +
+                                   AtOffset(outcome.CodeOffset, texts) +
+                                   DateRoundingNote(outcome.DateRounding, texts),
+                               what});
         }
         break;
     }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -31,12 +30,14 @@ int Descriptor(TFileHandle file) {
     return static_cast<int>(file.Value);
 }
 
-// The result of a call that returns 0 or -1 and errno, made again while a signal interrupts it.
-int Retried(const std::function<int()>& call) {
-    int result = 0;
+// The result of a call that fails with -1 and errno, made again while a signal interrupts it (a
+// FUSE file system may answer an interrupted request so, whatever SA_RESTART says). Only for
+// calls that are safe to make twice; close never is.
+template <typename TCall> auto Retried(const TCall& call) {
+    decltype(call()) result{};
     do {
         result = call();
-    } while (result != 0 && errno == EINTR);
+    } while (result == -1 && errno == EINTR);
     return result;
 }
 
@@ -66,12 +67,22 @@ TFileStatus StatusOf(int result) {
 }
 
 TFileStatus ChangeMode(TFileHandle file, std::uint32_t mode) {
-    return StatusOf(::fchmod(Descriptor(file), static_cast<mode_t>(mode & PermissionBits)));
+    return StatusOf(Retried(
+        [&] { return ::fchmod(Descriptor(file), static_cast<mode_t>(mode & PermissionBits)); }));
+}
+
+TFileTime TimeOf(const struct timespec& time) {
+    return TFileTime{.Seconds = time.tv_sec,
+                     .Nanoseconds = static_cast<std::uint32_t>(time.tv_nsec)};
 }
 
 TFileTime LastWriteOf(const struct stat& status) {
-    return TFileTime{.Seconds = status.st_mtim.tv_sec,
-                     .Nanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+    return TimeOf(status.st_mtim);
+}
+
+struct timespec TimespecOf(const TFileTime& time) {
+    return {.tv_sec = static_cast<time_t>(time.Seconds),
+            .tv_nsec = static_cast<long>(time.Nanoseconds)};
 }
 
 TFileIdentity IdentityOf(const struct stat& status) {
@@ -89,8 +100,10 @@ struct TNameStatus {
 // the query fails.
 std::optional<TNameStatus> QueryName(int folder, const char* name, int flags) {
     struct statx found {};
-    if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MODE | STATX_INO,
-                &found) != 0) {
+    if (Retried([&] {
+            return ::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT,
+                           STATX_TYPE | STATX_MODE | STATX_INO, &found);
+        }) != 0) {
         return std::nullopt;
     }
     TNameStatus result{.MountRoot = (found.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
@@ -240,7 +253,7 @@ TFileResult<TFileDate> TPosixFileServices::GetLastWriteTime(const std::string& p
         return lookup.Error();
     }
     struct stat status {};
-    if (::fstatat(lookup->Folder(), lookup->Rest(), &status, 0) != 0) {
+    if (Retried([&] { return ::fstatat(lookup->Folder(), lookup->Rest(), &status, 0); }) != 0) {
         return LastError();
     }
     return TFileDate{.LastWrite = LastWriteOf(status), .Identity = IdentityOf(status)};
@@ -255,8 +268,9 @@ TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpen
         return lookup.Error();
     }
     const int mode = access == TOpenAccess::oaReadWrite ? O_RDWR : O_RDONLY;
-    const int descriptor =
-        ::openat(lookup->Folder(), lookup->Rest(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor = Retried([&] {
+        return ::openat(lookup->Folder(), lookup->Rest(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    });
     if (descriptor < 0) {
         return LastError();
     }
@@ -265,17 +279,18 @@ TFileResult<TFileHandle> TPosixFileServices::Open(const std::string& path, TOpen
 
 TFileResult<TFileInfo> TPosixFileServices::GetInfo(TFileHandle file) {
     struct stat status {};
-    if (::fstat(Descriptor(file), &status) != 0) {
+    if (Retried([&] { return ::fstat(Descriptor(file), &status); }) != 0) {
         return LastError();
     }
     return TFileInfo{.Attributes = AttributesOf(status),
                      .Size = static_cast<std::uint64_t>(status.st_size),
-                     .LastWrite = LastWriteOf(status)};
+                     .LastWrite = LastWriteOf(status),
+                     .LastAccess = TimeOf(status.st_atim)};
 }
 
 TFileStatus TPosixFileServices::SetAttributes(TFileHandle file, const TFileAttributes& attributes) {
     struct stat status {};
-    if (::fstat(Descriptor(file), &status) != 0) {
+    if (Retried([&] { return ::fstat(Descriptor(file), &status); }) != 0) {
         return LastError();
     }
     return ChangeMode(file, ModeWithWriteTakenBack(status.st_mode, attributes.Word));
@@ -402,11 +417,10 @@ int TPosixFileServices::CompareNames(std::string_view a, std::string_view b) con
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-TFileStatus TPosixFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
-    const struct timespec times[2] = {
-        {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-        {.tv_sec = static_cast<time_t>(time.Seconds), .tv_nsec = time.Nanoseconds}};
-    return StatusOf(::futimens(Descriptor(file), times));
+TFileStatus TPosixFileServices::SetFileTimes(TFileHandle file, const TFileTimes& times) {
+    // Both times, never UTIME_OMIT for one of them: see TFileServices::SetFileTimes.
+    const struct timespec both[2] = {TimespecOf(times.LastAccess), TimespecOf(times.LastWrite)};
+    return StatusOf(Retried([&] { return ::futimens(Descriptor(file), both); }));
 }
 
 } // namespace fourmend

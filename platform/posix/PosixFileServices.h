@@ -63,7 +63,7 @@ public:
                        std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
-    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
+    TFileStatus SetFileTimes(TFileHandle file, const TFileTimes& times) override;
     TFileStatus Close(TFileHandle file) override;
 
     // Folders are read through a directory stream over a descriptor opened with O_DIRECTORY, so

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 #include <windows.h>
 
@@ -75,9 +76,24 @@ TFileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
                                   information.nFileIndexLow};
 }
 
+TFileTime TimeOf(const FILETIME& time) {
+    return FileTimeFromTicks((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+}
+
 TFileTime LastWriteOf(const BY_HANDLE_FILE_INFORMATION& information) {
-    return FileTimeFromTicks((std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
-                             information.ftLastWriteTime.dwLowDateTime);
+    return TimeOf(information.ftLastWriteTime);
+}
+
+// The time as a FILETIME, or nothing when it lies outside what a FILETIME can hold.
+std::optional<FILETIME> FileTimeOf(const TFileTime& time) {
+    const auto ticks = TicksFromFileTime(time);
+    if (!ticks) {
+        return std::nullopt;
+    }
+    FILETIME native{};
+    native.dwLowDateTime = static_cast<DWORD>(*ticks);
+    native.dwHighDateTime = static_cast<DWORD>(*ticks >> 32);
+    return native;
 }
 
 TFileAttributes AttributesOf(const BY_HANDLE_FILE_INFORMATION& information) {
@@ -205,7 +221,8 @@ TFileResult<TFileInfo> TWindowsFileServices::GetInfo(TFileHandle file) {
     return TFileInfo{.Attributes = AttributesOf(information),
                      .Size = (std::uint64_t{information.nFileSizeHigh} << 32) |
                              information.nFileSizeLow,
-                     .LastWrite = LastWriteOf(information)};
+                     .LastWrite = LastWriteOf(information),
+                     .LastAccess = TimeOf(information.ftLastAccessTime)};
 }
 
 TFileStatus TWindowsFileServices::SetAttributes(TFileHandle file,
@@ -278,15 +295,16 @@ TFileStatus TWindowsFileServices::Close(TFileHandle file) {
     return std::nullopt;
 }
 
-TFileStatus TWindowsFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
-    const auto ticks = TicksFromFileTime(time);
-    if (!ticks) {
+TFileStatus TWindowsFileServices::SetFileTimes(TFileHandle file, const TFileTimes& times) {
+    // The last-access time is given too rather than left out (a null pointer), which Windows
+    // passes on as "leave as it is": a redirector or a user-mode file system (WinFsp, Dokan) is
+    // not bound to honour that as NTFS does, and the time as found costs nothing to give.
+    const auto lastAccess = FileTimeOf(times.LastAccess);
+    const auto lastWrite = FileTimeOf(times.LastWrite);
+    if (!lastAccess || !lastWrite) {
         return FileErrorFromWindows(ERROR_INVALID_PARAMETER);
     }
-    FILETIME lastWrite{};
-    lastWrite.dwLowDateTime = static_cast<DWORD>(*ticks);
-    lastWrite.dwHighDateTime = static_cast<DWORD>(*ticks >> 32);
-    if (!::SetFileTime(Native(file), nullptr, nullptr, &lastWrite)) {
+    if (!::SetFileTime(Native(file), nullptr, &*lastAccess, &*lastWrite)) {
         return LastError();
     }
     return std::nullopt;

@@ -340,7 +340,7 @@ TEST(CommandLine, FilesThatCouldNotGetTheirDateOrAttributeBackAreNamed) {
         std::string Complaint;
     };
     const std::vector<TCase> cases = {
-        {"date not set", TCall::SetLastWriteTime, "could not keep its date: File access denied"},
+        {"date not set", TCall::SetFileTimes, "could not keep its date: File access denied"},
         {"attribute not set back", TCall::SetAttributes,
          "could not be made read-only again: File access denied"},
     };
@@ -361,6 +361,106 @@ TEST(CommandLine, FilesThatCouldNotGetTheirDateOrAttributeBackAreNamed) {
         EXPECT_EQ(result.Err, "fourmend-cli: " + path + ": " + c.Complaint + "\n");
         EXPECT_EQ(CodeAt(path), "DIV3");
         ::chmod(path.c_str(), 0644);
+    }
+}
+
+// What a network or FUSE file system answers (a server restarted, a handle gone stale, a call it
+// does not take, a file not owned) is named with the file in the system's words. A failed date
+// or attribute restore, a file that could not be opened and a read-only attribute that would not
+// clear leave the run going on to the next file; a failed query, read, write or close of the
+// open file stops it, as it may have left the file other than the run knows.
+TEST(CommandLine, NetworkFileSystemErrorsNameTheFileAndStopOnlyWhereTheRunMust) {
+    struct TCase {
+        TCall Call;
+        int Occurrence;
+        int Errno;
+        std::string Complaint;
+        bool Stops;
+        std::string CodeOfA = "div3";
+    };
+    const std::vector<TCase> cases = {
+        {TCall::GetAttributes, 1, ESTALE, "cannot open: I/O error 116 (Stale file handle)", false},
+        {TCall::Open, 1, ETIMEDOUT, "cannot open: I/O error 110 (Connection timed out)", false},
+        {TCall::ClearReadOnly, 1, EOPNOTSUPP,
+         "read-only, skipped (cannot clear read-only: I/O error 95 (Operation not supported))",
+         false},
+        {TCall::GetInfo, 2, ESTALE, "stopped: I/O error 116 (Stale file handle)", true},
+        {TCall::ReadAt, 1, EIO, "stopped: I/O error 5 (Input/output error)", true},
+        {TCall::WriteAt, 1, ETIMEDOUT, "stopped: I/O error 110 (Connection timed out)", true},
+        {TCall::SetFileTimes, 1, EPERM, "could not keep its date: File access denied", false,
+         "DIV3"},
+        {TCall::SetFileTimes, 1, ENOTSUP,
+         "could not keep its date: I/O error 95 (Operation not supported)", false, "DIV3"},
+        // The date read back through the file.
+        {TCall::GetInfo, 3, ESTALE, "could not keep its date: I/O error 116 (Stale file handle)",
+         false, "DIV3"},
+        {TCall::SetAttributes, 1, EACCES, "could not be made read-only again: File access denied",
+         false, "DIV3"},
+        // The server refused the write only when the file was closed.
+        {TCall::Close, 1, EIO, "div3 -> DIV3, then stopped: I/O error 5 (Input/output error)", true,
+         "DIV3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(CallName(c.Call)) + " " + std::to_string(c.Occurrence) + ": " +
+                     c.Complaint);
+        TTempDir dir;
+        const std::string a = dir.File("a.avi");
+        const std::string b = dir.File("b.avi");
+        for (const auto& path : {a, b}) {
+            WriteFile(path, AviBytes("div3"));
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        }
+        TPosixFileServices real;
+        TFaultyFileServices faulty(real, c.Call, c.Occurrence, FileErrorFromErrno(c.Errno));
+
+        // The system's words, as fourmend-cli's main adds them.
+        const auto result = RunCommandInProcess({"-k", "-r", a, b}, faulty,
+                                                TConsole{.ErrorWording = FileErrorInSystemWords});
+        std::string err = "fourmend-cli: " + a + ": " + c.Complaint + "\n";
+        if (c.Stops) {
+            const std::string words = c.Complaint.substr(c.Complaint.find("I/O error"));
+            err += "fourmend-cli: " + WithFullStop(words) + "\n";
+        }
+        EXPECT_EQ(result.Err, err);
+        EXPECT_EQ(result.ExitCode, c.Stops ? 1 : 3);
+        EXPECT_EQ(CodeAt(a), c.CodeOfA);
+        EXPECT_EQ(CodeAt(b), c.Stops ? "div3" : "DIV3");
+        EXPECT_EQ(ModeOf(a), c.Call == TCall::SetAttributes ? 0644u : 0444u);
+        EXPECT_EQ(ModeOf(b), 0444u);
+    }
+}
+
+// A share that kept a file's date in coarser steps than it was given has kept the date: -v says
+// in what steps, and the run ends as one that kept every date. A share that answered success and
+// kept nothing has not: the file is named, and the run exits with 3.
+TEST(CommandLine, ADateTheShareRoundedIsNotedAndOneItDidNotKeepIsNamed) {
+    using enum TMemoryFileServices::TDateKeeping;
+    struct TCase {
+        TMemoryFileServices::TDateKeeping Keeping;
+        int ExitCode;
+        std::string Out;
+        std::string Err;
+    };
+    const std::string report =
+        "Before processing there were 0 'captured' files and 1 'new compressed' files.\n"
+        "1 files were processed correctly.\n";
+    const std::vector<TCase> cases = {
+        {dkTwoSecondSteps, 0, "a.avi: div3 -> DIV3, date kept in steps of 2 seconds\n" + report,
+         ""},
+        {dkIgnored, 3, "a.avi: div3 -> DIV3\n" + report,
+         "fourmend-cli: a.avi: could not keep its date: the file system reported success but "
+         "kept another date\n"},
+    };
+    for (const auto& c : cases) {
+        TMemoryFileServices files;
+        files.DateKeeping = c.Keeping;
+        files.AddFile("a.avi", AviBytes("div3"), TMemoryFileServices::ArchiveBit,
+                      {.Seconds = 1'300'000'001, .Nanoseconds = 500'000'000});
+
+        const auto result = Command({"-k", "-v", "a.avi"}, files);
+        EXPECT_EQ(result.ExitCode, c.ExitCode);
+        EXPECT_EQ(result.Out, c.Out);
+        EXPECT_EQ(result.Err, c.Err);
     }
 }
 
@@ -541,6 +641,21 @@ TEST(OutcomeText, DescribesEveryOutcome) {
           .CodeWritten = CapturedCode,
           .Error = TFileError::Unlisted(5)},
          "a.avi: div3 -> DIV3, then stopped: I/O error 5"},
+        // A date the file system kept in coarser steps than it was given.
+        {{.Path = "r.avi",
+          .Kind = foRewritten,
+          .CodeFound = NewCompressedCode,
+          .CodeWritten = CapturedCode,
+          .CodeOffset = 2164,
+          .DateRounding = TDateStep::dsSecond},
+         "r.avi: div3 -> DIV3 (at offset 2164), date kept in whole seconds"},
+        {{.Path = "r.avi",
+          .Kind = foStopped,
+          .CodeFound = NewCompressedCode,
+          .CodeWritten = CapturedCode,
+          .Error = TFileError::FromTable(ecDiskFull),
+          .DateRounding = TDateStep::dsTwoSeconds},
+         "r.avi: div3 -> DIV3, date kept in steps of 2 seconds, then stopped: Disk full"},
     };
     for (const auto& [outcome, text] : cases) {
         EXPECT_EQ(DescribeOutcome(outcome), text);
@@ -557,6 +672,10 @@ TEST(OutcomeText, NamesWhatCouldNotBeGivenBack) {
         (std::vector<std::string>{"b\\x9B.avi: could not keep its date: File access denied",
                                   "b\\x9B.avi: could not be made read-only again: I/O error 30"}));
     EXPECT_TRUE(DescribeRestoreFailures({.Path = "a.avi"}).empty());
+    EXPECT_EQ(DescribeRestoreFailures({.Path = "a.avi", .DateError = DateNotKeptError()},
+                                      FileErrorInSystemWords),
+              std::vector<std::string>{"a.avi: could not keep its date: the file system reported "
+                                       "success but kept another date"});
 }
 
 // The command line's lines give a bare error number with the system's words (strerror here).

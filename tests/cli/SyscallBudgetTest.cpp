@@ -65,17 +65,18 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
         GTEST_SKIP() << "strace is not installed; the test command installs it";
     }
     // An attribute query by name, one open, one query of the open file, one read and one write at
-    // the offset and one close; keep-date adds one query to note the date and one call to give
-    // it back through the open file. A read-only file is first opened to change its attributes
-    // only and checked, its attribute taken off and, from the mode the write left, put back
-    // through that handle, and closed. Many files at once cost no more calls a file.
+    // the offset and one close; keep-date adds one query to note the date, one call to give it
+    // back through the open file and one query of the open file to see that it took. A read-only
+    // file is first opened to change its attributes only and checked, its attribute taken off
+    // and, from the mode the write left, put back through that handle, and closed. Many files at
+    // once cost no more calls a file.
     const std::vector<TBudgetCase> cases = {
         {"plain rewrite", {"--jobs", "1"}, 0644, 6},
-        {"keep date", {"--jobs", "1", "-k"}, 0644, 8},
+        {"keep date", {"--jobs", "1", "-k"}, 0644, 9},
         {"read-only", {"--jobs", "1", "-r"}, 0444, 12},
-        {"read-only, keep date", {"--jobs", "1", "-r", "-k"}, 0444, 14},
+        {"read-only, keep date", {"--jobs", "1", "-r", "-k"}, 0444, 15},
         {"plain rewrite, 16 files at once", {}, 0644, 6, 16},
-        {"read-only, keep date, 16 files at once", {"-r", "-k"}, 0444, 14, 16},
+        {"read-only, keep date, 16 files at once", {"-r", "-k"}, 0444, 15, 16},
     };
     constexpr int Extra = 20;
     for (const auto& c : cases) {

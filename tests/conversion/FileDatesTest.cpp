@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fourmend {
 namespace {
@@ -48,7 +51,7 @@ protected:
     }
 
     // Gives the entry at `index` back to the file `path` names now, through a handle of its own.
-    TFileStatus RestoreDateOf(const std::string& path, std::size_t index) {
+    TDateRestore RestoreDateOf(const std::string& path, std::size_t index) {
         const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
         EXPECT_TRUE(handle);
         auto status = Dates.RestoreDate(Services, *handle, *Services.GetInfo(*handle), index);
@@ -100,7 +103,7 @@ TEST_F(FileDatesTest, GivesBackExactlyTheMomentTheFileHad) {
         Dates.CaptureDates(Services, {path});
         SetModificationTime(path, 1'700'000'000);
 
-        EXPECT_FALSE(RestoreDateOf(path, 0));
+        EXPECT_EQ(RestoreDateOf(path, 0), TDateRestore{});
         EXPECT_EQ(StatOf(path).st_mtim.tv_sec, c.Seconds);
         EXPECT_EQ(StatOf(path).st_mtim.tv_nsec, c.Nanoseconds);
     }
@@ -122,7 +125,7 @@ TEST_F(FileDatesTest, ADateThatCannotBeReadIsNoDateAndSaysWhy) {
     // An index the store does not hold changes nothing.
     WriteFile(missing, AviBytes("div3"));
     SetModificationTime(missing, 1'700'000'000);
-    EXPECT_FALSE(RestoreDateOf(missing, 7));
+    EXPECT_EQ(RestoreDateOf(missing, 7), TDateRestore{});
     EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'700'000'000);
 }
 
@@ -141,14 +144,14 @@ TEST_F(FileDatesTest, AFileWithoutANotedDateGetsTheDateItWasOpenedWith) {
     const std::string code = "DIV3";
     ASSERT_FALSE(Services.WriteAt(
         *handle, 112, std::span(reinterpret_cast<const std::uint8_t*>(code.data()), 4)));
-    EXPECT_FALSE(Dates.RestoreDate(Services, *handle, opened, 0));
+    EXPECT_EQ(Dates.RestoreDate(Services, *handle, opened, 0), TDateRestore{});
     EXPECT_FALSE(Services.Close(*handle));
 
     EXPECT_EQ(StatOf(missing).st_mtim.tv_sec, 1'600'000'000);
     EXPECT_EQ(StatOf(missing).st_mtim.tv_nsec, 123'456'789);
 }
 
-TEST_F(FileDatesTest, NotingDatesOpensNothingAndGivingOneBackIsOneCall) {
+TEST_F(FileDatesTest, NotingDatesOpensNothingAndGivingOneBackSetsItThenReadsItBack) {
     const std::string path = MakeFile("a.avi");
     const std::string fifo = Dir.File("pipe.avi");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -160,13 +163,44 @@ TEST_F(FileDatesTest, NotingDatesOpensNothingAndGivingOneBackIsOneCall) {
     EXPECT_TRUE(counting.FailedCalls.empty());
     EXPECT_TRUE(Dates.Entries()[1].Noted);
 
-    TFaultyFileServices failing(Services, TCall::SetLastWriteTime, 1);
-    const TFileError fault = failing.Fault;
     const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_EQ(Dates.RestoreDate(failing, *handle, *Services.GetInfo(*handle), 0), fault);
+    const TFileInfo opened = *Services.GetInfo(*handle);
+    std::vector<TCall> calls;
+    TFaultyFileServices watching(Services);
+    watching.OnCall = [&calls](TCall call) { calls.push_back(call); };
+    EXPECT_EQ(Dates.RestoreDate(watching, *handle, opened, 0), TDateRestore{});
+    EXPECT_EQ(calls, (std::vector<TCall>{TCall::SetFileTimes, TCall::GetInfo}));
+
+    // A date that could not be set is not read back.
+    TFaultyFileServices failing(Services, TCall::SetFileTimes, 1);
+    const TFileError fault = failing.Fault;
+    EXPECT_EQ(Dates.RestoreDate(failing, *handle, opened, 0), TDateRestore{.Error = fault});
     EXPECT_EQ(failing.CallsSeen, 1);
     EXPECT_FALSE(Services.Close(*handle));
+}
+
+// Reading the header may move the file's last-access time on; with its date kept, the file gets
+// back the last-access time it had when the run opened it, as futimens sets both together.
+TEST_F(FileDatesTest, TheLastAccessTimeGoesBackAsTheRunFoundIt) {
+    const std::string path = MakeFile("a.avi");
+    const struct timespec times[2] = {{.tv_sec = 1'000'000'000, .tv_nsec = 42},
+                                      {.tv_sec = 1'100'000'000, .tv_nsec = 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    Dates.CaptureDates(Services, {path});
+
+    const auto handle = Services.Open(path, TOpenAccess::oaReadWrite);
+    ASSERT_TRUE(handle);
+    const TFileInfo opened = *Services.GetInfo(*handle);
+    std::vector<std::uint8_t> header(512);
+    ASSERT_FALSE(Services.ReadAt(*handle, 0, header));
+    ASSERT_FALSE(Services.WriteAt(*handle, 112, std::span(header).first(4)));
+    EXPECT_EQ(Dates.RestoreDate(Services, *handle, opened, 0), TDateRestore{});
+    EXPECT_FALSE(Services.Close(*handle));
+
+    EXPECT_EQ(StatOf(path).st_atim.tv_sec, 1'000'000'000);
+    EXPECT_EQ(StatOf(path).st_atim.tv_nsec, 42);
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, 1'100'000'000);
 }
 
 } // namespace

@@ -268,6 +268,8 @@ struct TRestoreCase {
     std::optional<TFileError> DateError;
     std::optional<TFileError> AttributeError;
     std::uint32_t WordAfter;
+    bool DateBack;
+    int Occurrence = 1;
 };
 
 // A read-only file carrying "div3", rewritten with its date kept: what cannot be given back to it
@@ -275,17 +277,19 @@ struct TRestoreCase {
 TEST(RunBatchRestores, ADateOrAttributeThatCannotBeGivenBackIsReported) {
     const TFileError denied = TFileError::FromTable(ecFileAccessDenied);
     const std::vector<TRestoreCase> cases = {
-        {"date not set", TCall::SetLastWriteTime, denied, std::nullopt, ReadOnly},
+        {"date not set", TCall::SetFileTimes, denied, std::nullopt, ReadOnly, false},
         // The run gives the file the date it had when opened: kept all the same.
         {"date not read at selection", TCall::GetLastWriteTime, std::nullopt, std::nullopt,
-         ReadOnly},
-        {"attribute not set back", TCall::SetAttributes, std::nullopt, denied, Writable},
+         ReadOnly, true},
+        // Set, but whether it took cannot be told: not counted as kept.
+        {"date not read back", TCall::GetInfo, denied, std::nullopt, ReadOnly, true, 3},
+        {"attribute not set back", TCall::SetAttributes, std::nullopt, denied, Writable, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TMemoryFileServices files;
         const auto selection = Make(files, {{"ro.avi", "div3", 512, ReadOnly}});
-        TFaultyFileServices faulty(files, c.Call, 1, denied);
+        TFaultyFileServices faulty(files, c.Call, c.Occurrence, denied);
         TFileDates dates;
         dates.CaptureDates(faulty, selection);
         const TRunOptions options{.KeepFileDate = true, .ProcessReadOnly = true};
@@ -305,7 +309,69 @@ TEST(RunBatchRestores, ADateOrAttributeThatCannotBeGivenBackIsReported) {
         EXPECT_EQ(outcomes[0].AttributeError, c.AttributeError);
         EXPECT_EQ(CodeIn(files.BytesOf("ro.avi")), "DIV3");
         EXPECT_EQ(files.WordOf("ro.avi"), c.WordAfter);
-        EXPECT_EQ(files.LastWriteOf("ro.avi") == OldTime, !c.DateError);
+        EXPECT_EQ(files.LastWriteOf("ro.avi") == OldTime, c.DateBack);
+    }
+}
+
+struct TShareCase {
+    const char* Name;
+    TMemoryFileServices::TDateKeeping Keeping;
+    std::optional<TFileError> DateError;
+    std::optional<TDateStep> Rounding;
+    // None where the share kept the date the write gave the file.
+    std::optional<TFileTime> DateAfter;
+};
+
+// A share may answer a date given back with success and keep it rounded, or not at all. Each
+// file's date is read back through the file: one not kept is a restore failure; one rounded is
+// kept, and its outcome says in what steps. The run goes on either way, and the last-access
+// time goes back as the run found it.
+TEST(RunBatchRestores, ADateCountsAsKeptOnlyWhenTheFileShowsIt) {
+    using enum TMemoryFileServices::TDateKeeping;
+    constexpr TFileTime OddTime{.Seconds = 1'300'000'001, .Nanoseconds = 500'000'000};
+    const std::vector<TShareCase> cases = {
+        {"kept exactly", dkExact, std::nullopt, std::nullopt, OddTime},
+        {"FAT behind the share", dkTwoSecondSteps, std::nullopt, TDateStep::dsTwoSeconds,
+         TFileTime{.Seconds = 1'300'000'000}},
+        // As a FUSE share on libfuse 2 does with a change of the last-write time alone.
+        {"a share that answers success and keeps nothing", dkIgnored, DateNotKeptError(),
+         std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMemoryFileServices files;
+        files.DateKeeping = c.Keeping;
+        for (const std::string name : {"a.avi", "b.avi"}) {
+            files.AddFile(name, AviBytes("div3", 512), Writable, OddTime);
+        }
+        const std::vector<std::string> selection = {"a.avi", "b.avi"};
+        TFileDates dates;
+        dates.CaptureDates(files, selection);
+        TBatchTally tally;
+        std::vector<TFileOutcome> outcomes;
+        TBatchContext context{
+            files, {.KeepFileDate = true}, dates, tally, [&](const TFileOutcome& o) {
+                outcomes.push_back(o);
+            }};
+        RunBatch(selection, context);
+
+        EXPECT_EQ(tally, (TBatchTally{.NewCompressedBefore = 2, .Processed = 2}));
+        EXPECT_EQ(context.RestoreFailures, (TRestoreFailures{.Dates = c.DateError ? 2 : 0}));
+        ASSERT_EQ(outcomes.size(), 2u);
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(outcome.Path);
+            EXPECT_EQ(outcome.Kind, TFileOutcomeKind::foRewritten);
+            EXPECT_EQ(outcome.DateError, c.DateError);
+            EXPECT_EQ(outcome.DateRounding, c.Rounding);
+            const std::string path(outcome.Path);
+            if (c.DateAfter) {
+                EXPECT_EQ(files.LastWriteOf(path), *c.DateAfter);
+                // As the file had it when opened, before the run read the header.
+                EXPECT_EQ(files.LastAccessOf(path), TFileTime{});
+            } else {
+                EXPECT_NE(files.LastWriteOf(path), OddTime);
+            }
+        }
     }
 }
 

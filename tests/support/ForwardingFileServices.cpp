@@ -25,8 +25,8 @@ const char* CallName(TCall call) {
         return "ReadAt";
     case TCall::WriteAt:
         return "WriteAt";
-    case TCall::SetLastWriteTime:
-        return "SetLastWriteTime";
+    case TCall::SetFileTimes:
+        return "SetFileTimes";
     case TCall::Close:
         return "Close";
     case TCall::OpenFolder:
@@ -128,13 +128,13 @@ TFileStatus TForwardingFileServices::WriteAt(TFileHandle file, std::uint64_t off
     return Real.WriteAt(file, offset, bytes);
 }
 
-TFileStatus TForwardingFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
+TFileStatus TForwardingFileServices::SetFileTimes(TFileHandle file, const TFileTimes& times) {
     const auto held = Hold();
-    Before(TCall::SetLastWriteTime);
-    if (auto fault = FaultFor(TCall::SetLastWriteTime)) {
+    Before(TCall::SetFileTimes);
+    if (auto fault = FaultFor(TCall::SetFileTimes)) {
         return std::move(*fault);
     }
-    return Real.SetLastWriteTime(file, time);
+    return Real.SetFileTimes(file, times);
 }
 
 TFileStatus TForwardingFileServices::Close(TFileHandle file) {

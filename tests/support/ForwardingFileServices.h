@@ -19,7 +19,7 @@ enum class TCall {
     ClearReadOnly,
     ReadAt,
     WriteAt,
-    SetLastWriteTime,
+    SetFileTimes,
     Close,
     OpenFolder,
     OpenChildFolder,
@@ -52,7 +52,7 @@ public:
                        std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
-    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
+    TFileStatus SetFileTimes(TFileHandle file, const TFileTimes& times) override;
     TFileStatus Close(TFileHandle file) override;
     TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
     TFileResult<TChildFolder> OpenChildFolder(TFolderHandle parent,

@@ -84,6 +84,10 @@ TFileTime TMemoryFileServices::LastWriteOf(const std::string& path) const {
     return Named(path).LastWrite;
 }
 
+TFileTime TMemoryFileServices::LastAccessOf(const std::string& path) const {
+    return Named(path).LastAccess;
+}
+
 TFileAttributes TMemoryFileServices::AttributesOf(const TFile& file) const {
     return {.Word = file.Word,
             .ReadOnly = (file.Word & ReadOnlyBit) != 0,
@@ -140,7 +144,8 @@ TFileResult<TFileInfo> TMemoryFileServices::GetInfo(TFileHandle file) {
     }
     return TFileInfo{.Attributes = AttributesOf(*opened->File),
                      .Size = opened->File->Bytes.size(),
-                     .LastWrite = opened->File->LastWrite};
+                     .LastWrite = opened->File->LastWrite,
+                     .LastAccess = opened->File->LastAccess};
 }
 
 TFileStatus TMemoryFileServices::SetAttributes(TFileHandle file,
@@ -177,6 +182,7 @@ TFileStatus TMemoryFileServices::ReadAt(TFileHandle file, std::uint64_t offset,
         return TFileError::FromTable(ecReadBeyondEndOfFile);
     }
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
+    opened->File->LastAccess = {.Seconds = ++Clock};
     return std::nullopt;
 }
 
@@ -200,7 +206,7 @@ TFileStatus TMemoryFileServices::WriteAt(TFileHandle file, std::uint64_t offset,
     return std::nullopt;
 }
 
-TFileStatus TMemoryFileServices::SetLastWriteTime(TFileHandle file, const TFileTime& time) {
+TFileStatus TMemoryFileServices::SetFileTimes(TFileHandle file, const TFileTimes& times) {
     const std::lock_guard lock(CallLock);
     TOpened* opened = Find(file);
     if (!opened) {
@@ -209,7 +215,20 @@ TFileStatus TMemoryFileServices::SetLastWriteTime(TFileHandle file, const TFileT
     if (opened->Access == TOpenAccess::oaRead) {
         return TFileError::FromTable(ecFileAccessDenied);
     }
-    opened->File->LastWrite = time;
+    switch (DateKeeping) {
+    case TDateKeeping::dkExact:
+        opened->File->LastWrite = times.LastWrite;
+        break;
+    case TDateKeeping::dkIgnored:
+        return std::nullopt;
+    case TDateKeeping::dkTwoSecondSteps: {
+        // Cut down to the even second before, also before 1970.
+        const std::int64_t seconds = times.LastWrite.Seconds;
+        opened->File->LastWrite = {.Seconds = seconds - (seconds % 2 + 2) % 2};
+        break;
+    }
+    }
+    opened->File->LastAccess = times.LastAccess;
     return std::nullopt;
 }
 

@@ -20,8 +20,9 @@ namespace fourmend::testing {
 // way on every platform, and without touching a disk. Names are looked up as they are given;
 // two names can reach one file, as links do. The attribute word has the read-only bit of Windows
 // (1); a read-only file cannot be opened for writing, and its attributes and date are changed
-// through a handle opened for attributes. Each write moves the file's date on to a moment of a
-// clock of its own, so that a date given back shows.
+// through a handle opened for attributes. Each write moves the file's date on, and each read its
+// last-access time, to a moment of a clock of its own, so that a time given back shows; how a
+// date given back is kept is DateKeeping's.
 //
 // Folders hold the names that begin with the folder's name and a slash. A folder's listing gives
 // its entries in the reverse of byte order, BatchSize at a time, so that whoever needs an order
@@ -32,6 +33,12 @@ class TMemoryFileServices final : public TFileServices {
 public:
     static constexpr std::uint32_t ReadOnlyBit = 0x1;
     static constexpr std::uint32_t ArchiveBit = 0x20;
+
+    // How the files take the times they are given: exactly; not at all, while answering success,
+    // as a FUSE share on libfuse 2 does with a change of one time alone; or the last-write time
+    // cut to steps of 2 seconds, as a FAT disk behind an SMB share keeps it.
+    enum class TDateKeeping { dkExact, dkIgnored, dkTwoSecondSteps };
+    TDateKeeping DateKeeping = TDateKeeping::dkExact;
 
     // A regular file at `path`, replacing whatever was there, with the attribute word `word`.
     void AddFile(const std::string& path, std::vector<std::uint8_t> bytes,
@@ -70,6 +77,7 @@ public:
     const std::vector<std::uint8_t>& BytesOf(const std::string& path) const;
     std::uint32_t WordOf(const std::string& path) const;
     TFileTime LastWriteOf(const std::string& path) const;
+    TFileTime LastAccessOf(const std::string& path) const;
     // How many handles are open.
     std::size_t OpenHandleCount() const { return Handles.size(); }
 
@@ -83,7 +91,7 @@ public:
                        std::span<std::uint8_t> buffer) override;
     TFileStatus WriteAt(TFileHandle file, std::uint64_t offset,
                         std::span<const std::uint8_t> bytes) override;
-    TFileStatus SetLastWriteTime(TFileHandle file, const TFileTime& time) override;
+    TFileStatus SetFileTimes(TFileHandle file, const TFileTimes& times) override;
     TFileStatus Close(TFileHandle file) override;
     TFileResult<TOpenedFolder> OpenFolder(const std::string& path) override;
     TFileResult<TChildFolder> OpenChildFolder(TFolderHandle parent,
@@ -120,6 +128,7 @@ private:
         std::uint32_t Word = ArchiveBit;
         std::vector<std::uint8_t> Bytes;
         TFileTime LastWrite;
+        TFileTime LastAccess;
         // Whether its bytes were flushed since they last changed.
         bool Flushed = false;
     };

@@ -242,6 +242,37 @@ TEST(WindowCommands, AFileOfAnotherCodeIsNotComparedForJoining) {
                               "c.avi: XVID, not a DIV3/div3 file");
 }
 
+// A date a share kept in coarser steps is kept: the report reads as it always has, and the file's
+// line in the details says in what steps. One the share answered success for and did not keep
+// is counted in the report among the dates not kept.
+TEST(WindowCommands, ADateAShareRoundedIsToldInTheDetailsAndOneItDroppedInTheReport) {
+    using namespace fourmend::testing;
+    using enum TMemoryFileServices::TDateKeeping;
+    const std::string report =
+        "Before processing there were 0 'captured' files and 1 'new compressed' files.\r\n"
+        "1 files were processed correctly.\r\n";
+    struct TCase {
+        TMemoryFileServices::TDateKeeping Keeping;
+        std::string Report;
+        std::string Details;
+    };
+    const std::vector<TCase> cases = {
+        {dkTwoSecondSteps, report, "a.avi: div3 -> DIV3, date kept in steps of 2 seconds"},
+        {dkIgnored, report + "1 files could not keep their date.\r\n", "a.avi: div3 -> DIV3"},
+    };
+    for (const auto& c : cases) {
+        TMemoryFileServices files;
+        files.DateKeeping = c.Keeping;
+        files.AddFile("/rec/a.avi", AviBytes("div3"), TMemoryFileServices::ArchiveBit,
+                      {.Seconds = 1'300'000'001, .Nanoseconds = 500'000'000});
+        TWindowCommands commands(files, English);
+        commands.ConfirmSelection({"/rec/a.avi"});
+        const TRunResult result = commands.Run({.KeepFileDate = true});
+        EXPECT_EQ(result.Report, c.Report);
+        EXPECT_EQ(result.Details, c.Details);
+    }
+}
+
 // Files handed over arrive in no fixed order: the odd one is the one whose format most files do
 // not share, whichever came first, and the paragraph names the file the others are compared
 // with as the details name it; of formats shared by as many files, the first file's.

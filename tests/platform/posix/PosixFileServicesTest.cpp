@@ -321,7 +321,7 @@ TEST_F(PosixFileServicesTest, DescriptorsAreNotInheritedByOtherPrograms) {
     EXPECT_FALSE(Services.Close(*handle));
 }
 
-TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
+TEST_F(PosixFileServicesTest, SetsBothTimesInOneCallAndTheOpenFileTellsThem) {
     const std::string path = Dir.File("a.avi");
     WriteFile(path, AviBytes("div3"));
     const struct timespec times[2] = {{.tv_sec = 1'000'000'000, .tv_nsec = 0},
@@ -332,8 +332,17 @@ TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
     // Through a handle that may not write the bytes, as a read-only file is opened.
     const auto handle = Services.Open(path, TOpenAccess::oaReadAndAttributes);
     ASSERT_TRUE(handle);
+    const auto opened = Services.GetInfo(*handle);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->LastAccess, (TFileTime{.Seconds = 1'000'000'000}));
+    EXPECT_EQ(opened->LastWrite, (TFileTime{.Seconds = 1'100'000'000}));
     const TFileTime time{.Seconds = 1'559'549'737, .Nanoseconds = 987'654'321};
-    EXPECT_FALSE(Services.SetLastWriteTime(*handle, time));
+    const TFileTime access{.Seconds = 1'000'000'001, .Nanoseconds = 5};
+    EXPECT_FALSE(Services.SetFileTimes(*handle, {.LastAccess = access, .LastWrite = time}));
+    const auto set = Services.GetInfo(*handle);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->LastWrite, time);
+    EXPECT_EQ(set->LastAccess, access);
     EXPECT_FALSE(Services.Close(*handle));
     const auto date = Services.GetLastWriteTime(path);
     ASSERT_TRUE(date);
@@ -343,7 +352,8 @@ TEST_F(PosixFileServicesTest, SetsTheLastWriteTimeOnlyAndLeavesTheAccessTime) {
     const auto status = StatOf(path);
     EXPECT_EQ(status.st_mtim.tv_sec, 1'559'549'737);
     EXPECT_EQ(status.st_mtim.tv_nsec, 987'654'321);
-    EXPECT_EQ(status.st_atim.tv_sec, 1'000'000'000);
+    EXPECT_EQ(status.st_atim.tv_sec, 1'000'000'001);
+    EXPECT_EQ(status.st_atim.tv_nsec, 5);
 
     EXPECT_EQ(Services.GetLastWriteTime(Dir.File("missing.avi")).Error().Code, ecFileNotFound);
 }
@@ -362,7 +372,7 @@ TEST_F(PosixFileServicesTest, ChangesThroughAHandleStayWithTheFileOpened) {
     ASSERT_EQ(::rename(path.c_str(), Dir.File("moved.avi").c_str()), 0);
     ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
     EXPECT_FALSE(Services.ClearReadOnly(*handle, TFileAttributes{.Word = 0444}));
-    EXPECT_FALSE(Services.SetLastWriteTime(*handle, TFileTime{.Seconds = 1'000'000'000}));
+    EXPECT_FALSE(Services.SetFileTimes(*handle, {.LastWrite = {.Seconds = 1'000'000'000}}));
     EXPECT_FALSE(Services.Close(*handle));
 
     EXPECT_EQ(ModeOf(victim), 0600u);

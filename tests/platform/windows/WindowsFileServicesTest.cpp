@@ -374,10 +374,18 @@ TEST_F(WindowsFileServicesTest, DatesComeBackExactlyOnBothSidesOfAClockChange) {
     EXPECT_EQ(LastWriteTicks(winter), WinterTicks);
     EXPECT_EQ(ReadBytes(winter), AviBytes("DIV3"));
 
-    // Set the other way round, each time lands on the tick it names.
+    // Set the other way round, each time lands on the tick it names, the last-access time too,
+    // and the open file tells both.
     const auto handle = Services.Open(summer, TOpenAccess::oaReadWrite);
     ASSERT_TRUE(handle);
-    EXPECT_FALSE(Services.SetLastWriteTime(*handle, Services.GetLastWriteTime(winter)->LastWrite));
+    const TFileTime winterTime = Services.GetLastWriteTime(winter)->LastWrite;
+    const TFileTime summerTime = Services.GetLastWriteTime(summer)->LastWrite;
+    EXPECT_FALSE(
+        Services.SetFileTimes(*handle, {.LastAccess = summerTime, .LastWrite = winterTime}));
+    const auto info = Services.GetInfo(*handle);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->LastWrite, winterTime);
+    EXPECT_EQ(info->LastAccess, summerTime);
     EXPECT_FALSE(Services.Close(*handle));
     EXPECT_EQ(LastWriteTicks(summer), WinterTicks);
 }

@@ -820,7 +820,7 @@ TEST(WindowRestoreFailures, TheReportSaysWhichFilesCouldNotKeepTheirDate) {
     const std::string path = dir.File("shared.avi");
     WriteFile(path, AviBytes("div3"));
     TPosixFileServices real;
-    TFaultyFileServices faulty(real, TCall::SetLastWriteTime, 1,
+    TFaultyFileServices faulty(real, TCall::SetFileTimes, 1,
                                TFileError::FromTable(ecFileAccessDenied));
     TForm1 form(faulty, English);
     TModalAnswerer answerer;
