@@ -56,9 +56,12 @@ struct TBudgetCase {
     mode_t Mode;
     int Budget;
     // Calls a run makes once, whatever the number of files: the threads of a run of many files
-    // at once read a few settings of the system (for their memory) when they start.
+    // at once may each read a setting of the system (an open, a read and a close) for their
+    // memory when they start, and the first sets a signal's handling.
     int Once = 0;
 };
+
+constexpr int ThreadsStarting = 16 * 3 + 1;
 
 TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
     if (!HasProgram("strace")) {
@@ -75,8 +78,8 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
         {"keep date", {"--jobs", "1", "-k"}, 0644, 9},
         {"read-only", {"--jobs", "1", "-r"}, 0444, 12},
         {"read-only, keep date", {"--jobs", "1", "-r", "-k"}, 0444, 15},
-        {"plain rewrite, 16 files at once", {}, 0644, 6, 16},
-        {"read-only, keep date, 16 files at once", {"-r", "-k"}, 0444, 15, 16},
+        {"plain rewrite, 16 files at once", {}, 0644, 6, ThreadsStarting},
+        {"read-only, keep date, 16 files at once", {"-r", "-k"}, 0444, 15, ThreadsStarting},
     };
     constexpr int Extra = 20;
     for (const auto& c : cases) {

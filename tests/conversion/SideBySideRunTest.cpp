@@ -32,8 +32,9 @@ constexpr std::uint32_t ReadOnly =
     TMemoryFileServices::ArchiveBit | TMemoryFileServices::ReadOnlyBit;
 constexpr TFileTime OldTime{.Seconds = 1'300'000'000, .Nanoseconds = 123'456'789};
 
-// Answers each call after a pause of 0 to 3 ms that the call's number decides, as a network share
-// would, unless Quick, and notes how many files were open at once at most. Opens of the names in
+// Answers each call after a pause of 0.6 to 3 ms that the call's number decides, as a network
+// share would, so that every file is slow and the run goes side by side from its fourth file on;
+// unless Quick. Notes how many files were open at once at most. Opens of the names in
 // DeniedNames fail, as a name on a read-only mount of a writable folder does; ReadAt fails on the
 // file opened by FailingRead.
 class TJitteryFileServices final : public TForwardingFileServices {
@@ -89,7 +90,8 @@ private:
             return;
         }
         const unsigned number = ++Calls;
-        std::this_thread::sleep_for(std::chrono::microseconds((number * 2654435761u >> 8) % 3000));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(600 + (number * 2654435761u >> 8) % 2400));
     }
 
     std::atomic<unsigned> Calls = 0;
@@ -248,7 +250,7 @@ TEST(SideBySideRun, AStopFinishesTheFilesInFlightAndStartsNoMore) {
         std::string Stop;
     };
     const std::vector<TStopCase> cases = {
-        {"interruption", 7, "", "interrupted by 15"},
+        {"interruption", 9, "", "interrupted by 15"},
         {"read error", 0, "f6.avi", "I/O error 5"},
     };
     for (const auto& stopCase : cases) {
