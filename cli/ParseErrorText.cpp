@@ -24,6 +24,7 @@ constexpr const char* ParserSentences[] = {
     N_("%s: too many inputs for a flag"),
     N_("%s not found"),
     N_("Could not convert: %s = %s"),
+    N_("%s: Value %s not in range %s to %s"),
 };
 
 // The parts of `text` that stand where `pattern` has "%s", when the rest is the same; the
@@ -107,8 +108,10 @@ std::string ParseErrorText(const std::string& message, const TTextCatalogue& tex
             return FormatText(translated, {(*values)[0]});
         case 2:
             return FormatText(translated, {(*values)[0], (*values)[1]});
-        default:
+        case 3:
             return FormatText(translated, {(*values)[0], (*values)[1], (*values)[2]});
+        default:
+            return FormatText(translated, {(*values)[0], (*values)[1], (*values)[2], (*values)[3]});
         }
     }
     return message;

@@ -226,6 +226,10 @@ TEST_F(TranslatedOutputTest, TheCommandSpeaksGermanAndFrench) {
     EXPECT_EQ(result.Err,
               "fourmend-cli: --mode: neu ist keiner der Werte {captured,new-compressed}\n"
               "„fourmend-cli --help“ liefert weitere Informationen.\n");
+    result = Run(german, {"--jobs", "0", "x.avi"});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Err, "fourmend-cli: --jobs: 0 liegt nicht zwischen 1 und 256\n"
+                          "„fourmend-cli --help“ liefert weitere Informationen.\n");
 
     // French puts a no-break space before a semicolon and a colon, also where the program puts
     // the parts together: after a file's name in the lines of a run. A line of --list keeps the
