@@ -176,7 +176,6 @@ TFolderListing ListSubfolder(TFileServices& services, TFolderHandle parent,
 
 // A subfolder's listing, made ahead of its turn when folders are listed side by side.
 struct TListingAhead {
-    bool Started = false;
     // Not listed: it is a folder the walk is inside already, as a bind mount can make it.
     bool OnTheWayDown = false;
     // Once done; none after a stop.
@@ -191,7 +190,7 @@ struct TLevel {
     TFileIdentity Identity;
     std::vector<TKeptEntry> Subfolders = {};
     std::size_t NextSubfolder = 0;
-    // Side by side: one for each subfolder, and the first one not yet started.
+    // Side by side: one for each subfolder, and the first one not yet started (or passed).
     std::vector<TListingAhead> Ahead = {};
     std::size_t NextToStart = 0;
 };
@@ -320,7 +319,6 @@ private:
                     return {nullptr, 0};
                 }
                 if (IsOnTheWayDown(level.Subfolders[index].Identity, depth + 1)) {
-                    level.Ahead[index].Started = true;
                     level.Ahead[index].OnTheWayDown = true;
                     ++level.NextToStart;
                     continue;
@@ -402,7 +400,6 @@ private:
                     break;
                 }
                 TListingAhead& ahead = toStart->Ahead[index];
-                ahead.Started = true;
                 ++toStart->NextToStart;
                 ++held;
                 work.Start([&services, &stopping, parent = toStart->Folder.Get(),
