@@ -452,14 +452,16 @@ std::variant<bool, int> SelectFiles(TRequest& request, std::ostream& out, std::o
         expanded = ExpandFolders(
             request.Files, TFolderWalkContext{.Services = services,
                                               .Interruption = console.Interruption,
-                                              .OnFilesFound = [&](std::size_t found) {
-                                                  progress.ShowText(CountedText(
-                                                      texts,
-                                                      NP_("Looking in folders... %s file found",
-                                                          "Looking in folders... %s files "
-                                                          "found"),
-                                                      found));
-                                              }});
+                                              .OnFilesFound =
+                                                  [&](std::size_t found) {
+                                                      progress.ShowText(CountedText(
+                                                          texts,
+                                                          NP_("Looking in folders... %s file found",
+                                                              "Looking in folders... %s files "
+                                                              "found"),
+                                                          found));
+                                                  },
+                                              .Jobs = request.Options.Jobs});
     } catch (const EInterrupted& interrupted) {
         progress.Wipe();
         return Interrupted(interrupted.Signal, err, texts);

@@ -7,6 +7,7 @@
 #include "FilesMetInOrder.h"
 #include "OpenFileHeader.h"
 #include "OutcomeCount.h"
+#include "SlowInARow.h"
 #include "WalkedFile.h"
 #include "WorkInOrder.h"
 
@@ -280,13 +281,6 @@ void TellOutcome(const TFileOutcome& outcome, TBatchContext& context) {
     }
 }
 
-// How long a file may take before the run counts it as slow, and how many slow files in a row
-// make the run work on several at once. A local disk with the files in its cache answers a file in
-// some tens of microseconds, where threads would cost more than they save; a network share takes
-// a millisecond or more for each of the file's calls.
-constexpr std::chrono::microseconds SlowFile{500};
-constexpr int SlowFilesInARow = 3;
-
 // Deals with the files from `index` on, one after another, each call of the run in the order the
 // selection gives, while `goOn` says so after each file. Returns the place of the first file
 // not dealt with.
@@ -370,10 +364,9 @@ void RunSelection(const std::vector<std::string>& selection, const TFileSelectio
                   TBatchContext& context) {
     TFilesMetInOrder filesMet(selection.size());
     const std::size_t jobs = context.Options.Jobs;
-    int slowInARow = 0;
+    TSlowInARow slowFiles;
     const auto whileQuick = [&](std::chrono::steady_clock::duration took) {
-        slowInARow = took > SlowFile ? slowInARow + 1 : 0;
-        return slowInARow < SlowFilesInARow;
+        return slowFiles.StayOneAfterAnother(took);
     };
     const std::size_t next = RunOneAfterAnother(selection, walked, context, filesMet, 0,
                                                 jobs > 1 ? TGoOn(whileQuick) : nullptr);

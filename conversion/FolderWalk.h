@@ -43,10 +43,18 @@ struct TExpandedSelection {
 // Everything a folder walk works with.
 struct TFolderWalkContext {
     TFileServices& Services;
-    // Asked after each batch of entries; none means the walk is never interrupted.
+    // Asked after each batch of entries (before each folder is started or taken, once folders
+    // are listed side by side), only on the caller's thread; none means the walk is never
+    // interrupted.
     const TInterruption* Interruption = nullptr;
-    // Told how many files were found so far, after each batch of entries.
+    // Told how many files were found so far, after each batch of entries (after each folder,
+    // once folders are listed side by side); always on the caller's thread, never fewer than
+    // the time before.
     std::function<void(std::size_t filesFound)> OnFilesFound = {};
+    // How many folders may be listed at once. With more than one, the walk still goes one folder
+    // after another while folders list quickly, and lists several at once from the first few
+    // slow ones on; what it finds, and in which order, is the same either way.
+    std::size_t Jobs = 1;
 };
 
 // Whether a name is that of an AVI file: it ends in ".avi", in any case.

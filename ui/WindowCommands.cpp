@@ -240,9 +240,10 @@ TFoundFiles TWindowCommands::FindFiles(const std::vector<std::string>& named,
     TFoundFiles found;
     const TRunStopRequest stop(watch.Interruption, watch.Cancel);
     try {
-        found.Found = ExpandFolders(
-            named,
-            {.Services = Services, .Interruption = &stop, .OnFilesFound = watch.OnFilesFound});
+        found.Found = ExpandFolders(named, {.Services = Services,
+                                            .Interruption = &stop,
+                                            .OnFilesFound = watch.OnFilesFound,
+                                            .Jobs = Jobs});
     } catch (const EInterrupted& interrupted) {
         found.Found = {};
         if (stop.Cancelled()) {

@@ -132,7 +132,7 @@ public:
     // Makes `paths` (the platform's bytes, in the order chosen) the selection and notes their
     // dates, as a confirmed open-file dialog or a drop does; a folder among them stands for the
     // AVI files below it.
-    // How many dates are noted at once: DefaultJobs unless set.
+    // How many folders are listed and dates noted at once: DefaultJobs unless set.
     void SetJobs(std::size_t jobs) { Jobs = jobs; }
     void ConfirmSelection(const std::vector<std::string>& paths);
     // What `named` stands for: each folder among them the AVI files below it, found in a walk

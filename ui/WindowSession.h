@@ -180,8 +180,8 @@ public:
 
     TRunOptions OptionsFromWindow() const;
 
-    // How many files a run works on at once, and how many dates are noted at once: DefaultJobs
-    // unless set, 1 for one after another.
+    // How many files a run works on at once, how many folders a search lists at once and how
+    // many dates are noted at once: DefaultJobs unless set, 1 for one after another.
     void SetJobs(std::size_t jobs) {
         Jobs = jobs;
         Commands.SetJobs(jobs);

@@ -182,8 +182,11 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
     const int statusCalls =
         added["newfstatat"] + added["fstat"] + added["stat"] + added["lstat"] + added["statx"];
     EXPECT_LE(statusCalls, (4 + 2) * Extra) << folderBreakdown;
-    EXPECT_LE(folderTotal, (10 + 4) * Extra) << "calls for " << Extra << " more folders, each with "
-                                             << "an AVI file:" << folderBreakdown;
+    // Under strace the folders list slowly enough for the walk to list several at once: its
+    // threads read a few settings of the system once when they start, as a run's do.
+    constexpr int WalkThreadsOnce = 16;
+    EXPECT_LE(folderTotal, (10 + 4) * Extra + WalkThreadsOnce)
+        << "calls for " << Extra << " more folders, each with an AVI file:" << folderBreakdown;
 }
 
 } // namespace

@@ -77,5 +77,43 @@ TEST(WorkInOrder, AJobsExceptionIsThrownWhereItsResultIsTakenAfterTheEarlierResu
     EXPECT_EQ(taken, (std::vector<int>{0, 1}));
 }
 
+// Places with tasks of their own, taken as they end: a slow first place does not hold back the
+// results after it, and a task's exception is thrown where its result is taken.
+TEST(WorkInOrder, TakesEachPlaceWithATaskOfItsOwnAsItEnds) {
+    std::atomic<bool> released = false;
+    TWorkInOrder<int> work(3);
+    EXPECT_EQ(work.Start([&] {
+        while (!released) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return 100;
+    }),
+              0u);
+    EXPECT_EQ(work.Start([] { return 101; }), 1u);
+    EXPECT_EQ(work.Start([]() -> int { throw std::runtime_error("place 2 failed"); }), 2u);
+
+    std::vector<std::pair<std::size_t, int>> taken;
+    bool failed = false;
+    while (taken.size() + (failed ? 1 : 0) < 2) {
+        work.WaitAny(false);
+        try {
+            while (auto result = work.TakeAnyReady()) {
+                taken.push_back(*result);
+            }
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "place 2 failed");
+            failed = true;
+        }
+    }
+    EXPECT_EQ(taken, (std::vector<std::pair<std::size_t, int>>{{1, 101}}));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(work.InFlight(), 1u); // the first place still works
+    released = true;
+    work.WaitAny(false);
+    EXPECT_EQ(work.TakeAnyReady(), (std::pair<std::size_t, int>{0, 100}));
+    EXPECT_EQ(work.InFlight(), 0u);
+    EXPECT_TRUE(work.CanStart());
+}
+
 } // namespace
 } // namespace fourmend

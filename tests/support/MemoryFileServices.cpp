@@ -252,11 +252,13 @@ TFileResult<TOpenedFolder> TMemoryFileServices::OpenFolderAt(const std::string& 
         return TFileError::FromTable(ecFileAccessDenied);
     }
     TOpenedFolderState state{.Path = Key(path)};
-    // The entries are under the folder's own name, which a link to it is not.
+    // The entries are under the folder's own name, which a link to it is not; of two names of one
+    // folder (as a bind mount gives), under the first in byte order.
     std::string listed = state.Path;
     for (const auto& [name, file] : Names) {
         if (file == folder) {
             listed = name;
+            break;
         }
     }
     const std::string prefix = listed + "/";

@@ -45,7 +45,8 @@ public:
                  std::uint32_t word = ArchiveBit, TFileTime lastWrite = {});
     // Something that is no regular file (a folder, a device) at `path`.
     void AddFolder(const std::string& path);
-    // `link` reaches the same file as `target`.
+    // `link` reaches the same file as `target`; for a folder, as a bind mount does, with the
+    // entries of the one of the two names that comes first in byte order.
     void AddLink(const std::string& link, const std::string& target);
     // Mounts the file at `source` over the file at `path`, as a bind mount does: the name reaches
     // the source and says it is a mount point, while its folder's listing still gives the file

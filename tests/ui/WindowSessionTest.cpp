@@ -714,6 +714,10 @@ TEST_F(FolderSessionTest, StoppingASearchLeavesNothingSelected) {
         std::atomic<int> signal = 0;
         TWindowSession session(toolkit, toolkit, Slowed,
                                [&signal] { return std::make_unique<TTestInterruption>(signal); });
+        // One folder after another, so that the stop comes before the last folders are read;
+        // folders listed side by side finish those at hand, which may be all that are left
+        // (SideBySideWalkTest).
+        session.SetJobs(1);
         Slowed.Pause = 0ms;
         session.ConfirmSelection({"many"});
         ASSERT_EQ(session.Selection().size(), 30u);
