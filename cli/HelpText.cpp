@@ -92,10 +92,11 @@ std::vector<THelpOption> Options(const TTextCatalogue& texts) {
         {"-R, --recursive", texts.Text(RecursiveMeaning)},
         // Translators: the option and its value's name, which the meaning refers to.
         {texts.Text("-j, --jobs N"),
-         texts.Text("work on up to N files at once (1 to 256; 16 by default), which a network "
-                    "share answers many times faster than one after another; the report, the "
-                    "lines of -v and the progress keep the order of the files, and a stop "
-                    "finishes the files at hand. 1 works on one file after another")},
+         texts.Text("work on up to N files at once, and look in up to N folders at once with -R "
+                    "(1 to 256; 16 by default), which a network share answers many times faster "
+                    "than one after another; the report, the lines of -v and the progress keep "
+                    "the order of the files, and a stop finishes the files at hand. 1 works on "
+                    "one file after another")},
         // Translators: the option and its value's name, which the meanings refer to.
         {texts.Text("--join OUT"),
          texts.Text("change no file; join the files, in the order given, into the new AVI file "
