@@ -70,10 +70,10 @@ struct TCommandParser {
                          ->excludes(readOnly)
                          ->excludes(list);
         App.add_flag("--force", Request.ReplaceOutput)->needs(join);
+        // With --list and --join it sets how many folders -R looks in at once; their files are
+        // read one after another.
         App.add_option("-j,--jobs", Request.Options.Jobs)
-            ->check(CLI::Range(std::size_t{1}, MostJobs))
-            ->excludes(list)
-            ->excludes(join);
+            ->check(CLI::Range(std::size_t{1}, MostJobs));
         FilesFrom = App.add_option("--files-from", ListPath);
         App.add_flag("-0,--null", NulSeparated)->needs(FilesFrom);
 #ifdef _WIN32

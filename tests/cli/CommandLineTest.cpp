@@ -49,8 +49,6 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndPrintOnlyToStandardError) {
         {"--jobs", "0", "a.avi"},
         {"-j", "257", "a.avi"},
         {"--jobs", "many", "a.avi"},
-        {"--list", "-j", "4", "a.avi"},
-        {"--join", "whole.avi", "--jobs", "2", "a.avi"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

@@ -84,6 +84,12 @@ TEST(SyscallBudget, EachFileCostsOnlyTheCallsTheJobNeeds) {
     constexpr int Extra = 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // The sanitizers' run-time makes calls of its own for every thread it starts.
+        if (c.Once > 0) {
+            continue;
+        }
+#endif
         TTempDir dir;
         std::vector<std::string> files;
         for (int i = 0; i <= Extra; ++i) {
@@ -157,14 +163,15 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
     }
     TTempDir dir;
     constexpr int Extra = 20;
-    const TSyscallCounts base =
-        CountSyscalls({FOURMEND_CLI_PATH, "-R", "--list", MakeTree(dir, "base", 1, 5)});
+    const TSyscallCounts base = CountSyscalls(
+        {FOURMEND_CLI_PATH, "--jobs", "1", "-R", "--list", MakeTree(dir, "base", 1, 5)});
 
     // Files by other names are passed over by the listing's file type, without a call of their
     // own; as many as fit one listing buffer cost nothing at all.
     TSyscallCounts added;
     const auto [otherTotal, otherBreakdown] =
-        Added(CountSyscalls({FOURMEND_CLI_PATH, "-R", "--list", MakeTree(dir, "names", 1, 200)}),
+        Added(CountSyscalls({FOURMEND_CLI_PATH, "--jobs", "1", "-R", "--list",
+                             MakeTree(dir, "names", 1, 200)}),
               base, added);
     EXPECT_EQ(otherTotal, 0) << "calls for 195 more files by other names:" << otherBreakdown;
 
@@ -175,17 +182,15 @@ TEST(SyscallBudget, TheFolderWalkCostsOneListingCallPerBatchAndNoneForOtherNames
     // inode numbers are the files' own; --list then makes its status query, open, query of the
     // open file and close.
     added.clear();
-    const auto [folderTotal, folderBreakdown] = Added(
-        CountSyscalls({FOURMEND_CLI_PATH, "-R", "--list", MakeTree(dir, "folders", 1 + Extra, 5)}),
-        base, added);
+    const auto [folderTotal, folderBreakdown] =
+        Added(CountSyscalls({FOURMEND_CLI_PATH, "--jobs", "1", "-R", "--list",
+                             MakeTree(dir, "folders", 1 + Extra, 5)}),
+              base, added);
     EXPECT_EQ(added["getdents64"], 2 * Extra) << folderBreakdown;
     const int statusCalls =
         added["newfstatat"] + added["fstat"] + added["stat"] + added["lstat"] + added["statx"];
     EXPECT_LE(statusCalls, (4 + 2) * Extra) << folderBreakdown;
-    // Under strace the folders list slowly enough for the walk to list several at once: its
-    // threads read a few settings of the system once when they start, as a run's do.
-    constexpr int WalkThreadsOnce = 16;
-    EXPECT_LE(folderTotal, (10 + 4) * Extra + WalkThreadsOnce)
+    EXPECT_LE(folderTotal, (10 + 4) * Extra)
         << "calls for " << Extra << " more folders, each with an AVI file:" << folderBreakdown;
 }
 
