@@ -332,9 +332,11 @@ TEST_F(InstallerTest, InstallsRegistersOpensSeveralFilesInOneWindowAndUninstalls
         EXPECT_TRUE(WaitUntil([] { return FourmendWindows().empty(); }));
     }
 
-    // The uninstaller copies itself away and ends at once; the copy does the work.
+    // The uninstaller copies itself away and ends at once; the copy does the work, and removes
+    // its own registration last, after the program's folder.
     ASSERT_EQ(RunToEnd(folder + L"\\Uninstall.exe", L"/S"), 0u);
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(folder); })) << "the program's folder is left";
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(folder) && !KeyExists(UninstallKey); }))
+        << "the program's folder or its registration is left";
     for (const auto& path : {startMenu, sendTo}) {
         EXPECT_FALSE(Exists(path)) << Utf8FromWide(path);
     }
